@@ -1,4 +1,5 @@
-// GRIB 1 decode throughput against ecCodes' own decode of the same message.
+// GRIB 1 decode throughput of GRIBUnPack against ecCodes' decode of the values of the same
+// message (bytes in, numbers out; ecCodes' handle set-up is outside the timing).
 #include <benchmark/benchmark.h>
 
 #include <eccodes.h>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "computation/grib.h"
@@ -51,8 +53,8 @@ const Bytes &Message(int which) {
     return which == 0 ? quarterDegree : fixture;
 }
 
-void BM_GRIBUnPack(benchmark::State &state) {
-    const Bytes &message = Message(int(state.range(0)));
+void GribUnPack(benchmark::State &state, int which) {
+    const Bytes &message = Message(which);
     int32_t count = 0;
     GRIBUnPack(message.data(), int32_t(message.size()), &count, nullptr);
     std::vector<float> values(static_cast<size_t>(count));
@@ -63,24 +65,40 @@ void BM_GRIBUnPack(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * count);
     state.SetBytesProcessed(state.iterations() * int64_t(message.size()));
 }
-BENCHMARK(BM_GRIBUnPack)->Arg(0)->Arg(1);
 
-// ecCodes: a handle on the same bytes, its values, the handle released.
-void BM_EccodesDecode(benchmark::State &state) {
-    const Bytes &message = Message(int(state.range(0)));
-    std::vector<double> values;
+// ecCodes: one handle on the same bytes, made before the timing, so that only its decode of
+// the values is counted.
+void EccodesDecode(benchmark::State &state, int which) {
+    const Bytes &message = Message(which);
+    codes_handle *h = codes_handle_new_from_message(nullptr, message.data(), message.size());
+    if (!h) {
+        state.SkipWithError("ecCodes refused the message");
+        return;
+    }
     size_t count = 0;
+    codes_get_size(h, "values", &count);
+    std::vector<double> values(count);
     for (auto _ : state) {
-        codes_handle *h = codes_handle_new_from_message(nullptr, message.data(), message.size());
-        codes_get_size(h, "values", &count);
-        values.resize(count);
-        codes_get_double_array(h, "values", values.data(), &count);
-        codes_handle_delete(h);
+        size_t got = count;
+        codes_get_double_array(h, "values", values.data(), &got);
         benchmark::DoNotOptimize(values.data());
     }
+    codes_handle_delete(h);
     state.SetItemsProcessed(state.iterations() * int64_t(count));
     state.SetBytesProcessed(state.iterations() * int64_t(message.size()));
 }
-BENCHMARK(BM_EccodesDecode)->Arg(0)->Arg(1);
+
+// The two decoders alternate, round by round, on each message (0: 1440 x 721 x 16 bits, 1: the
+// 2.5 degree fixture), so that a load change on the machine hits both.
+[[maybe_unused]] const int Registered = [] {
+    for (int round = 1; round <= 3; ++round)
+        for (int which = 0; which < 2; ++which) {
+            const std::string suffix =
+                "/" + std::to_string(which) + "/round:" + std::to_string(round);
+            benchmark::RegisterBenchmark(("GRIBUnPack" + suffix).c_str(), GribUnPack, which);
+            benchmark::RegisterBenchmark(("EccodesDecode" + suffix).c_str(), EccodesDecode, which);
+        }
+    return 0;
+}();
 
 } // namespace

@@ -1,6 +1,9 @@
-// Time of one shifting-equilibrium rocket problem (LO2/RP-1, 70 atm, exit 1 atm) through
-// ExecuteCP, and of RocketCEA's call for the same problem on the same machine (NASA CEA behind
-// Python, run by Debian's python3 when the rocketcea package is installed).
+// One shifting-equilibrium rocket problem (LO2/RP-1 72:28, 70 atm) through ExecuteCP against
+// RocketCEA's call for exactly the same problem (NASA CEA behind Python, run by Debian's
+// python3 when the rocketcea package is installed): once with the area ratio 10.18, once with
+// the exit pressure 1 atm (pc/pe = 70). Both sides report wall time per call; RocketCEA's is
+// timed inside its own process, so its CPU is not in this process's CPU column. The pairs are
+// registered in alternating rounds so that a load change on the machine hits both sides.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,12 +17,17 @@ namespace {
 
 using tarvo::CPProblem;
 
-CPProblem LoxRp1Problem() {
+constexpr double ChamberAtm = 70.0;
+constexpr double AreaRatio = 10.18;
+constexpr double ExitAtm = 1.0;
+constexpr int Rounds = 3;
+
+CPProblem LoxRp1Problem(int exitKind, double exitValue) {
     CPProblem p{};
     p.ProblemType = 3;
-    p.ExitKind = 2;
-    p.ExitValue = 1.0;
-    p.ChamberPressure = 70.0;
+    p.ExitKind = exitKind;
+    p.ExitValue = exitValue;
+    p.ChamberPressure = ChamberAtm;
     p.ComponentCount = 2;
     p.Components[0] = {72.0, CodeCP("OXYGEN (LIQUID)"), 0};
     p.Components[1] = {28.0, CodeCP("RP-1"), 0};
@@ -32,43 +40,43 @@ bool LoadData() {
     return loaded;
 }
 
-void BM_ExecuteCP_Shifting(benchmark::State &state) {
+void ExecuteCPShifting(benchmark::State &state, int exitKind, double exitValue) {
     if (!LoadData()) {
         state.SkipWithError("propellant data not found");
         return;
     }
-    // The engine's diagnostics would flood the output; none is expected here.
     for (auto _ : state) {
-        CPProblem p = LoxRp1Problem();
+        CPProblem p = LoxRp1Problem(exitKind, exitValue);
         ExecuteCP(&p);
         benchmark::DoNotOptimize(p.ExitPerformance[5]);
         if (p.Status != tarvo::CPSolved)
             state.SkipWithError("problem not solved");
     }
 }
-BENCHMARK(BM_ExecuteCP_Shifting)->Unit(benchmark::kMicrosecond);
 
-// RocketCEA for the same reactants (the cards carry this program's ingredient figures) and
-// the area ratio that an exit at 1 atm has (10.18); each call moves the chamber pressure by a
-// trace so that RocketCEA's result cache is not hit. Reported as the time per call.
-const char *RocketCeaScript = R"(
+// The cards carry this program's ingredient figures (O2; C100H194 with its enthalpy). Each call
+// moves the chamber pressure by a trace so that RocketCEA's result cache is not hit.
+std::string RocketCeaScript(const std::string &call) {
+    return R"(
 import timeit
 from rocketcea.cea_obj import CEA_Obj, add_new_fuel, add_new_oxidizer
 add_new_oxidizer('XO', ' oxid XO O 2 wt%=100. h,cal=-3100.68 t(k)=298.15 ')
 add_new_fuel('XF', ' fuel XF C 100 H 194 wt%=100. h,cal=-543281.4 t(k)=298.15 ')
 cea = CEA_Obj(oxName='XO', fuelName='XF')
+pc = 70.0 * 14.6959
 count = [0]
 def call():
     count[0] += 1
-    cea.get_IvacCstrTc_exitMwGam(Pc=1028.7 + count[0] * 1e-6, MR=72.0 / 28.0, eps=10.18)
+    )" + call +
+           R"(
 call()
 n = 300
 print(timeit.timeit(call, number=n) / n)
 )";
+}
 
-void BM_RocketCEA_Shifting(benchmark::State &state) {
-    std::string command =
-        "/usr/bin/python3 -c \"" + std::string(RocketCeaScript) + "\" 2>/dev/null";
+void RocketCeaShifting(benchmark::State &state, const std::string &call) {
+    std::string command = "/usr/bin/python3 -c \"" + RocketCeaScript(call) + "\" 2>/dev/null";
     double seconds = -1.0;
     if (FILE *pipe = popen(command.c_str(), "r")) {
         if (std::fscanf(pipe, "%lf", &seconds) != 1)
@@ -82,6 +90,36 @@ void BM_RocketCEA_Shifting(benchmark::State &state) {
     for (auto _ : state)
         state.SetIterationTime(seconds);
 }
-BENCHMARK(BM_RocketCEA_Shifting)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+[[maybe_unused]] const int Registered = [] {
+    const std::string areaCall = "cea.get_IvacCstrTc_exitMwGam(Pc=pc + count[0] * 1e-6, "
+                                 "MR=72.0 / 28.0, eps=" +
+                                 std::to_string(AreaRatio) + ")";
+    const std::string pressureCall = "cea.get_eps_at_PcOvPe(Pc=pc + count[0] * 1e-6, "
+                                     "MR=72.0 / 28.0, PcOvPe=" +
+                                     std::to_string(ChamberAtm / ExitAtm) + ")";
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string suffix = "/round:" + std::to_string(round);
+        benchmark::RegisterBenchmark(("ExecuteCP_AreaRatio" + suffix).c_str(), ExecuteCPShifting, 1,
+                                     AreaRatio)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("RocketCEA_AreaRatio" + suffix).c_str(), RocketCeaShifting,
+                                     areaCall)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("ExecuteCP_ExitPressure" + suffix).c_str(), ExecuteCPShifting,
+                                     2, ExitAtm)
+            ->UseRealTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("RocketCEA_ExitPressure" + suffix).c_str(), RocketCeaShifting,
+                                     pressureCall)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    return 0;
+}();
 
 } // namespace

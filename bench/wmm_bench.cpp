@@ -1,4 +1,4 @@
-// Magnetic field elements per query (goal: under 2 us).
+// Magnetic field elements per query (goal: at most 0.7 us).
 #include <benchmark/benchmark.h>
 
 #include "computation/wmm.h"

@@ -134,7 +134,20 @@ double DateToJ2000(int32_t year, int32_t month, int32_t day, int32_t hour, int32
 
 void J2000ToDate(double j2000, int32_t &year, int32_t &month, int32_t &day, int32_t &hour,
                  int32_t &minute, double &seconds, int32_t &weekday) {
-    int32_t n = FloorToLong(j2000 / 86400 + 730425.5);
+    // The day and the time of day come from one division of the seconds since 2000-01-01
+    // 00:00, so that an instant just before midnight cannot count as the next day.
+    const double h = j2000 + 43200;
+    double q = std::floor(h / 86400);
+    double s = h - q * 86400;
+    if (s < 0) { // h / 86400 rounded up onto a whole number
+        q -= 1;
+        s += 86400;
+    }
+    if (s >= 86400) { // a remainder within rounding of the whole day is the next midnight
+        q += 1;
+        s -= 86400;
+    }
+    int32_t n = L(int64_t{FloorToLong(q)} + 730425);
     int32_t b = L(4 * int64_t{n} + 3) / 146097;
     int32_t c = L(n - L(146097 * int64_t{b}) / 4);
     int32_t d = L(100 * int64_t{c} + 99) / 36525;
@@ -146,11 +159,15 @@ void J2000ToDate(double j2000, int32_t &year, int32_t &month, int32_t &day, int3
         month -= 12;
         year = L(int64_t{year} + 1);
     }
-    double h = j2000 + 43200;
-    double s = h - std::floor(h / 86400) * 86400;
+    // A quotient that rounds up onto the next whole hour or minute would leave a negative rest.
     hour = FloorToLong(s / 3600);
-    minute = FloorToLong((s - 3600.0 * hour) / 60);
-    seconds = s - 3600.0 * hour - 60.0 * minute;
+    if (3600.0 * hour > s)
+        --hour;
+    const double r = s - 3600.0 * hour;
+    minute = FloorToLong(r / 60);
+    if (60.0 * minute > r)
+        --minute;
+    seconds = r - 60.0 * minute;
     weekday = WeekdayOf(n);
 }
 

@@ -139,6 +139,20 @@ TARVO_EXPORT int32_t GRIBUnPack(const uint8_t *message, int32_t byteCount, int32
             values[i] = float(offset);
         return kDecoded;
     }
+    // Whole-byte widths (the common 8 and 16 bits) need no shifting: a loop the compiler can
+    // keep tight. The values are the same as the general path's.
+    if (bits == 16) {
+        for (uint64_t i = 0; i < points; ++i) {
+            const uint32_t x = uint32_t(packed[2 * i]) << 8 | packed[2 * i + 1];
+            values[i] = float(x * factor + offset);
+        }
+        return kDecoded;
+    }
+    if (bits == 8) {
+        for (uint64_t i = 0; i < points; ++i)
+            values[i] = float(packed[i] * factor + offset);
+        return kDecoded;
+    }
     const uint32_t mask = (1u << bits) - 1;
     uint64_t i = 0, bitPos = 0;
     // Up to 25 bits at any bit offset lie within 4 bytes: one big-endian word a value while

@@ -37,9 +37,18 @@ struct Model {
     bool SecularVariationUsed = false;
 };
 
-// The model as read and its copy adjusted to the date of the last query.
+// The model as read.
 std::unique_ptr<Model> magneticModel;
-std::unique_ptr<Model> timedModel;
+
+// The model's coefficients Schmidt-normalised and in the order of the summation (m outer, n
+// inner from max(m, 1)), with the Legendre recursion's factors, made once per model so that a
+// query neither copies nor scales the coefficients nor divides per term.
+struct Prepared {
+    double G[kTerms] = {}, H[kTerms] = {};       // main field
+    double Gdot[kTerms] = {}, Hdot[kTerms] = {}; // secular variation
+    double K[kTerms] = {}; // ((n-1)^2 - m^2) / ((2n-1)(2n-3)); 0 for n = m + 1
+};
+std::unique_ptr<Prepared> prepared;
 
 int Index(int n, int m) {
     return n * (n + 1) / 2 + m;
@@ -98,32 +107,10 @@ void ReadCoefficients(std::ifstream &file, Model &model) {
     }
 }
 
-void TimelyModifyMagneticModel(double year, const Model &in, Model &out) {
-    out.EditionDate = in.EditionDate;
-    out.Epoch = in.Epoch;
-    out.nMax = in.nMax;
-    out.nMaxSecVar = in.nMaxSecVar;
-    std::copy(std::begin(in.Name), std::end(in.Name), out.Name);
-    const double dt = year - in.Epoch;
-    for (int n = 1; n <= kMaxDegree; ++n)
-        for (int m = 0; m <= n; ++m) {
-            int i = Index(n, m);
-            out.Main_Field_Coeff_G[i] = in.Main_Field_Coeff_G[i] + dt * in.Secular_Var_Coeff_G[i];
-            out.Main_Field_Coeff_H[i] = in.Main_Field_Coeff_H[i] + dt * in.Secular_Var_Coeff_H[i];
-            out.Secular_Var_Coeff_G[i] = in.Secular_Var_Coeff_G[i];
-            out.Secular_Var_Coeff_H[i] = in.Secular_Var_Coeff_H[i];
-        }
-}
-
 struct HarmonicVariables {
     double RelativeRadiusPower[kMaxDegree + 1];
     double cos_mlambda[kMaxDegree + 1];
     double sin_mlambda[kMaxDegree + 1];
-};
-
-struct Legendre {
-    double Pcup[kTerms];
-    double dPcup[kTerms];
 };
 
 // The Schmidt quasi-normalisation factors, computed once.
@@ -143,44 +130,19 @@ const double *SchmidtQuasiNorm() {
     return table.data();
 }
 
-// Schmidt semi-normalised associated Legendre functions of x = sin(geocentric latitude) and
-// their derivatives with respect to latitude, by the low-degree recursion.
-void PcupLow(double x, Legendre &legendre) {
-    double *Pcup = legendre.Pcup, *dPcup = legendre.dPcup;
-    Pcup[0] = 1.0;
-    dPcup[0] = 0.0;
-    const double z = std::sqrt((1.0 - x) * (1.0 + x));
-    for (int n = 1; n <= kMaxDegree; ++n)
-        for (int m = 0; m <= n; ++m) {
-            int i = Index(n, m);
-            if (n == m) {
-                int i1 = Index(n - 1, m - 1);
-                Pcup[i] = z * Pcup[i1];
-                dPcup[i] = z * dPcup[i1] + x * Pcup[i1];
-            } else if (n == 1 && m == 0) {
-                int i1 = Index(n - 1, m);
-                Pcup[i] = x * Pcup[i1];
-                dPcup[i] = x * dPcup[i1] - z * Pcup[i1];
-            } else {
-                int i1 = Index(n - 2, m);
-                int i2 = Index(n - 1, m);
-                if (m > n - 2) {
-                    Pcup[i] = x * Pcup[i2];
-                    dPcup[i] = x * dPcup[i2] - z * Pcup[i2];
-                } else {
-                    double k =
-                        double((n - 1) * (n - 1) - m * m) / double((2 * n - 1) * (2 * n - 3));
-                    Pcup[i] = x * Pcup[i2] - k * Pcup[i1];
-                    dPcup[i] = x * dPcup[i2] - z * Pcup[i2] - k * dPcup[i1];
-                }
-            }
-        }
+void Prepare(const Model &model, Prepared &out) {
     const double *norm = SchmidtQuasiNorm();
-    for (int n = 1; n <= kMaxDegree; ++n)
-        for (int m = 0; m <= n; ++m) {
-            int i = Index(n, m);
-            Pcup[i] *= norm[i];
-            dPcup[i] = -dPcup[i] * norm[i]; // derivative with respect to latitude
+    int j = 0;
+    for (int m = 0; m <= kMaxDegree; ++m)
+        for (int n = m < 1 ? 1 : m; n <= kMaxDegree; ++n, ++j) {
+            const int i = Index(n, m);
+            out.G[j] = model.Main_Field_Coeff_G[i] * norm[i];
+            out.H[j] = model.Main_Field_Coeff_H[i] * norm[i];
+            out.Gdot[j] = model.Secular_Var_Coeff_G[i] * norm[i];
+            out.Hdot[j] = model.Secular_Var_Coeff_H[i] * norm[i];
+            out.K[j] = n > m + 1
+                           ? double((n - 1) * (n - 1) - m * m) / double((2 * n - 1) * (2 * n - 3))
+                           : 0.0;
         }
 }
 
@@ -210,30 +172,70 @@ double PolarEast(const double *g, const double *h, const HarmonicVariables &v, d
     return by;
 }
 
-Vector Summation(const double *g, const double *h, const HarmonicVariables &v, const Legendre &p,
-                 double phigRad) {
-    Vector b;
-    for (int n = 1; n <= kMaxDegree; ++n)
-        for (int m = 0; m <= n; ++m) {
-            int i = Index(n, m);
-            double rr = v.RelativeRadiusPower[n];
-            double cs = g[i] * v.cos_mlambda[m] + h[i] * v.sin_mlambda[m];
-            b.Bz -= rr * cs * double(n + 1) * p.Pcup[i];
-            b.By +=
-                rr * (g[i] * v.sin_mlambda[m] - h[i] * v.cos_mlambda[m]) * double(m) * p.Pcup[i];
-            b.Bx -= rr * cs * p.dPcup[i];
+// The north, east (before the division by cos(latitude)) and down sums of the main field and of
+// its secular variation in one pass. The associated Legendre functions of x = sin(geocentric
+// latitude), z = its cosine, and their latitude derivatives are made by the low-degree recursion
+// along n for each order m, which is the summation's own order.
+void Summation(const Prepared &c, const HarmonicVariables &v, double x, double z, Vector &field,
+               Vector &rate) {
+    double pmm = 1.0, dpmm = 0.0; // P(m, m) and its derivative, unnormalised
+    int j = 0;
+    for (int m = 0; m <= kMaxDegree; ++m) {
+        if (m > 0) {
+            const double p = z * pmm;
+            dpmm = z * dpmm + x * pmm;
+            pmm = p;
         }
-    double cosPhi = std::cos(phigRad);
-    if (std::fabs(cosPhi) > 1.0e-10)
-        b.By /= cosPhi;
-    else
-        b.By = PolarEast(g, h, v, std::sin(phigRad));
-    return b;
+        // Sums over n of rr P (n + 1), rr P and rr dP times g and h, for this m.
+        double zg = 0, zh = 0, yg = 0, yh = 0, xg = 0, xh = 0;
+        double zgd = 0, zhd = 0, ygd = 0, yhd = 0, xgd = 0, xhd = 0;
+        double p1 = pmm, dp1 = dpmm, p2 = 0, dp2 = 0;
+        int n = m;
+        if (m == 0) { // P(0, 0) is not summed
+            n = 1;
+            const double p = x * p1, dp = x * dp1 - z * p1;
+            p2 = p1;
+            dp2 = dp1;
+            p1 = p;
+            dp1 = dp;
+        }
+        for (;; ++j) {
+            const double rr = v.RelativeRadiusPower[n];
+            const double a = rr * p1, az = a * double(n + 1), b = rr * dp1;
+            zg += az * c.G[j];
+            zh += az * c.H[j];
+            yg += a * c.G[j];
+            yh += a * c.H[j];
+            xg += b * c.G[j];
+            xh += b * c.H[j];
+            zgd += az * c.Gdot[j];
+            zhd += az * c.Hdot[j];
+            ygd += a * c.Gdot[j];
+            yhd += a * c.Hdot[j];
+            xgd += b * c.Gdot[j];
+            xhd += b * c.Hdot[j];
+            if (++n > kMaxDegree)
+                break;
+            const double k = c.K[j + 1];
+            const double p = x * p1 - k * p2, dp = x * dp1 - z * p1 - k * dp2;
+            p2 = p1;
+            dp2 = dp1;
+            p1 = p;
+            dp1 = dp;
+        }
+        ++j;
+        const double cm = v.cos_mlambda[m], sm = v.sin_mlambda[m];
+        field.Bz -= cm * zg + sm * zh;
+        field.By += double(m) * (sm * yg - cm * yh);
+        field.Bx += cm * xg + sm * xh;
+        rate.Bz -= cm * zgd + sm * zhd;
+        rate.By += double(m) * (sm * ygd - cm * yhd);
+        rate.Bx += cm * xgd + sm * xhd;
+    }
 }
 
-Vector RotateToGeodetic(const Vector &s, double psi) {
-    return {s.Bx * std::cos(psi) - s.Bz * std::sin(psi), s.By,
-            s.Bx * std::sin(psi) + s.Bz * std::cos(psi)};
+Vector RotateToGeodetic(const Vector &s, double cosPsi, double sinPsi) {
+    return {s.Bx * cosPsi - s.Bz * sinPsi, s.By, s.Bx * sinPsi + s.Bz * cosPsi};
 }
 
 } // namespace
@@ -244,10 +246,10 @@ using namespace tarvo::wmm;
 
 TARVO_EXPORT int32_t WMMInit(const char *path) {
     magneticModel.reset(new (std::nothrow) Model);
-    timedModel.reset(new (std::nothrow) Model);
-    if (!magneticModel || !timedModel) {
+    prepared.reset(new (std::nothrow) Prepared);
+    if (!magneticModel || !prepared) {
         magneticModel.reset();
-        timedModel.reset();
+        prepared.reset();
         std::fputs("\nError allocating in WMM_AllocateModelMemory.\n", stdout);
         return -1;
     }
@@ -257,11 +259,12 @@ TARVO_EXPORT int32_t WMMInit(const char *path) {
         return 0;
     }
     ReadCoefficients(file, *magneticModel);
+    Prepare(*magneticModel, *prepared);
     return 0;
 }
 
 TARVO_EXPORT int32_t WMMGetElements(WMMQuery *q) {
-    if (!q || !magneticModel || !timedModel)
+    if (!q || !magneticModel || !prepared)
         return 1;
 
     // Geodetic to spherical.
@@ -271,11 +274,13 @@ TARVO_EXPORT int32_t WMMGetElements(WMMQuery *q) {
     const double xp = (rc + q->Height) * cosPhi;
     const double zp = (rc * (1.0 - kEpsSq) + q->Height) * sinPhi;
     const double r = std::sqrt(xp * xp + zp * zp);
-    const double phigRad = std::asin(zp / r);
+    // Sine and cosine of the geocentric latitude; the cosine as the Legendre functions take it,
+    // so that the east sum's division by it cancels their factor exactly.
+    const double sinPhig = zp / r;
+    const double cosPhig = std::sqrt((1.0 - sinPhig) * (1.0 + sinPhig));
+    const double psi = std::asin(sinPhig) - phi; // geocentric minus geodetic latitude
+    const double cosPsi = std::cos(psi), sinPsi = std::sin(psi);
     const double lambda = q->Longitude * kDegToRad;
-
-    TimelyModifyMagneticModel(q->DecimalYear, *magneticModel, *timedModel);
-    const Model &model = *timedModel;
 
     HarmonicVariables v;
     const double ratio = kRe / r;
@@ -292,16 +297,28 @@ TARVO_EXPORT int32_t WMMGetElements(WMMQuery *q) {
         v.sin_mlambda[m] =
             v.cos_mlambda[m - 1] * v.sin_mlambda[1] + v.sin_mlambda[m - 1] * v.cos_mlambda[1];
     }
-    Legendre p;
-    PcupLow(std::sin(phigRad), p);
 
-    Vector field = Summation(model.Main_Field_Coeff_G, model.Main_Field_Coeff_H, v, p, phigRad);
-    Vector rate = Summation(model.Secular_Var_Coeff_G, model.Secular_Var_Coeff_H, v, p, phigRad);
-    timedModel->SecularVariationUsed = true;
+    // The field at the date is the field at the epoch plus dt times the secular variation.
+    const Model &model = *magneticModel;
+    const double dt = q->DecimalYear - model.Epoch;
+    Vector base, rate;
+    Summation(*prepared, v, sinPhig, cosPhig, base, rate);
+    Vector field{base.Bx + dt * rate.Bx, base.By + dt * rate.By, base.Bz + dt * rate.Bz};
+    if (std::fabs(cosPhig) > 1.0e-10) {
+        field.By /= cosPhig;
+        rate.By /= cosPhig;
+    } else {
+        double g[kTerms], h[kTerms];
+        for (int i = 0; i < kTerms; ++i) {
+            g[i] = model.Main_Field_Coeff_G[i] + dt * model.Secular_Var_Coeff_G[i];
+            h[i] = model.Main_Field_Coeff_H[i] + dt * model.Secular_Var_Coeff_H[i];
+        }
+        field.By = PolarEast(g, h, v, sinPhig);
+        rate.By = PolarEast(model.Secular_Var_Coeff_G, model.Secular_Var_Coeff_H, v, sinPhig);
+    }
 
-    const double psi = phigRad - phi;
-    const Vector b = RotateToGeodetic(field, psi);
-    const Vector bdot = RotateToGeodetic(rate, psi);
+    const Vector b = RotateToGeodetic(field, cosPsi, sinPsi);
+    const Vector bdot = RotateToGeodetic(rate, cosPsi, sinPsi);
 
     const double rad2deg = 180.0 / M_PI;
     q->X = b.Bx;
@@ -325,6 +342,6 @@ TARVO_EXPORT int32_t WMMGetElements(WMMQuery *q) {
 
 TARVO_EXPORT int32_t WMMCleanup() {
     magneticModel.reset();
-    timedModel.reset();
+    prepared.reset();
     return 0;
 }

@@ -45,10 +45,20 @@ void PlanetPosition(const BodyRecord &b, double d, double &x, double &y, double 
     FromOrbitPlane(r, nu + peri - node, node, i, x, y, z);
 }
 
+// General precession in longitude from the J2000 equinox to the mean equinox of d days after
+// J2000, in radians.
+double PrecessionInLongitude(double d) {
+    const double T = d / 36525;
+    return (5028.796195 * T + 1.1054348 * T * T) / 3600 * (kPi / 180);
+}
+
+// The Moon's mean elements count their longitudes from the mean equinox of date; taking the
+// precession out of the node refers the orbit to the J2000 equinox of the scene frame.
 void MoonPosition(const BodyRecord &b, double d, double &x, double &y, double &z) {
+    const double precession = PrecessionInLongitude(d);
     d += 1.5;
     const double i = b.Inclination + b.InclinationRate * d;
-    const double node = b.Node + b.NodeRate * d;
+    const double node = b.Node + b.NodeRate * d - precession;
     const double w = b.Periapsis + b.PeriapsisRate * d;
     const double a = b.SemiMajorAxis + b.SemiMajorAxisRate * d;
     const double M = b.MeanLongitude + b.MeanLongitudeRate * d;

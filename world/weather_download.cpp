@@ -21,6 +21,8 @@ namespace {
 
 const char kDownloading[] = "Downloading atmospheric model, please wait \u2026";
 constexpr int32_t kAtmosphereTool = 0x2000;
+// A model file beyond this is not a grid the loader could use.
+constexpr int64_t kModelFileLimit = int64_t{512} << 20;
 
 struct BusyScope {
     BusyScope() { AtmosphereDownloadBusy = true; }
@@ -85,7 +87,7 @@ void DownloadAtmosphereWith(const DownloadContext &context, bool reload) {
         if (urlTemplate.find("{DD}") == std::string::npos && pastDate)
             continue;
         const std::string url = ExpandModelUrl(urlTemplate, run);
-        const std::string path = context.AtmosphereFolder + run.Name + "." + UrlFileName(url);
+        std::string path = context.AtmosphereFolder + run.Name + "." + UrlFileName(url);
         if (FileExists(path)) {
             const bool ok =
                 WeatherHost.AskOkCancel &&
@@ -97,7 +99,7 @@ void DownloadAtmosphereWith(const DownloadContext &context, bool reload) {
         }
         WeatherShowStatus(kDownloading, 0, true);
         Downloader *download = WeatherHost.Download;
-        if (!download || !download->Begin(url, path, true, true))
+        if (!download || !download->Begin(url, path, true, true, kModelFileLimit))
             continue;
         if (WaitForDownload(*download, path) == Wait::Aborted)
             return;

@@ -2,29 +2,13 @@
 // information file, with progress and a stop action on the status note.
 #pragma once
 
+#include "platform/download/download.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace tarvo {
-
-// An asynchronous URL reader. Begin starts a read (into SaveFile when UseFile; "" means the
-// URL's file name) and returns true, with BytesMax -1, BytesRead 0, IsBusy true and IsError
-// false; when the read cannot start it returns false with IsBusy false and IsError true. On
-// completion the file is moved onto SaveFile (missing folders made, an old file replaced) and
-// IsBusy turns false; a failed read ends with IsBusy false and IsError true and leaves
-// SaveFile as it was. The getters may advance the read (single-threaded polling).
-class Downloader {
-public:
-    virtual ~Downloader() = default;
-    virtual bool Begin(const std::string &url, const std::string &saveFile, bool async,
-                       bool useFile) = 0;
-    virtual void Cancel(const std::string &saveFile) = 0;
-    virtual int32_t BytesRead() = 0;
-    virtual int32_t BytesMax() = 0; // -1 until the size is known
-    virtual bool IsBusy() = 0;
-    virtual bool IsError() = 0; // kept until the next Begin
-};
 
 // What the download reads of the program's settings and state.
 struct DownloadContext {

@@ -1,17 +1,17 @@
 #include "world/weather_host.h"
 
 #include "common/calendar.h"
-#include "world/weather_http.h"
+#include "platform/download/download.h"
 
 namespace tarvo {
 
 namespace {
-// Plain HTTP until the program hands in its own downloader.
-HttpDownloader plainHttp;
+// The model's own download control until the program hands in the main window's.
+Download modelDownload;
 
 WeatherHooks DefaultHooks() {
     WeatherHooks hooks;
-    hooks.Download = &plainHttp;
+    hooks.Download = &modelDownload;
     return hooks;
 }
 } // namespace

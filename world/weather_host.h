@@ -36,7 +36,7 @@ struct WeatherHooks {
     std::function<void()> DropLayerLists;
     // Empties the item list of the options' atmosphere layer list.
     std::function<void()> ClearLayerItems;
-    // The downloader the model download uses (plain HTTP by default); null: no download starts.
+    // The downloader the model download uses (HTTP and HTTPS); null: no download starts.
     Downloader *Download = nullptr;
 };
 

@@ -509,15 +509,20 @@ int ListProducts(EquilibriumState &s) {
     s.condensedCount = 0;
     s.activeCount = 0;
     s.productsListed = false;
-    for (size_t sp = 0; sp < thermo_list.size(); ++sp) {
+    // A table of the listed element codes: the scan below visits every species of the data.
+    bool listed[ElementCount] = {};
+    for (int i = 0; i < s.elementCount; ++i)
+        if (s.elements[i] >= 0 && s.elements[i] < ElementCount)
+            listed[s.elements[i]] = true;
+    const size_t speciesCount = std::min(thermo_list.size(), thermo_usable.size());
+    for (size_t sp = 0; sp < speciesCount; ++sp) {
         if (!thermo_usable[sp])
             continue;
         const thermo_t &t = thermo_list[sp];
         bool known = true;
         for (int k = 0; k < 5 && known; ++k)
-            if (t.coef[k] != 0 && std::find(s.elements, s.elements + s.elementCount,
-                                            t.element[k]) == s.elements + s.elementCount)
-                known = false;
+            if (t.coef[k] != 0)
+                known = t.element[k] >= 0 && t.element[k] < ElementCount && listed[t.element[k]];
         if (!known)
             continue;
         int16_t &count = t.state == 0 ? s.gasCount : s.condensedCount;
@@ -578,11 +583,12 @@ int SolveLinear(double *matrix, double *solution, int n) {
     return 0;
 }
 
-int Equilibrium(EquilibriumState &s, int problem) {
+int Equilibrium(EquilibriumState &s, int problem, bool keepTemperature) {
     if (problem < ProblemTP || problem > ProblemSP)
         return FailEquilibrium();
     const bool energy = problem != ProblemTP;
-    if (energy)
+    const double T = s.Temperature();
+    if (energy && !(keepTemperature && s.solved && std::isfinite(T) && T > 0.0))
         s.properties[PropTemperature] = 3800.0;
     const int extra = energy ? 2 : 1;
 

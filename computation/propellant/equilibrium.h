@@ -17,10 +17,11 @@ int ListElements(EquilibriumState &s);
 int ListProducts(EquilibriumState &s);
 
 // Solves the state. The caller sets T and P for TP, P for HP, P and the entropy target for SP
-// (HP and SP start at 3800 K). 0 on success with the properties block filled and the state
-// marked solved (a later solve starts from its composition); -1 on failure, the state then
-// holding what the last pass left.
-int Equilibrium(EquilibriumState &s, int problem);
+// (HP and SP start at 3800 K unless keepTemperature, when a solved state starts from its own T:
+// a nozzle station copied from its neighbour is then a few passes from its answer). 0 on success
+// with the properties block filled and the state marked solved (a later solve starts from its
+// composition); -1 on failure, the state then holding what the last pass left.
+int Equilibrium(EquilibriumState &s, int problem, bool keepTemperature = false);
 
 // Solves an n x (n + 1) augmented system (row-major, last column the right-hand side) by LU
 // elimination with row interchanges. 0, or -1 when a column has no non-zero pivot left (the

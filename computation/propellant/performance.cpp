@@ -155,7 +155,7 @@ int Expand(StationSet &set, int exitKind, double exitValue, const Expansion &exp
         ExitStart(exitKind, exitValue, pc, std::log(ratio), t.properties[PropIsentropic], x);
     if (start != PerformanceOk)
         return start;
-    e = c;
+    e = t; // the throat is nearer the exit than the chamber is: fewer passes
     if (exitKind != ExitPressure) {
         done = false;
         for (int pass = 0; pass < ExitPasses && !done; ++pass) {
@@ -223,7 +223,7 @@ int ShiftingPerformance(StationSet &set, int exitKind, double exitValue) {
     Expansion shifting{[Sc](EquilibriumState &station, double P) {
                            station.properties[PropPressure] = P;
                            station.entropyTarget = Sc;
-                           if (Equilibrium(station, ProblemSP) == 0)
+                           if (Equilibrium(station, ProblemSP, true) == 0)
                                return true;
                            std::printf("No equilibrium, performance evaluation aborted.\n");
                            return false;

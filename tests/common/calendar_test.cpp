@@ -64,6 +64,37 @@ TEST(Calendar, MatchesAnIndependentCalendar) {
     }
 }
 
+// Either side of midnights, to the microsecond: the day and the time of day always name the
+// same instant (made by make_calendar_fixture.py).
+TEST(Calendar, InstantsAroundMidnightKeepTheirDay) {
+    std::ifstream in(TARVO_SOURCE_DIR "/tests/common/fixtures/calendar_midnights.txt");
+    ASSERT_TRUE(in.is_open());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream row(line);
+        double j2000;
+        int year, month, day, hour, minute, second, microsecond, weekday;
+        std::string timeStamp, longForm;
+        row >> j2000 >> year >> month >> day >> hour >> minute >> second >> microsecond >>
+            weekday >> timeStamp;
+        std::getline(row >> std::ws, longForm);
+        SCOPED_TRACE(line);
+        int32_t y, mo, d, h, mi, wd;
+        double s;
+        J2000ToDate(j2000, y, mo, d, h, mi, s, wd);
+        EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, wd}),
+                  std::vector<int>({year, month, day, hour, minute, weekday}));
+        EXPECT_NEAR(s, second + microsecond * 1e-6, 1e-6);
+        EXPECT_EQ(FormatTimeStamp(j2000), timeStamp);
+        EXPECT_EQ(FormatDateTimeLong(j2000, true, true), longForm);
+        EXPECT_EQ(FormatDateCompact(j2000, 2),
+                  timeStamp.substr(0, 4) + timeStamp.substr(5, 2) + timeStamp.substr(8, 2) +
+                      timeStamp.substr(11, 2) + timeStamp.substr(14, 2) + timeStamp.substr(17, 2));
+    }
+}
+
 TEST(Calendar, WorkedValues) {
     int32_t wd;
     EXPECT_EQ(DateToJ2000(2000, 1, 1, 12, 0, 0), 0);
@@ -113,6 +144,18 @@ TEST(Calendar, J2000ToDateJustBeforeMidnight) {
     J2000ToDate(0, y, mo, d, h, mi, s, wd);
     EXPECT_EQ(std::vector<int>({y, mo, d, h, mi}), std::vector<int>({2000, 1, 1, 12, 0}));
     EXPECT_EQ(s, 0);
+    // A microsecond before midnight is still the old day, not the end of the new one.
+    J2000ToDate(-43200.000001, y, mo, d, h, mi, s, wd);
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, wd}), std::vector<int>({1999, 12, 31, 23, 59, 5}));
+    EXPECT_NEAR(s, 59.999999, 1e-9);
+    // The largest double below a midnight is that midnight: no hour 24, no day skipped.
+    J2000ToDate(std::nextafter(-43200.0, -1e9), y, mo, d, h, mi, s, wd);
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi}), std::vector<int>({2000, 1, 1, 0, 0}));
+    EXPECT_GE(s, 0);
+    EXPECT_LT(s, 1e-6);
+    J2000ToDate(std::nextafter(3e9 - 43200, 0.0), y, mo, d, h, mi, s, wd);
+    EXPECT_GE(s, 0);
+    EXPECT_LT(h, 24);
 }
 
 TEST(CalendarFormat, Forms) {
@@ -185,7 +228,9 @@ TEST(Clocks, FileDates) {
 namespace tarvo {
 namespace {
 
-double Day(int y, int m, int d) { return DateToJ2000(y, m, d, 0, 0, 0); }
+double Day(int y, int m, int d) {
+    return DateToJ2000(y, m, d, 0, 0, 0);
+}
 
 TEST(DateParser, OrdersWindowsAndClamps) {
     struct Case {

@@ -52,3 +52,37 @@ with open(os.path.join(here, "fixtures", "calendar_dates.txt"), "w", newline="\n
             t.year, t.month, t.day, t.hour, t.minute, t.second, t.microsecond // 1000,
             seconds, t.isoweekday(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ" % (
                 t.year, t.month, t.day, t.hour, t.minute, t.second, t.microsecond // 1000), t.year, MONTHS[t.month - 1], t.day, t.hour))
+
+# Instants a few microseconds to half a second either side of midnights: month, leap-day and
+# year ends, before and after 2000. The J2000 value is written exactly (repr) and the expected
+# fields are those of the instant that double stands for, to the microsecond.
+WEEKDAYS = "Mon Tue Wed Thu Fri Sat Sun".split()
+midnights = [
+    datetime.datetime(1900, 1, 1),
+    datetime.datetime(1900, 3, 1),
+    datetime.datetime(1969, 8, 1),
+    datetime.datetime(1996, 2, 29),
+    datetime.datetime(1996, 3, 1),
+    datetime.datetime(2000, 1, 1),
+    datetime.datetime(2000, 1, 2),
+    datetime.datetime(2000, 3, 1),
+    datetime.datetime(2001, 1, 1),
+    datetime.datetime(2024, 2, 29),
+    datetime.datetime(2024, 3, 1),
+    datetime.datetime(2099, 12, 1),
+    datetime.datetime(2100, 1, 1),
+]
+offsets = [-0.5, -0.000001, 0.000001, 0.25]
+with open(os.path.join(here, "fixtures", "calendar_midnights.txt"), "w", newline="\n") as out:
+    out.write("# j2000 year month day hour minute second microsecond weekday timestamp long\n")
+    for m in midnights:
+        for offset in offsets:
+            base = m - J2000
+            seconds = base.days * 86400 + base.seconds + offset
+            t = J2000 + datetime.timedelta(seconds=seconds)
+            out.write("%r %d %d %d %d %d %d %d %d %s %04d %s %02d %s %02d:%02d:%02d\n" % (
+                seconds, t.year, t.month, t.day, t.hour, t.minute, t.second, t.microsecond,
+                t.isoweekday(), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ" % (
+                    t.year, t.month, t.day, t.hour, t.minute, t.second, t.microsecond // 1000),
+                t.year, MONTHS[t.month - 1], t.day, WEEKDAYS[t.weekday()], t.hour, t.minute,
+                t.second))

@@ -95,7 +95,36 @@ TEST_F(EphemerisTest, MoonElementsRunFromOneAndAHalfDaysBefore) {
     moon.Node = moon.NodeRate = moon.Periapsis = moon.PeriapsisRate = 0;
     double x, y, z;
     BodyPositionAt(moon, -1.5, x, y, z);
-    EXPECT_NEAR(std::atan2(y, x), 115.3654 * kDeg, 1e-12);
+    // Within the 1.5 days of precession (0.2") between the J2000 equinox and the epoch.
+    EXPECT_NEAR(std::atan2(y, x), 115.3654 * kDeg, 1e-4 * kDeg);
+}
+
+// The built-in Moon against ERFA's lunar theory from 1900 to 2100 in the J2000 ecliptic: the
+// error stays within what a mean ellipse leaves out (evection, variation, annual equation),
+// and averaged over twenty years it does not drift with the distance from 2000, as it would
+// with longitudes counted from the equinox of date (1.4 degrees a century).
+TEST_F(EphemerisTest, MoonFollowsTheJ2000EquinoxFor200Years) {
+    auto rows = test::ReadTable("moon_erfa.csv");
+    ASSERT_FALSE(rows.empty());
+    std::map<int, std::pair<double, int>> drift; // twenty-year window -> error sum, count
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r[0] + " s");
+        const double t = test::Num(r[0]);
+        double x, y, z;
+        BodyPositionAt(Moon, t / 86400, x, y, z);
+        const double ex = test::Num(r[1]) * kAu, ey = test::Num(r[2]) * kAu,
+                     ez = test::Num(r[3]) * kAu;
+        const double d = std::sqrt(x * x + y * y + z * z),
+                     ed = std::sqrt(ex * ex + ey * ey + ez * ez);
+        EXPECT_LT(std::acos(std::min(1.0, (x * ex + y * ey + z * ez) / (d * ed))) / kDeg, 2.5);
+        EXPECT_LT(std::fabs(d / ed - 1), 0.03);
+        const double longitude = std::remainder(std::atan2(y, x) - std::atan2(ey, ex), 2 * kPi);
+        auto &window = drift[static_cast<int>(std::floor(t / (20 * 365.25 * 86400)))];
+        window.first += longitude / kDeg;
+        ++window.second;
+    }
+    for (const auto &[window, sum] : drift)
+        EXPECT_LT(std::fabs(sum.first / sum.second), 0.2) << "years from 2000: " << window * 20;
 }
 
 TEST_F(EphemerisTest, StateIsTheHourChordAroundTheTime) {

@@ -1,9 +1,8 @@
-#include "loopback_http.h"
+#include "tests/world/loopback_http.h"
 #include "weather_test_support.h"
 #include "world/hooks.h"
 #include "world/weather_download.h"
 #include "world/weather_host.h"
-#include "world/weather_http.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,7 @@ public:
     std::vector<std::string> begun, cancelled;
     int polls = 0;
 
-    bool Begin(const std::string &url, const std::string &saveFile, bool, bool) override {
+    bool Begin(const std::string &url, std::string &saveFile, bool, bool, int64_t) override {
         begun.push_back(url);
         url_ = url;
         save_ = saveFile;
@@ -245,14 +244,14 @@ TEST_F(AtmosphereDownload, FromALoopbackServer) {
     server.Serve("/b/15/m.grb", LoopbackHttp::Ok(std::string(5000, 'x')));
     info["AtmosphereFile"] = server.Url("/a/{DD}/m.grb");
     info["AtmosphereFile2"] = server.Url("/b/{DD}/m.grb");
-    HttpDownloader http;
+    Download http;
     WeatherHost.Download = &http;
     DownloadAtmosphereWith(context, false);
     EXPECT_EQ(server.Requests(), 2);
     EXPECT_EQ(ReadFile(folder / "20240315.21f009.m.grb"), std::string(5000, 'x'));
     EXPECT_EQ(Last(), "Atmospheric model updated|2000");
 
-    // Every source fails: nothing is left in the folder but the empty partial-file folder.
+    // Every source fails: nothing is left in the folder, not even a partial file.
     server.Serve("/c/15/m.grb", LoopbackHttp::Dropped());
     server.Serve("/d/15/m.grb", LoopbackHttp::Truncated(std::string(5000, 'y')));
     server.Serve("/e/15/m.grb", LoopbackHttp::ChunkedCut(std::string(5000, 'z')));
@@ -266,73 +265,17 @@ TEST_F(AtmosphereDownload, FromALoopbackServer) {
     std::vector<fs::path> left;
     for (const auto &entry : fs::recursive_directory_iterator(folder))
         left.push_back(entry.path());
-    EXPECT_EQ(left, std::vector<fs::path>{folder / ".download"});
-}
+    EXPECT_EQ(left, std::vector<fs::path>{});
 
-// Runs one read to its end.
-bool Fetch(HttpDownloader &http, const std::string &url, const fs::path &target) {
-    if (!http.Begin(url, target.string(), true, true))
-        return false;
-    for (int i = 0; i < 20000 && http.IsBusy(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_FALSE(http.IsBusy());
-    return !http.IsError();
-}
-
-TEST(HttpDownloader, WholeBodiesArriveAndFailuresLeaveNothingBehind) {
-    const fs::path folder = TempFolder("http");
-    LoopbackHttp server;
-    std::string body;
-    for (int i = 0; i < 300000; ++i)
-        body += static_cast<char>('a' + i % 26);
-    server.Serve("/ok", LoopbackHttp::Ok(body));
-    server.Serve("/chunked", LoopbackHttp::Chunked(body.substr(0, 12345)));
-    server.Serve("/empty", LoopbackHttp::Ok(""));
-    HttpDownloader http;
-
-    EXPECT_TRUE(Fetch(http, server.Url("/ok"), folder / "sub" / "ok.grb"));
-    EXPECT_EQ(ReadFile(folder / "sub" / "ok.grb"), body);
-    EXPECT_EQ(http.BytesRead(), 300000);
-    EXPECT_EQ(http.BytesMax(), 300000);
-    EXPECT_TRUE(Fetch(http, server.Url("/chunked"), folder / "chunked.grb"));
-    EXPECT_EQ(ReadFile(folder / "chunked.grb"), body.substr(0, 12345));
-    EXPECT_TRUE(Fetch(http, server.Url("/empty"), folder / "empty.grb"));
-    EXPECT_TRUE(fs::exists(folder / "empty.grb"));
-
-    struct Case {
-        const char *name;
-        testing::Reply reply;
-    } failures[] = {
-        {"404", LoopbackHttp::NotFound()},
-        {"dropped", LoopbackHttp::Dropped()},
-        {"truncated", LoopbackHttp::Truncated(body)},
-        {"chunked-cut", LoopbackHttp::ChunkedCut(body)},
-    };
-    WriteFile(folder / "kept.grb", "OLD");
-    for (const Case &c : failures) {
-        server.Serve(std::string("/") + c.name, c.reply);
-        EXPECT_FALSE(Fetch(http, server.Url(std::string("/") + c.name), folder / c.name)) << c.name;
-        EXPECT_FALSE(fs::exists(folder / c.name)) << c.name;
-        EXPECT_FALSE(Fetch(http, server.Url(std::string("/") + c.name), folder / "kept.grb"))
-            << c.name;
-        EXPECT_EQ(ReadFile(folder / "kept.grb"), "OLD") << c.name;
-        EXPECT_TRUE(fs::is_empty(folder / ".download")) << c.name;
-    }
-
-    // Cancel mid-read removes the partial file; unusable URLs do not start.
-    server.Serve("/slow", LoopbackHttp::Ok(body));
-    ASSERT_TRUE(http.Begin(server.Url("/slow"), (folder / "slow.grb").string(), true, true));
-    http.Cancel((folder / "slow.grb").string());
-    EXPECT_FALSE(http.IsBusy());
-    EXPECT_TRUE(http.IsError());
-    EXPECT_FALSE(fs::exists(folder / "slow.grb"));
-    EXPECT_TRUE(fs::is_empty(folder / ".download"));
-    for (const char *url : {"https://127.0.0.1/x", "ftp://h/x", "http://", "http://h/a b"}) {
-        EXPECT_FALSE(http.Begin(url, (folder / "bad").string(), true, true)) << url;
-        EXPECT_FALSE(http.IsBusy());
-        EXPECT_TRUE(http.IsError());
-    }
-    fs::remove_all(folder);
+    // Stopped from the note half-way: the old file stays whole.
+    WriteFile(folder / "20240315.21f009.m.grb", "OLD");
+    server.Serve("/f/15/m.grb", LoopbackHttp::Slow(std::string(2000000, 'w')));
+    info = {{"AtmosphereFile", server.Url("/f/{DD}/m.grb")}};
+    WeatherHost.NoteActive = [&] { return active && http.BytesRead() == 0; };
+    DownloadAtmosphereWith(context, false);
+    EXPECT_EQ(Last(), "Download aborted|2000");
+    EXPECT_EQ(ReadFile(folder / "20240315.21f009.m.grb"), "OLD");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 } // namespace

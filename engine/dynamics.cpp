@@ -1,0 +1,357 @@
+#include "engine/dynamics.h"
+
+#include "engine/events.h"
+#include "engine/frontend.h"
+#include "engine/stages.h"
+#include "engine/state.h"
+#include "propulsion/engines.h"
+#include "startup/settings_state.h"
+#include "world/bodies.h"
+#include "world/environment_state.h"
+#include "world/geodesy.h"
+
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+constexpr double kStandardGravity = 9.80665;
+constexpr double kSeaLevelDensity = 1.225;
+
+bool On(uint8_t flag) {
+    return flag != 0;
+}
+
+// The engine stops: the next element may fire after its delay.
+void StopEngine() {
+    Thrust = 0;
+    IgnitionTime = SimTime + NextStageDelay;
+    EngineEvent = 2;
+}
+
+double SeaLevelToVacuumRatio() {
+    return StageSeaLevelIsp > 0 ? StageVacuumIsp / StageSeaLevelIsp : 1;
+}
+
+// Thrust of the engine this step. False when the engine stopped before giving any impulse.
+bool EngineThrust() {
+    if (ThrustCurveIndex < 0) {
+        if (AirDensity > 0)
+            Thrust = On(IspSeaLevel)
+                         ? StageThrustVacuum - AirDensity * StageThrustDelta / kSeaLevelDensity
+                         : StageThrustVacuum;
+        return true;
+    }
+    const double t = SimTime - IgnitionTime + TimeStep / 2;
+    const int32_t last = StageCurvePointCount - 1;
+    while (ThrustCurveIndex < last && t >= StageCurvePoints[size_t(ThrustCurveIndex + 1)].Time)
+        ++ThrustCurveIndex;
+    if (ThrustCurveIndex >= last) {
+        Mass = StageEmptyMass;
+        StopEngine();
+        return false;
+    }
+    const ThrustPoint &p0 = StageCurvePoints[size_t(ThrustCurveIndex)];
+    const ThrustPoint &p1 = StageCurvePoints[size_t(ThrustCurveIndex + 1)];
+    const double span = p1.Time - p0.Time;
+    const double f = span > 0 ? (t - p0.Time) / span : 1;
+    Thrust = f * p1.Thrust + (1 - f) * p0.Thrust;
+    if (!(Thrust > 0)) {
+        Mass = StageEmptyMass;
+        StopEngine();
+        return false;
+    }
+    StageMassFlow = StageSeaLevelIsp > 0 ? Thrust / kStandardGravity / StageSeaLevelIsp : 0;
+    const double r = SeaLevelToVacuumRatio();
+    if (On(IspSeaLevel) && AirDensity > 0)
+        Thrust = ((r - 1) * (1 - AirDensity / kSeaLevelDensity) + 1) * Thrust;
+    else
+        Thrust = r * Thrust;
+    return true;
+}
+
+// Thrust limit and mass flow; returns the thrust acceleration and the force that acted.
+double ThrustAcceleration(double &force) {
+    if (ThrustLimitAccel != 0 && Mass > 0 && Thrust * Throttle / Mass > ThrustLimitAccel)
+        Throttle = ThrustLimitAccel * Mass / Thrust;
+    const double m0 = Mass;
+    const double dm = StageMassFlow * Throttle * TimeStep;
+    Mass = m0 - dm;
+    force = Thrust * Throttle;
+    if (!(Mass > StageEmptyMass)) {
+        // Only the part burnt until the propellant ran out counts.
+        Mass = StageEmptyMass;
+        force = dm > 0 ? Thrust * Throttle * (m0 - StageEmptyMass) / dm : 0;
+        StopEngine();
+    }
+    if (Mass < 0)
+        Mass = 0;
+    const double meanMass2 = m0 + Mass;
+    return meanMass2 > 0 ? 2 * force / meanMass2 : 0;
+}
+
+// The vehicle back on its launch point, at rest on the turning ground.
+void HoldOnGround() {
+    double x, y, z, rho;
+    GeodeticToCartesian(Earth, LaunchLatitude, LaunchLongitude, GroundHeight, x, y, z, rho, true,
+                        false, false);
+    double wx = 0, wy = 0, wz = Earth.RotationRate;
+    TiltToScene(Earth, wx, wy, wz);
+    const double rx = -Earth.X, ry = -Earth.Y, rz = -Earth.Z;
+    ShipVelocityX = Earth.VX + wy * rz - wz * ry;
+    ShipVelocityY = Earth.VY + wz * rx - wx * rz;
+    ShipVelocityZ = Earth.VZ + wx * ry - wy * rx;
+    ShipAccelX = ShipAccelY = ShipAccelZ = 0;
+}
+
+void AddPull(const BodyRecord &b) {
+    if (!(b.Distance > 0))
+        return;
+    const double k = b.Gravity / b.Distance;
+    ShipAccelX += k * b.X;
+    ShipAccelY += k * b.Y;
+    ShipAccelZ += k * b.Z;
+}
+
+void Gravity() {
+    if (GravityMode == 0)
+        return;
+    AddPull(Earth);
+    if (GravityMode == 1) {
+        // The Earth feels the Moon in the integration whatever the model; the vehicle gets the
+        // same push so that relative to the Earth it flies the two-body problem.
+        const double d = Moon.SunDistance;
+        if (d > 0) {
+            const double k = Moon.GM / (d * d * d);
+            ShipAccelX += k * Moon.SunX;
+            ShipAccelY += k * Moon.SunY;
+            ShipAccelZ += k * Moon.SunZ;
+        }
+        return;
+    }
+    AddPull(Moon);
+    if (GravityMode < 3)
+        return;
+    AddPull(Sun);
+    if (GravityMode < 4)
+        return;
+    for (const BodyRecord *b :
+         {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
+        AddPull(*b);
+}
+
+void AirForces() {
+    const double drag = 1 - 0.02 * TimeStep;
+    DragAcceleration = Mass > 0 && drag > 0 ? 0.5 * DragCoefficient * ReferenceArea * AirDensity *
+                                                  Airspeed * Airspeed / Mass / drag
+                                            : 0;
+    if (ParachuteArea != 0 && FirstApogee != 255 && Earth.Altitude < BrakeValue &&
+        Earth.Altitude < 100000 && ReferenceArea > 0) {
+        const double area = ParachuteArea < 0 ? -ParachuteArea * ReferenceArea : ParachuteArea;
+        if (area > ReferenceArea)
+            DragAcceleration = DragAcceleration * area / ReferenceArea;
+    }
+    if (On(AtmosphereDrag)) {
+        ShipAccelX -= DragAcceleration * AirflowX;
+        ShipAccelY -= DragAcceleration * AirflowY;
+        ShipAccelZ -= DragAcceleration * AirflowZ;
+    }
+    DragLoss += DragAcceleration * TimeStep;
+    if (FlightPhase > 3) {
+        if (LiftLimitValue == 0 || StageLiftDragRatio <= 0 || DragAcceleration <= 0) {
+            AxisZenithAngle = FlightZenithAngle;
+            AngleOfAttack = 0;
+            if (HeadingMode == 0) {
+                HeadingMode = 1;
+                HeadingX = AirflowX;
+                HeadingY = AirflowY;
+                HeadingZ = AirflowZ;
+            }
+        } else {
+            if (LiftLimitValue >= 0) {
+                AngleOfAttack = ArcSin(LiftLimitValue / StageLiftDragRatio / DragAcceleration) / 2;
+                if (AngleOfAttack > 0.785398163397448)
+                    AngleOfAttack = 0.785398163397448;
+            } else {
+                AngleOfAttack = -LiftLimitValue;
+                if (AngleOfAttack > 1.5707963267949)
+                    AngleOfAttack = 1.5707963267949;
+            }
+            AxisZenithAngle = FlightZenithAngle - AngleOfAttack;
+            if (HeadingMode == 0) {
+                HeadingMode = 1;
+                double s, c;
+                RotateAboutAxis(AngleOfAttack, s, c, FlightPlaneNormalX, FlightPlaneNormalY,
+                                FlightPlaneNormalZ, HeadingX, HeadingY, HeadingZ, AirflowX,
+                                AirflowY, AirflowZ);
+                if (AngleOfAttack == 0) {
+                    HeadingX = AirflowX;
+                    HeadingY = AirflowY;
+                    HeadingZ = AirflowZ;
+                }
+            }
+        }
+    }
+    LiftAcceleration = DragAcceleration * StageLiftDragRatio * std::sin(2 * AngleOfAttack);
+    if (On(AtmosphereLift)) {
+        ShipAccelX += LiftAcceleration * LiftDirectionX;
+        ShipAccelY += LiftAcceleration * LiftDirectionY;
+        ShipAccelZ += LiftAcceleration * LiftDirectionZ;
+    }
+    LiftGain += LiftAcceleration * TimeStep;
+}
+
+void SpaceForces() {
+    if (On(SolarWind) && Sun.Distance > 0) {
+        const double s = SolarWindPressure * SurfaceArea / Sun.Distance;
+        ShipAccelX -= s * Sun.X;
+        ShipAccelY -= s * Sun.Y;
+        ShipAccelZ -= s * Sun.Z;
+    }
+    DragAcceleration = 0;
+    LiftAcceleration = 0;
+}
+
+void KeepInertial() {
+    if (!InertialNeeded)
+        return;
+    InertialAccelX = ShipAccelX;
+    InertialAccelY = ShipAccelY;
+    InertialAccelZ = ShipAccelZ;
+    InertialAcceleration =
+        std::sqrt(ShipAccelX * ShipAccelX + ShipAccelY * ShipAccelY + ShipAccelZ * ShipAccelZ);
+}
+
+// End of the forces: the acceleration's length and, on the ground, the felt gravity.
+void FinishAcceleration() {
+    ShipAcceleration =
+        std::sqrt(ShipAccelX * ShipAccelX + ShipAccelY * ShipAccelY + ShipAccelZ * ShipAccelZ);
+    if (InertialNeeded && On(OnGround) && Earth.Distance > 0) {
+        InertialAcceleration = Earth.Gravity;
+        const double k = Earth.Gravity / Earth.Distance;
+        InertialAccelX = -k * Earth.X;
+        InertialAccelY = -k * Earth.Y;
+        InertialAccelZ = -k * Earth.Z;
+    }
+}
+
+void SunPull(BodyRecord &b, double x, double y, double z, double d) {
+    if (!(d > 0))
+        return;
+    const double k = Sun.GM / (d * d * d) * TimeStep;
+    b.VX -= k * x;
+    b.VY -= k * y;
+    b.VZ -= k * z;
+}
+
+void MoveWithShip(BodyRecord &b) {
+    b.X += (b.VX - ShipVelocityX) * TimeStep;
+    b.Y += (b.VY - ShipVelocityY) * TimeStep;
+    b.Z += (b.VZ - ShipVelocityZ) * TimeStep;
+    b.RotationAngle += b.RotationRate * TimeStep;
+}
+
+} // namespace
+
+void ComputeForces() {
+    ShipAccelX = ShipAccelY = ShipAccelZ = 0;
+    double a = 0, force = 0;
+    if (Thrust != 0 && EngineThrust())
+        a = ThrustAcceleration(force);
+    // A vehicle that has not lifted off stays on the ground until its engines lift it, also
+    // while its first stage waits for ignition (Thrust 0).
+    if (On(OnGround) && On(PlanetCollision)) {
+        if (!(a > Earth.Gravity)) {
+            HoldOnGround();
+            FinishAcceleration();
+            return;
+        }
+        if (HeightAboveGround > 0.001) {
+            OnGround = 0;
+            GroundContact = 2;
+        }
+    }
+    if (a != 0) {
+        ShipAccelX = a * HeadingX;
+        ShipAccelY = a * HeadingY;
+        ShipAccelZ = a * HeadingZ;
+        DeltaVTotal += a * TimeStep;
+        TotalImpulse += force * TimeStep;
+        GravityLoss +=
+            (Earth.Gravity - Earth.CentripetalAcceleration) * std::cos(AxisZenithAngle) * TimeStep;
+    }
+    if (AirDensity > 0)
+        AirForces();
+    else
+        SpaceForces();
+    KeepInertial();
+    Gravity();
+    FinishAcceleration();
+}
+
+void PropagateBody(BodyRecord &body) {
+    SunPull(body, body.SunX, body.SunY, body.SunZ, body.SunDistance);
+    MoveWithShip(body);
+}
+
+void PropagateReleasedObject(ReleasedObject &o) {
+    const double r = std::sqrt(o.X * o.X + o.Y * o.Y + o.Z * o.Z);
+    if (r - Earth.EquatorialRadius > 0) {
+        const double g = Earth.GM / (r * r * r) * TimeStep;
+        o.VelocityX -= g * o.X;
+        o.VelocityY -= g * o.Y;
+        o.VelocityZ -= g * o.Z;
+        o.X += o.VelocityX * TimeStep;
+        o.Y += o.VelocityY * TimeStep;
+        o.Z += o.VelocityZ * TimeStep;
+        return;
+    }
+    // On the ground: turn with the Earth about its axis.
+    const double tilt = Earth.TiltX, turn = Earth.RotationRate * TimeStep;
+    Rotate2D(-tilt, o.Y, o.Z);
+    Rotate2D(turn, o.X, o.Y);
+    Rotate2D(tilt, o.Y, o.Z);
+    Rotate2D(-tilt, o.VelocityY, o.VelocityZ);
+    Rotate2D(turn, o.VelocityX, o.VelocityY);
+    Rotate2D(tilt, o.VelocityY, o.VelocityZ);
+}
+
+void IntegrateStep() {
+    const double dt = TimeStep;
+    ShipVelocityX += ShipAccelX * dt;
+    ShipVelocityY += ShipAccelY * dt;
+    ShipVelocityZ += ShipAccelZ * dt;
+    // The Earth and the Moon pull each other whatever the gravity model.
+    const double d = Moon.SunDistance;
+    if (d > 0) {
+        const double k = dt / (d * d * d);
+        Earth.VX += Moon.GM * k * Moon.SunX;
+        Earth.VY += Moon.GM * k * Moon.SunY;
+        Earth.VZ += Moon.GM * k * Moon.SunZ;
+        Moon.VX -= Earth.GM * k * Moon.SunX;
+        Moon.VY -= Earth.GM * k * Moon.SunY;
+        Moon.VZ -= Earth.GM * k * Moon.SunZ;
+    }
+    if (GravityMode >= 3) {
+        SunPull(Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance);
+        SunPull(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance);
+    }
+    if (GravityMode >= 4)
+        for (BodyRecord *b :
+             {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
+            PropagateBody(*b);
+    Sun.X -= ShipVelocityX * dt;
+    Sun.Y -= ShipVelocityY * dt;
+    Sun.Z -= ShipVelocityZ * dt;
+    Sun.RotationAngle += Sun.RotationRate * dt;
+    MoveWithShip(Earth);
+    MoveWithShip(Moon);
+    if (On(EmptyStages)) {
+        const int32_t first = CallFrontend(EngineFrontend.TrackCount) != 0 ? 0 : 1;
+        for (int32_t i = first; i <= ReleasedObjectCount && size_t(i) < ReleasedObjects.size(); ++i)
+            PropagateReleasedObject(ReleasedObjects[size_t(i)]);
+    }
+}
+
+} // namespace tarvo

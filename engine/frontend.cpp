@@ -1,0 +1,7 @@
+#include "engine/frontend.h"
+
+namespace tarvo {
+
+EngineFrontendTable EngineFrontend;
+
+} // namespace tarvo

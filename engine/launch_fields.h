@@ -1,0 +1,61 @@
+// The mission as the Setup and Stages panels show it: every field's text, keyed by the field's
+// control name. Row fields of the Stages panel are keyed "Name(row)" ("Mass(0)" the total mass,
+// "Fuel(2)", "Stage(6)" the hover box); check boxes hold "1" or "0". The windows fill this model
+// and show it; the reset copies it into the launch setup (StoreSetup), so resets, presets and the
+// built-in missions work without widgets.
+#pragma once
+
+#include "engine/launch_setup.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+class LaunchFields {
+public:
+    // "" for a field never set.
+    std::string Text(const std::string &name) const;
+    void SetText(const std::string &name, const std::string &text);
+    std::string RowText(const std::string &name, int row) const;
+    void SetRowText(const std::string &name, int row, const std::string &text);
+    // True before anything was set: the panels have not shown a mission yet.
+    bool Empty() const { return texts_.empty(); }
+    bool Checked(const std::string &name) const { return Text(name) == "1"; }
+    void SetChecked(const std::string &name, bool on) { SetText(name, on ? "1" : "0"); }
+    bool StageChecked(int row) const { return RowText("Stage", row) == "1"; }
+    void SetStageChecked(int row, bool on) { SetRowText("Stage", row, on ? "1" : "0"); }
+
+    // The Setup target list rows in order (text and item data).
+    std::vector<LaunchTarget> Targets;
+    // The Setup window's mission overview text.
+    std::string Overview;
+    // Number of stage rows the Stages panel shows (its Num).
+    int32_t StagesShown = 5;
+
+private:
+    std::map<std::string, std::string> texts_;
+};
+
+// The mission the panels show; StoreSetup reads it (filling it with the Default mission while
+// it is still empty), RestoreSetup writes it.
+extern LaunchFields MissionFields;
+
+// Control names of the Setup fields, in the launch setup's order (Preset .. MoonPark).
+extern const char *const SetupFieldNames[20];
+// Control names of a Stages row's 29 texts (Mass .. Model), in the launch setup's order.
+extern const char *const StageFieldNames[29];
+
+// The fields as the panels come up at the first start (the "Default" mission).
+LaunchFields DefaultMissionFields();
+// Writes a built-in mission over the fields as its menu item does: "LEO", "GEO", anything else
+// the Moon mission.
+void LoadDemoMission(LaunchFields &fields, const std::string &kind);
+// Fills one Stages row: a negative row counts from 8 (-1 payload, -2 hover); not enabled only
+// clears the row's box; an empty mass sets the number of stage rows shown to row - 1.
+void SetStageRow(LaunchFields &fields, int32_t row, bool enabled,
+                 const std::vector<std::string> &texts);
+
+} // namespace tarvo

@@ -1,0 +1,564 @@
+#include "engine/run_loop.h"
+
+#include "common/calendar.h"
+#include "common/number_format.h"
+#include "engine/control_link.h"
+#include "engine/dynamics.h"
+#include "engine/event_catalogue.h"
+#include "engine/events.h"
+#include "engine/flight_programme.h"
+#include "engine/frontend.h"
+#include "engine/paths.h"
+#include "engine/reset.h"
+#include "engine/snapshots.h"
+#include "engine/state.h"
+#include "startup/settings_state.h"
+#include "world/bodies.h"
+#include "world/environment.h"
+#include "world/environment_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+double (*RunClock)() = Clock;
+RunLoopSeamTable RunLoopSeams;
+
+namespace {
+
+bool gWholeSecond = false;
+bool gInFrameSteps = false;
+int32_t gLoopDepth = 0;
+
+bool On(uint8_t flag) {
+    return flag != 0;
+}
+
+void ResetAllParts() {
+    ResetSimulation(-1, -1, -1, -1, -1, -1, -1, 0, 0);
+}
+
+void SetPlayIcon(int32_t state) {
+    CallFrontend(EngineFrontend.ToolBarSetIcon, std::string("Play"), state);
+}
+
+// ---- Conditions and work of the step items.
+
+bool TestWholeSecond() {
+    gWholeSecond = std::floor(SimTime) == SimTime;
+    return true;
+}
+
+bool AreaChecksDue() {
+    return gWholeSecond || On(HiDefDetection);
+}
+
+bool WholeSecondOnly() {
+    return gWholeSecond;
+}
+
+bool AreaChecks() {
+    RunAreaChecks();
+    return true;
+}
+
+bool PathAndGraph() {
+    RecordPathPoint();
+    RecordGraphSample();
+    return true;
+}
+
+bool LinkDue() {
+    return LinkConfig.LinkMode == 3 && RunState == -1;
+}
+
+bool LinkExchange() {
+    return ControlLinkExchange();
+}
+
+bool Programme() {
+    HeadingMode = 0;
+    if (FlightPhase < 0) {
+        RunState = 0;
+        return false;
+    }
+    FlightProgramme();
+    return true;
+}
+
+bool Forces() {
+    ComputeForces();
+    return true;
+}
+
+bool LogFileOpen() {
+    return CallFrontend(RunLoopSeams.LogFileOpen);
+}
+
+bool LogLine() {
+    CallFrontend(RunLoopSeams.WriteLogLine);
+    return true;
+}
+
+bool Integration() {
+    IntegrateStep();
+    return true;
+}
+
+bool TimeAdvance() {
+    AdvanceTime();
+    return true;
+}
+
+bool Environment() {
+    UpdateEnvironment();
+    return true;
+}
+
+bool StatisticsOn() {
+    return On(Statistics);
+}
+
+bool StatisticsAndEvents() {
+    UpdateStatistics();
+    FlightStatisticsEvents();
+    return true;
+}
+
+bool EngineAndAscentEvents() {
+    EngineEvents();
+    AscentEndEvents();
+    return true;
+}
+
+bool Contact() {
+    return GroundContactCheck();
+}
+
+// ---- Frame pieces.
+
+void RealTimeSpeed(double now) {
+    if (now > SpeedClock) {
+        RealTimeFactor = 0.9 * RealTimeFactor + 0.1 * (SimTime - SpeedSimTime) / (now - SpeedClock);
+        if (!(RealTimeFactor >= 0))
+            RealTimeFactor = 0;
+    }
+    if (now > RunStartClock)
+        RealTimeFactorRun = (SimTime - RunStartSimTime) / (now - RunStartClock);
+    if (RealTimeFactor > 0 && RealTimeFactorRun > 0) {
+        TimeScale = 0.7 * TimeScale + 0.1 * TimeScale / RealTimeFactor +
+                    0.2 * TimeScale / RealTimeFactorRun;
+        if (!(TimeScale >= 0))
+            TimeScale = 0;
+    }
+    SpeedClock = now;
+    SpeedSimTime = SimTime;
+}
+
+void MeasureFrameRate(double now) {
+    if (!(std::floor(now) > std::floor(FrameRateClock)))
+        return;
+    const bool recording = CallFrontend(EngineFrontend.VideoState) == -1;
+    FrameRate = recording ? double(VideoFPS) : FrameCount / (now - FrameRateClock);
+    FrameRateClock = now;
+    FrameCount = 0;
+    if (!On(RealTime))
+        RealTimeFactor = FrameRate * TimeScale * TimeStep;
+}
+
+void FrameEnd() {
+    DeviationIndex = DeviationIndex + 1 > 100 ? 0 : DeviationIndex + 1;
+    RunRealTime += RunClock() - FrameStartClock;
+    gInFrameSteps = false;
+    CallFrontend(EngineFrontend.RedrawViews, -2);
+    CallFrontend(EngineFrontend.RefreshDataPanel);
+    CallFrontend(EngineFrontend.UpdateGraphPanel, 0, 0, 0);
+    CallFrontend(EngineFrontend.DoEvents);
+    const double now = RunClock();
+    if (On(RealTime))
+        RealTimeSpeed(now);
+    ++FrameCount;
+    MeasureFrameRate(now);
+    if (CallFrontend(EngineFrontend.VideoState) == -1)
+        CallFrontend(EngineFrontend.VideoRecord, 7, std::string());
+}
+
+// Start of a run up to the loop: toolbar, player, log file, felt acceleration, clock base.
+void BeginRun() {
+    SetPlayIcon(2);
+    if (VideoSync)
+        CallFrontend(EngineFrontend.VideoSyncPlay, true);
+    if ((LogToFile & 1) != 0)
+        CallFrontend(RunLoopSeams.StartLogFile);
+    InertialNeeded = (LogFileOpen() && CallFrontend(RunLoopSeams.LogNeedsInertial)) ||
+                     (CallFrontend(EngineFrontend.DataTools) & 0x10000) != 0;
+    RunStartClock = RunClock();
+    RunStartSimTime = SimTime;
+    SpeedClock = RunStartClock;
+    SpeedSimTime = SimTime;
+    FrameCount = 0;
+    FrameRateClock = RunStartClock;
+}
+
+void ExitSequence() {
+    if (CallFrontend(EngineFrontend.Closing))
+        return;
+    if (FlightPhase < 0 && CallFrontend(EngineFrontend.VideoState) == -1)
+        CallFrontend(EngineFrontend.VideoRecord, 3, std::string());
+    SetPlayIcon(1);
+    if (VideoSync)
+        CallFrontend(EngineFrontend.VideoSyncPlay, false);
+    if (LogFileOpen())
+        CallFrontend(RunLoopSeams.StopLogFile);
+}
+
+bool StartFromBeginningByReplay() {
+    return On(BalloonTrajectory) &&
+           CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStartFromBeginning));
+}
+
+void FrameLoop() {
+    ++gLoopDepth;
+    for (;;) {
+        TakeStepsDue();
+        RefreshControlLinkConfig();
+        FrameStartClock = RunClock();
+        gInFrameSteps = true;
+        while (StepsDue > 0) {
+            if (!OneTimeStep())
+                break;
+            --StepsDue;
+        }
+        FrameEnd();
+        if (RunState == -1 || RunState == 7)
+            continue;
+        if (RunState == 4 || RunState == 5) {
+            const bool rereadStep = RunState == 4;
+            RunState = -1;
+            if (On(BalloonTrajectory)) {
+                if (StartFromBeginningByReplay())
+                    break;
+                ResetAllParts();
+                BeginRun();
+            } else {
+                ResetSimulation(-1, -1, rereadStep ? -1 : 0, -1, -1, -1, -1, 0, 0);
+            }
+            continue;
+        }
+        ExitSequence();
+        break;
+    }
+    --gLoopDepth;
+}
+
+void StartSequence() {
+    BeginRun();
+    FrameLoop();
+}
+
+void StartFromBeginning() {
+    if (StartFromBeginningByReplay())
+        return;
+    ResetAllParts();
+    StartSequence();
+}
+
+void ResetInPlace() {
+    if (CallFrontend(EngineFrontend.TrackCount) >= 2)
+        CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayResetInPlace));
+    ResetAllParts();
+}
+
+void RestartInPlace() {
+    if (gLoopDepth > 0)
+        RunState = 0; // the loop under way ends after its frame
+    Restarting = true;
+    CallFrontend(EngineFrontend.RestartProgram);
+    Restarting = false;
+}
+
+bool ReplayUnderWay() {
+    return CallFrontend(EngineFrontend.TrackIndex) >= 1;
+}
+
+// A command that would start a loop from the stopped state while a loop is already under way
+// (a single-step frame delivering input) only tells that loop what to do next.
+void HandOver(int32_t command) {
+    if (command == RunResetAndRun) {
+        RunState = 4;
+        return;
+    }
+    if (command == RunSingleStep && SimTime == 0)
+        ResetAllParts();
+    if (command == RunPlayPause && SimTime != 0)
+        UpdateEnvironment();
+    RunState = command == RunSingleStep ? 7 : SimTime == 0 ? 4 : -1;
+}
+
+} // namespace
+
+std::array<StepItem, kStepItemCount> StepOrder = {{
+    {"whole-second test", nullptr, TestWholeSecond},
+    {"area checks", AreaChecksDue, AreaChecks},
+    {"path point and graph sample", WholeSecondOnly, PathAndGraph},
+    {"control link", LinkDue, LinkExchange},
+    {"flight programme", nullptr, Programme},
+    {"forces", nullptr, Forces},
+    {"log line", LogFileOpen, LogLine},
+    {"integration", nullptr, Integration},
+    {"time advance", nullptr, TimeAdvance},
+    {"environment update", nullptr, Environment},
+    {"statistics and flight events", StatisticsOn, StatisticsAndEvents},
+    {"engine and ascent events", nullptr, EngineAndAscentEvents},
+    {"ground contact", nullptr, Contact},
+}};
+
+bool WholeSecondStep() {
+    return gWholeSecond;
+}
+
+double OpenFrameTime() {
+    return gInFrameSteps ? RunClock() - FrameStartClock : 0;
+}
+
+bool OneTimeStep() {
+    for (const StepItem &item : StepOrder) {
+        if (item.When && !item.When())
+            continue;
+        if (!item.Work())
+            return false;
+    }
+    return true;
+}
+
+void TakeStepsDue() {
+    if (RunState == 7) {
+        StepsDue = 1;
+        RunState = 0;
+        return;
+    }
+    if (std::isnan(TimeScale) || TimeScale <= 0.01)
+        TimeScale = 0.01;
+    if (TimeScale >= 1) {
+        if (TimeScale > 1e9)
+            TimeScale = 1e9;
+        StepsDue = int32_t(std::nearbyint(TimeScale));
+        return;
+    }
+    StepsDue = StepsDue - 1;
+    const int32_t n = int32_t(std::floor(1 / TimeScale + 0.5));
+    if (-n >= StepsDue)
+        StepsDue = 1;
+}
+
+void RecordPathPoint() {
+    if (!(SimTime >= NextPathPointTime))
+        return;
+    if (SavedPathIndex < 0)
+        SavedPathIndex = 0;
+    if (size_t(SavedPathIndex) >= SavedPathPoints.size())
+        SavedPathPoints.resize(size_t(SavedPathIndex) + 1000);
+    PathPoint &p = SavedPathPoints[size_t(SavedPathIndex)];
+    p.SunX = Sun.X;
+    p.SunY = Sun.Y;
+    p.SunZ = Sun.Z;
+    p.EarthX = Earth.X;
+    p.EarthY = Earth.Y;
+    p.EarthZ = Earth.Z;
+    int32_t code = CallFrontend(EngineFrontend.MainViewTargetPlanet);
+    if (code <= 4)
+        code = ReferenceBody;
+    if (code >= 5 && code <= 16) {
+        const BodyRecord &third = code <= 8 ? Moon : BodyByCode(code);
+        p.BodyX = third.X;
+        p.BodyY = third.Y;
+        p.BodyZ = third.Z;
+        p.BodyCode = code <= 8 ? int32_t(CodeMoon) : code;
+    }
+    p.EarthRotation = Earth.RotationAngle;
+    p.Time = SimTime;
+    p.StationCount = StationsInView;
+    // A zero interval from an old settings file must not make every point a snapshot point.
+    const int32_t every = std::max(1, PathPointsTime);
+    const int32_t n = SnapPointsTime < every ? 1 : SnapPointsTime / every;
+    const bool snapshotDue = SavedPathIndex > 0 && SavedPathIndex % n == 0;
+    NextPathPointTime = int32_t(std::floor(SimTime + every + 0.5));
+    ++SavedPathIndex;
+    SavedPathEnd = std::max(SavedPathEnd, SavedPathIndex);
+    if (snapshotDue)
+        TakeSnapshot(false, false, CalcRunning);
+}
+
+void RecordGraphSample() {
+    if (!(SimTime < GraphPointsTime))
+        return;
+    GraphSampleIndex = int32_t(std::floor(SimTime + 0.5));
+    GraphIndex = std::max(GraphIndex, GraphSampleIndex + 1);
+    if (GraphSampleIndex < 0 || size_t(GraphSampleIndex) >= GraphSamples.size())
+        return;
+    const BodyRecord &b = ReferenceBody == CodeMoon ? Moon : Earth;
+    GraphSample &g = GraphSamples[size_t(GraphSampleIndex)];
+    g.Speed = b.RelSpeed;
+    g.SurfaceSpeed = b.SurfSpeed;
+    g.Altitude = b.Altitude;
+    g.Mass = Mass;
+    g.Gravity = b.Gravity - b.CentripetalAcceleration;
+    g.Thrust = Thrust * Throttle;
+    g.Acceleration = ShipAcceleration;
+    g.Drag = DragAcceleration;
+    g.Temperature = VehicleTemperature;
+    g.StationCount = StationsInView;
+    g.AirspaceCount = AirspaceInsideCount;
+}
+
+void AdvanceTime() {
+    SimTime = std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+    auto keep = [](BodyRecord &b) {
+        b.PreviousDistance = b.Distance;
+        b.PreviousRadialSpeed = b.RadialSpeed;
+    };
+    keep(Sun);
+    keep(Earth);
+    keep(Moon);
+    if (GravityMode == 4)
+        for (BodyRecord *b :
+             {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
+            keep(*b);
+}
+
+void Run(int32_t command) {
+    if (VideoMode == 3) {
+        if (!CallFrontend(EngineFrontend.ViewHasGlContext, 0))
+            CallFrontend(EngineFrontend.ToggleView, 0, true, true);
+        if (CallFrontend(EngineFrontend.ViewVisible, 0))
+            CallFrontend(EngineFrontend.ViewZOrder);
+    }
+    if (SyncActive)
+        CallFrontend(EngineFrontend.SyncCommand, 5);
+    if (command == RunPlayPause && FlightPhase < 0)
+        return;
+    if (command == RunContinue) {
+        StartSequence();
+        return;
+    }
+    const bool running = RunState != 0 && RunState != 7;
+    switch (command) {
+    case RunPlayPause:
+        if (running) {
+            RunState = 0;
+            return;
+        }
+        if (gLoopDepth > 0) {
+            HandOver(command);
+            return;
+        }
+        RunState = -1;
+        if (ReplayUnderWay()) {
+            SetPlayIcon(2);
+            CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayPlay));
+        } else if (SimTime != 0) {
+            UpdateEnvironment();
+            StartSequence();
+        } else {
+            StartFromBeginning();
+        }
+        return;
+    case RunResetAndRun:
+        if (running) {
+            RunState = 4;
+            return;
+        }
+        if (gLoopDepth > 0) {
+            HandOver(command);
+            return;
+        }
+        RunState = -1;
+        StartFromBeginning();
+        return;
+    case RunReset:
+        if (running) {
+            RunState = 5;
+            return;
+        }
+        ResetInPlace();
+        return;
+    case RunRestart:
+        RestartInPlace();
+        return;
+    case RunSingleStep:
+        if (running) {
+            if (ReplayUnderWay())
+                CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStepWhileRunning));
+            else
+                RunState = 0;
+            return;
+        }
+        if (ReplayUnderWay()) {
+            CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStepWhileStopped));
+            return;
+        }
+        if (gLoopDepth > 0) {
+            HandOver(command);
+            return;
+        }
+        RunState = 7;
+        if (SimTime != 0) {
+            UpdateEnvironment();
+        } else {
+            ResetAllParts();
+            RunState = 7;
+        }
+        StartSequence();
+        return;
+    default:
+        return;
+    }
+}
+
+void IncreaseTimeStep(bool fine) {
+    StepDecade(TimeStep, fine ? 1 : 3, 1e-6, 10);
+    if (RunState == 0)
+        CallFrontend(EngineFrontend.RefreshDataPanel);
+}
+
+void DecreaseTimeStep(bool fine) {
+    StepDecade(TimeStep, fine ? -1 : -3, 1e-6, 10);
+    if (RunState == 0)
+        CallFrontend(EngineFrontend.RefreshDataPanel);
+}
+
+namespace {
+void StepTimeScale(int32_t points) {
+    CallFrontend(EngineFrontend.ClearAutoZoom);
+    RealTime = 0;
+    CallFrontend(EngineFrontend.OptionsUpdateSimulation);
+    StepDecade(TimeScale, points, 0.01, 1e9);
+    if (RunState == 0)
+        CallFrontend(EngineFrontend.RefreshDataPanel);
+}
+} // namespace
+
+void IncreaseTimeScale(bool fine) {
+    StepTimeScale(fine ? 1 : 3);
+}
+
+void DecreaseTimeScale(bool fine) {
+    StepTimeScale(fine ? -1 : -3);
+}
+
+bool SetTimeStep(double seconds) {
+    if (!std::isfinite(seconds) || !(seconds > 0))
+        return false;
+    TimeStep = std::clamp(seconds, 1e-6, 10.0);
+    return true;
+}
+
+bool SetTimeScale(double scale) {
+    if (!std::isfinite(scale) || !(scale > 0))
+        return false;
+    TimeScale = std::clamp(scale, 0.01, 1e9);
+    return true;
+}
+
+} // namespace tarvo

@@ -1,0 +1,80 @@
+// The run loop: the run commands, the frame loop that holds the thread while the run state says
+// running, the order of work inside one time step, the path points and graph samples, the end
+// of a flight and the four time controls.
+//
+// Everything runs on one thread. While the loop delivers pending input (the frontend's DoEvents)
+// handlers may call Run again; such a nested call only changes RunState (or hands a replay
+// command to the track replay) and the outer loop acts on it at the end of its frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace tarvo {
+
+// Handles a run command (RunCommands: 0 continue, 3 play or pause, 4 reset and run, 5 reset,
+// 6 restart in place, 7 single step; any other value does nothing) and, when the command starts
+// a run, returns when the run's loop ends.
+void Run(int32_t command);
+
+// The high-resolution clock the loop reads, in seconds (common Clock unless a test injects one).
+extern double (*RunClock)();
+
+// Real seconds of the current frame's steps so far; 0 outside a frame's steps.
+double OpenFrameTime();
+
+// Frame head: the steps due in this frame from TimeScale (which it keeps within 0.01 .. 1e9),
+// or one step for a pending single step (RunState 7 becomes 0).
+void TakeStepsDue();
+
+// One time step in the order of StepOrder. False when the step stopped the run and the frame's
+// remaining steps are dropped (end of the flight, a link failure with WaitDevice, a flight that
+// had already ended).
+bool OneTimeStep();
+
+// The order of work in a step, as data: each item runs when its condition holds (no condition:
+// always); an item whose work answers false ends the step and drops the frame's remaining steps.
+struct StepItem {
+    const char *Name;
+    bool (*When)();
+    bool (*Work)();
+};
+constexpr size_t kStepItemCount = 13;
+extern std::array<StepItem, kStepItemCount> StepOrder;
+
+// True when the step that is running started on a whole second of SimTime.
+bool WholeSecondStep();
+
+// The pieces of the step the run loop owns.
+void RecordPathPoint();
+void RecordGraphSample();
+void AdvanceTime();
+
+// The four time controls: one point of the 1-2-5 grid with fine, else a decade. The time step
+// stays within 1e-6 .. 10 s, the time scale within 0.01 .. 1e9; the scale controls also switch
+// the real-time mode and the views' auto-zoom off.
+void IncreaseTimeStep(bool fine);
+void DecreaseTimeStep(bool fine);
+void IncreaseTimeScale(bool fine);
+void DecreaseTimeScale(bool fine);
+
+// Setters for handlers and the settings: a value that is NaN, infinite, zero or negative is
+// refused (false) and the previous value kept; others are limited to the ranges above.
+bool SetTimeStep(double seconds);
+bool SetTimeScale(double scale);
+
+// The log file recording, reached through these until it is built; empty entries: no log file.
+struct RunLoopSeamTable {
+    // Starts the log file when bit 0x1 of LogToFile is set.
+    std::function<void()> StartLogFile;
+    std::function<void()> StopLogFile;
+    std::function<bool()> LogFileOpen;
+    // One line of the open log file, written once the step's accelerations are complete.
+    std::function<void()> WriteLogLine;
+    // True when the open log file has a column of the felt acceleration (0x400 or 0x1000000).
+    std::function<bool()> LogNeedsInertial;
+};
+extern RunLoopSeamTable RunLoopSeams;
+
+} // namespace tarvo

@@ -1,0 +1,377 @@
+#include "platform/download/download.h"
+
+#include "common/errors.h"
+
+#include <curl/curl.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+
+namespace tarvo {
+
+namespace fs = std::filesystem;
+
+struct DownloadTransfer {
+    CURL *easy = nullptr;
+    curl_slist *headers = nullptr;
+    bool secure = false; // some hop was https
+    int redirects = 0;
+    bool useFile = false;
+    int64_t limit = 0, received = 0;
+    fs::path target, temp;
+    int fd = -1;
+    std::string data; // byte-array kind
+    bool writeFailed = false;
+    bool progress = false; // a report is waiting
+    int64_t now = 0, total = 0;
+};
+
+namespace {
+
+int32_t ToLong(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -1, INT32_MAX));
+}
+
+void InitCurl() {
+    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)done;
+}
+
+// The lower-case scheme of an absolute URL with a host; "" when curl's parser refuses it.
+std::string SchemeOf(const std::string &url) {
+    CURLU *u = curl_url();
+    char *scheme = nullptr, *host = nullptr;
+    std::string result;
+    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host)
+        result = scheme;
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(u);
+    for (char &c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+long ResponseCode(CURL *easy) {
+    long code = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    return code;
+}
+
+bool WriteAll(int fd, const char *p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Creates the missing folders of the target's path, outermost first, and a new hidden file
+// beside the target for the body.
+bool OpenTemp(fs::path &temp, int &fd, const fs::path &target) {
+    std::error_code ec;
+    const fs::path folder = target.parent_path();
+    if (!folder.empty())
+        fs::create_directories(folder, ec);
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                         std::to_string(++counter) + ".part");
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    temp.clear();
+    return false;
+}
+
+size_t OnData(char *data, size_t size, size_t count, void *self) {
+    auto &t = *static_cast<DownloadTransfer *>(self);
+    const size_t n = size * count;
+    if (ResponseCode(t.easy) != 200)
+        return n; // a redirect's or an error's body is not the resource
+    if (static_cast<int64_t>(n) > t.limit - t.received)
+        return 0; // too large: ends the read with an error
+    if (t.useFile) {
+        if (!WriteAll(t.fd, data, n)) {
+            t.writeFailed = true;
+            return 0;
+        }
+    } else {
+        t.data.append(data, n);
+    }
+    t.received += static_cast<int64_t>(n);
+    return n;
+}
+
+int OnProgress(void *self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+    auto &t = *static_cast<DownloadTransfer *>(self);
+    if (ResponseCode(t.easy) == 200) {
+        t.total = total;
+        t.now = now;
+        t.progress = true;
+    }
+    return 0;
+}
+
+} // namespace
+
+Download::Download(DownloadOptions options) : options_(std::move(options)) {}
+
+Download::~Download() {
+    Stop();
+    if (multi_)
+        curl_multi_cleanup(static_cast<CURLM *>(multi_));
+}
+
+bool Download::Begin(const std::string &url, std::string &saveFile, bool async, bool useFile,
+                     int64_t sizeLimit) {
+    if (pumping_)
+        return false;
+    Stop();
+    bytesMax_ = -1;
+    bytesRead_ = 0;
+    if (useFile && saveFile.empty()) {
+        const size_t slash = url.rfind('/');
+        saveFile = slash == std::string::npos ? url : url.substr(slash + 1);
+    }
+    busy_ = true;
+    error_ = false;
+    name_ = saveFile;
+
+    const std::string scheme = SchemeOf(url);
+    const fs::path target(name_);
+    const fs::path file = target.filename();
+    if ((scheme != "http" && scheme != "https") || file.empty() || file == "." || file == "..")
+        return Refuse();
+    InitCurl();
+    if (!multi_)
+        multi_ = curl_multi_init();
+    if (!multi_)
+        return Refuse();
+    transfer_ = new DownloadTransfer;
+    DownloadTransfer &t = *transfer_;
+    t.useFile = useFile;
+    t.limit = std::min<int64_t>(sizeLimit > 0 ? sizeLimit
+                                : useFile     ? kFileSizeLimit
+                                              : kByteArraySizeLimit,
+                                INT32_MAX);
+    t.target = target;
+    if ((useFile && !OpenTemp(t.temp, t.fd, t.target)) || !StartHop(url))
+        return Refuse();
+    while (!async && transfer_) {
+        curl_multi_poll(static_cast<CURLM *>(multi_), nullptr, 0, 50, nullptr);
+        Pump(true);
+    }
+    return true;
+}
+
+void Download::Cancel(const std::string &saveFile) {
+    if (transfer_ && saveFile == name_)
+        Stop();
+}
+
+int32_t Download::BytesRead() {
+    Pump(false);
+    return bytesRead_;
+}
+
+int32_t Download::BytesMax() {
+    Pump(false);
+    return bytesMax_;
+}
+
+bool Download::IsBusy() {
+    Pump(false);
+    return busy_;
+}
+
+bool Download::IsError() {
+    Pump(false);
+    return error_;
+}
+
+bool Download::Refuse() {
+    Fail();
+    return false;
+}
+
+bool Download::StartHop(const std::string &url) {
+    DownloadTransfer &t = *transfer_;
+    CURLM *multi = static_cast<CURLM *>(multi_);
+    if (t.easy) {
+        curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
+    }
+    t.easy = curl_easy_init();
+    if (!t.easy)
+        return false;
+    t.secure = t.secure || SchemeOf(url) == "https";
+    if (!t.headers) {
+        // Always fetch anew: no cache on the way may answer.
+        t.headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+        t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
+    }
+    CURL *e = t.easy;
+    bool ok = t.headers != nullptr;
+    const auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
+    set(curl_easy_setopt(e, CURLOPT_URL, url.c_str()));
+    set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L)); // hops are checked one by one
+    set(curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L));
+    set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
+    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (!options_.CaFile.empty())
+        set(curl_easy_setopt(e, CURLOPT_CAINFO, options_.CaFile.c_str()));
+    set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers));
+    set(curl_easy_setopt(e, CURLOPT_USERAGENT, "Tarvo"));
+    set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long{options_.ConnectSeconds}));
+    set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
+    set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long{options_.StallSeconds}));
+    set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{t.limit}));
+    set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData));
+    set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
+    set(curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress));
+    set(curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t));
+    set(curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L));
+    return ok && curl_multi_add_handle(multi, e) == CURLM_OK;
+}
+
+void Download::Pump(bool deliverInput) {
+    if (!transfer_ || pumping_)
+        return;
+    pumping_ = true;
+    CURLM *multi = static_cast<CURLM *>(multi_);
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    DownloadTransfer &t = *transfer_;
+    if (t.progress) {
+        t.progress = false;
+        if (t.total > 0) {
+            bytesRead_ = ToLong(t.now);
+            bytesMax_ = ToLong(t.total);
+            if (DownloadProgress)
+                SkipOnError([&] { DownloadProgress(name_, bytesRead_, bytesMax_); });
+        }
+    }
+    int left = 0;
+    int result = -1;
+    while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == t.easy)
+            result = msg->data.result;
+    }
+    if (result >= 0)
+        Finish(result);
+    if (deliverInput && DoEvents)
+        SkipOnError([&] { DoEvents(); });
+    pumping_ = false;
+}
+
+void Download::Finish(int result) {
+    DownloadTransfer &t = *transfer_;
+    const long code = ResponseCode(t.easy);
+    if (result == CURLE_OK && code >= 300 && code < 400 && code != 304) {
+        if (!FollowRedirect())
+            Fail();
+        return;
+    }
+    if (result != CURLE_OK || code != 200 || t.writeFailed) {
+        Fail();
+        return;
+    }
+    curl_off_t length = -1;
+    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length > 0) {
+        // The last report, whole.
+        bytesRead_ = ToLong(t.received);
+        bytesMax_ = ToLong(length);
+        if (DownloadProgress)
+            SkipOnError([&] { DownloadProgress(name_, bytesRead_, bytesMax_); });
+    }
+    const int32_t total = ToLong(t.received);
+    if (!PlaceFile()) {
+        Fail();
+        return;
+    }
+    Stop();
+    busy_ = false;
+    if (DownloadComplete)
+        SkipOnError([&] { DownloadComplete(name_, total); });
+}
+
+bool Download::FollowRedirect() {
+    DownloadTransfer &t = *transfer_;
+    char *location = nullptr;
+    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location ||
+        t.redirects >= kMaxRedirects)
+        return false;
+    const std::string next = location;
+    const std::string scheme = SchemeOf(next);
+    if ((scheme != "http" && scheme != "https") || (t.secure && scheme == "http"))
+        return false;
+    ++t.redirects;
+    t.data.clear();
+    t.received = 0;
+    if (t.fd >= 0 && (::ftruncate(t.fd, 0) != 0 || ::lseek(t.fd, 0, SEEK_SET) != 0))
+        return false;
+    return StartHop(next);
+}
+
+// Moves the whole body onto the save path, replacing an old file in one step.
+bool Download::PlaceFile() {
+    DownloadTransfer &t = *transfer_;
+    if (!t.useFile &&
+        (!OpenTemp(t.temp, t.fd, t.target) || !WriteAll(t.fd, t.data.data(), t.data.size())))
+        return false;
+    const bool synced = ::fsync(t.fd) == 0;
+    const bool closed = ::close(t.fd) == 0;
+    t.fd = -1;
+    if (!synced || !closed || ::rename(t.temp.c_str(), t.target.c_str()) != 0)
+        return false;
+    t.temp.clear();
+    return true;
+}
+
+void Download::Fail() {
+    Stop();
+    busy_ = false;
+    error_ = true;
+    if (DownloadError)
+        SkipOnError([&] { DownloadError(name_); });
+}
+
+void Download::Stop() {
+    if (!transfer_)
+        return;
+    DownloadTransfer &t = *transfer_;
+    if (t.easy) {
+        curl_multi_remove_handle(static_cast<CURLM *>(multi_), t.easy);
+        curl_easy_cleanup(t.easy);
+    }
+    curl_slist_free_all(t.headers);
+    if (t.fd >= 0)
+        ::close(t.fd);
+    if (!t.temp.empty())
+        ::unlink(t.temp.c_str());
+    delete transfer_;
+    transfer_ = nullptr;
+}
+
+} // namespace tarvo

@@ -1,0 +1,34 @@
+#include "platform/image/picture.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <cstring>
+
+namespace tarvo {
+
+std::optional<RgbPicture> LoadPictureRgb(const std::string &path, int64_t maxPixels) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(false);
+    const QSize size = reader.size();
+    if (size.isValid() && static_cast<int64_t>(size.width()) * size.height() > maxPixels)
+        return std::nullopt;
+    QImage image;
+    if (!reader.read(&image) || image.isNull() || image.width() < 1 || image.height() < 1)
+        return std::nullopt;
+    if (static_cast<int64_t>(image.width()) * image.height() > maxPixels)
+        return std::nullopt;
+    image.convertTo(QImage::Format_RGB888);
+    RgbPicture picture;
+    picture.Width = image.width();
+    picture.Height = image.height();
+    const size_t row = static_cast<size_t>(picture.Width) * 3;
+    picture.Pixels.resize(row * static_cast<size_t>(picture.Height));
+    for (int y = 0; y < picture.Height; ++y)
+        std::memcpy(picture.Pixels.data() + row * static_cast<size_t>(y), image.constScanLine(y),
+                    row);
+    return picture;
+}
+
+} // namespace tarvo

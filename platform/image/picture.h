@@ -1,0 +1,27 @@
+// The platform's picture loader: a picture file (JPEG, PNG, BMP, whatever Qt's image readers
+// take; JPEG through the qjpeg plugin) decoded into 24-bit pixels.
+//
+// The loader works without an application object; the format plugins are found on Qt's
+// library path.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+
+struct RgbPicture {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    // Rows from the top row down, 3 x Width bytes each without fill, pixels red, green, blue.
+    std::vector<uint8_t> Pixels;
+};
+
+// The decoded picture; nothing when the file is missing, unreadable, of an unknown format or
+// empty. A picture with more pixels than maxPixels is refused before decoding.
+std::optional<RgbPicture> LoadPictureRgb(const std::string &path,
+                                         int64_t maxPixels = int64_t{1} << 28);
+
+} // namespace tarvo

@@ -1,0 +1,7 @@
+#include "scene/places.h"
+
+namespace tarvo {
+
+void DrawPoleLabels(const BodyRecord &) {}
+
+} // namespace tarvo

@@ -1,0 +1,266 @@
+#include "startup/satellites.h"
+
+#include "common/calendar.h"
+#include "common/field_readers.h"
+#include "common/files.h"
+#include "engine/state.h"
+#include "platform/download/download.h"
+#include "startup/catalogue_hooks.h"
+#include "startup/download_names.h"
+#include "startup/settings_state.h"
+#include "startup/startup.h"
+#include "startup/stations.h"
+#include "startup/status_note.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tarvo {
+
+std::vector<GroupRange> SatelliteGroups;
+int32_t SatelliteFirst = 0;
+int32_t SatelliteLast = -1;
+std::string TleSourceAddress = "https://celestrak.org";
+
+namespace {
+
+constexpr double kDegree = 0.0174532925199433;
+constexpr double kEarthGM = 3.986004418e14;
+bool downloading = false;
+
+std::string Trim(std::string_view s) {
+    size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos)
+        return "";
+    size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+// Columns from..to, counted from 1.
+std::string Cols(const std::string &line, size_t from, size_t to) {
+    return line.substr(from - 1, to - from + 1);
+}
+
+// The leading decimal number of the trimmed text, "." the decimal point whatever the locale.
+double Num(const std::string &text) {
+    std::string t = Trim(text);
+    if (!t.empty() && t[0] == '+')
+        t.erase(0, 1);
+    double v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return 0;
+    return v;
+}
+
+// Sign column, mantissa digits, signed exponent: " 12345-4" reads 0.12345e-4.
+double Exponent(const std::string &sign, const std::string &digits, const std::string &exp) {
+    std::string s = Trim(sign);
+    return Num((s == "-" ? "-0." : "0.") + Trim(digits) + "e" + Trim(exp));
+}
+
+bool ElementLine(const std::string &line, char number) {
+    if (line.size() != 69 || line[0] != number || line[1] != ' ')
+        return false;
+    int sum = 0;
+    for (size_t i = 0; i < 68; ++i) {
+        if (line[i] >= '0' && line[i] <= '9')
+            sum += line[i] - '0';
+        else if (line[i] == '-')
+            sum += 1;
+    }
+    return line[68] == char('0' + sum % 10);
+}
+
+void Redraw() {
+    RedrawCatalogueViews();
+}
+
+} // namespace
+
+std::string DefaultSatelliteList() {
+    return "Space stations," + TleSourceAddress + "/NORAD/elements/stations.txt\r\n";
+}
+
+bool ParseTleSet(const std::string &nameLine, const std::string &line1, const std::string &line2,
+                 SatelliteRecord &record) {
+    if (nameLine.size() != 24 || !ElementLine(line1, '1') || !ElementLine(line2, '2'))
+        return false;
+    SatelliteRecord s;
+    s.Name = Trim(nameLine);
+    s.CatalogueNumber = Trim(Cols(line1, 3, 8));
+    s.Designator = Trim(Cols(line1, 10, 17));
+    int32_t year = int32_t(Num(Cols(line1, 19, 20))) + 1900;
+    if (year < 1957)
+        year += 100;
+    s.Epoch = DateToJ2000(year, 1, 1, 0, 0, 0) + (Num(Cols(line1, 21, 32)) - 1) * 86400;
+    std::string sign = Trim(Cols(line1, 34, 34));
+    s.MeanMotionDot = Num((sign == "-" ? "-0" : "0") + Trim(Cols(line1, 35, 43)));
+    s.MeanMotionDDot = Exponent(Cols(line1, 45, 45), Cols(line1, 46, 50), Cols(line1, 51, 52));
+    s.BStar = Exponent(Cols(line1, 54, 54), Cols(line1, 55, 59), Cols(line1, 60, 61));
+    s.EphemerisType = int32_t(Num(Cols(line1, 63, 63)));
+    s.ElementNumber = int32_t(Num(Cols(line1, 65, 68)));
+    s.Inclination = Num(Cols(line2, 9, 16)) * kDegree;
+    s.Node = Num(Cols(line2, 18, 25)) * kDegree;
+    s.Eccentricity = Num("0." + Trim(Cols(line2, 27, 33)));
+    s.Periapsis = Num(Cols(line2, 35, 42)) * kDegree;
+    s.MeanAnomaly = Num(Cols(line2, 44, 51)) * kDegree;
+    s.MeanMotion = Num(Cols(line2, 53, 63)) * 6.28318530717959 / 86400;
+    s.Revolution = Num(Cols(line2, 64, 68));
+    s.SemiMajorAxis = s.MeanMotion > 0 ? std::cbrt(kEarthGM / s.MeanMotion / s.MeanMotion) : 0;
+    s.Group = record.Group;
+    record = std::move(s);
+    return true;
+}
+
+void ParseTleFile(const std::string &groupName, const std::string &fileName) {
+    if (CatalogueHooks.AddToList)
+        CatalogueHooks.AddToList("Satellites", groupName, SatelliteCount);
+    SatelliteGroups.push_back(GroupRange{SatelliteCount, groupName});
+    int32_t g = int32_t(SatelliteGroups.size()) - 1;
+    std::string name = SafeUrlFileName(fileName);
+    if (name.empty())
+        return;
+    std::string text = ReadAllText(SatellitesFolder + name);
+    if (text.empty())
+        return;
+    int32_t pos = 1;
+    // A set whose line 2 ends the file without a line end is still whole, so it is kept.
+    auto next = [&](std::string &line) {
+        if (pos <= 0)
+            return false;
+        line = NextLine(text, pos);
+        return true;
+    };
+    std::string nameLine, line1, line2;
+    while (next(nameLine)) {
+        if (nameLine.size() != 24)
+            continue;
+        if (!next(line1) || line1.size() != 69 || !StartsWith(line1, "1 "))
+            continue;
+        if (!next(line2) || line2.size() != 69 || !StartsWith(line2, "2 "))
+            continue;
+        SatelliteRecord s;
+        s.Group = g;
+        if (!ParseTleSet(nameLine, line1, line2, s))
+            continue; // bad checksum: skip the set
+        if (size_t(SatelliteCount) >= Satellites.size())
+            Satellites.resize(Satellites.size() + 100);
+        Satellites[size_t(SatelliteCount)] = std::move(s);
+        ++SatelliteCount;
+    }
+}
+
+void LoadSatellites(bool redraw) {
+    ShowStatus("Loading satellites …");
+    if (CatalogueHooks.DoEvents)
+        CatalogueHooks.DoEvents();
+    SatelliteCount = 0;
+    Satellites.assign(100, SatelliteRecord{});
+    SatelliteGroups.assign(1, GroupRange{});
+    std::string path = SatellitesFolder + "Satellites.csv";
+    std::string text = ReadAllText(path);
+    if (text.empty()) {
+        text = DefaultSatelliteList();
+        WriteTextIfChanged(path, text);
+    }
+    if (CatalogueHooks.ClearList)
+        CatalogueHooks.ClearList("Satellites");
+    if (CatalogueHooks.AddToList)
+        CatalogueHooks.AddToList("Satellites", "All satellites", 0);
+    int32_t pos = 1;
+    while (pos > 0) {
+        std::string line = NextLine(text, pos);
+        if (line.empty())
+            break;
+        std::string group = NextField(line);
+        ParseTleFile(group, SafeUrlFileName(line));
+    }
+    Satellites.resize(SatelliteCount > 0 ? size_t(SatelliteCount) : 1);
+    if (SatelliteCount == 0)
+        Satellites[0] = SatelliteRecord{};
+    SatelliteNear.assign(Satellites.size(), 0);
+    SelectSatelliteGroup(-1);
+    if (CatalogueHooks.RefreshObjectRefs)
+        CatalogueHooks.RefreshObjectRefs();
+    ShowStatus("");
+    if (redraw)
+        Redraw();
+}
+
+void SelectSatelliteGroup(int32_t g) {
+    int32_t upper = int32_t(SatelliteGroups.size()) - 1;
+    if (g >= 0 && g <= upper)
+        SatelliteGroup = g;
+    int32_t s = SatelliteGroup;
+    if (s == 0) {
+        SatelliteFirst = 0;
+        SatelliteLast = SatelliteCount - 1;
+    } else if (s >= 1 && s < upper) {
+        SatelliteFirst = SatelliteGroups[size_t(s)].First;
+        SatelliteLast = SatelliteGroups[size_t(s) + 1].First - 1;
+    } else if (s >= 1 && s == upper) {
+        SatelliteFirst = SatelliteGroups[size_t(s)].First;
+        SatelliteLast = SatelliteCount - 1;
+    } else {
+        SatelliteFirst = 0;
+        SatelliteLast = -1;
+    }
+}
+
+void DownloadSatellites(bool showStatus) {
+    if (Note().Active || downloading)
+        return;
+    downloading = true;
+    if (showStatus)
+        ShowStatus("Downloading satellites from server, please wait …", 0, -1);
+    std::string text = ReadAllText(SatellitesFolder + "Satellites.csv");
+    if (text.empty()) {
+        if (showStatus)
+            ShowStatus("");
+        downloading = false;
+        return;
+    }
+    bool stopped = false;
+    int32_t pos = 1;
+    while (pos > 0 && !stopped) {
+        std::string line = NextLine(text, pos);
+        if (line.empty())
+            break;
+        if (CatalogueHooks.DoEvents)
+            CatalogueHooks.DoEvents();
+        if (CatalogueHooks.Sleep)
+            CatalogueHooks.Sleep(1);
+        if (showStatus && !Note().Active) {
+            ShowStatus("Download aborted", 2000);
+            stopped = true;
+            break;
+        }
+        NextField(line);
+        std::string name = SafeUrlFileName(line);
+        Downloader *d = CatalogueHooks.Download;
+        std::string file = SatellitesFolder + name;
+        bool failed = name.empty() || !d;
+        if (!failed) {
+            try {
+                failed = !d->Begin(line, file) || d->IsError();
+            } catch (...) {
+                failed = true;
+            }
+        }
+        if (failed) {
+            ShowStatus("Download error", 2000);
+            stopped = true;
+        }
+    }
+    if (!stopped) {
+        LoadSatellites(false);
+        if (showStatus) {
+            ShowStatus("");
+            Redraw();
+        }
+    }
+    downloading = false;
+}
+
+} // namespace tarvo

@@ -1,0 +1,520 @@
+#include "startup/startup.h"
+
+#include "common/computation_library.h"
+#include "common/errors.h"
+#include "common/files.h"
+#include "common/value_helpers.h"
+#include "engine/state.h"
+#include "startup/settings_state.h"
+#include "world/atmosphere_table.h"
+#include "world/bodies.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace tarvo {
+
+bool DebugMode = false;
+bool TestSwitch = false;
+bool Starting = false;
+bool SettingsReset = false;
+bool Closing = false;
+std::string DisplayAdapter;
+std::string CurDir;
+std::string ExeBase;
+int32_t GdiplusToken = 0;
+
+std::string AirwaysFolder, DataFolder, EnginesFolder, GraphsFolder, ImagesFolder, LocationsFolder,
+    ModelsFolder, PathsFolder, PresetsFolder, PropellantsFolder, SatellitesFolder, SensorsFolder,
+    SourceFolder, StationsFolder, TerrainFolder, TexturesFolder, ToolbarFolder, VideosFolder;
+
+std::vector<std::string> CommandArguments;
+StartupHookTable StartupHooks;
+
+namespace {
+
+const std::string kEllipsis = "\xE2\x80\xA6"; // "…"
+
+std::string Status(const char *words) {
+    return std::string(words) + " " + kEllipsis;
+}
+
+// Calls a hook when it is bound.
+template <class F, class... A> void Call(const F &f, A &&...args) {
+    if (f)
+        f(std::forward<A>(args)...);
+}
+
+std::string lastError;
+pid_t splashPid = 0;
+int splashInput = -1;
+
+void ShowText(const std::string &text) {
+    EchoStartupStatus(text, 0);
+    Call(StartupHooks.ShowStatus, text, 0, int16_t{0}, 0, false);
+}
+
+std::string ProgramFile() {
+    if (StartupHooks.ProgramPath)
+        return StartupHooks.ProgramPath();
+    std::error_code ec;
+    const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.string();
+}
+
+// Each release step on its own: a failure of one does not keep the others from running.
+void Release(const std::function<void()> &step) {
+    try {
+        if (step)
+            step();
+    } catch (...) {
+    }
+}
+
+struct FolderRow {
+    std::string *variable;
+    const char *name;
+    bool backupInTest;
+};
+
+const std::vector<FolderRow> &DataFolders() {
+    static const std::vector<FolderRow> rows = {
+        {&AirwaysFolder, "Airways", false},
+        {&AtmosphereFolder, "Atmosphere", true},
+        {&DataFolder, "Data", false},
+        {&EnginesFolder, "Engines", false},
+        {&GraphsFolder, "Graphs", false},
+        {&ImagesFolder, "Images", false},
+        {&LocationsFolder, "Locations", false},
+        {&LogsFolder, "Logs", false},
+        {&ModelsFolder, "Models", false},
+        {&PathsFolder, "Paths", false},
+        {&PlanetsFolder, "Planets", false},
+        {&PresetsFolder, "Presets", false},
+        {&PropellantsFolder, "Propellants", false},
+        {&SatellitesFolder, "Satellites", false},
+        {&SensorsFolder, "Sensors", false},
+        {&SourceFolder, "Source", false},
+        {&StationsFolder, "Stations", false},
+        {&TerrainFolder, "Terrain", true},
+        {&TexturesFolder, "Textures", true},
+        {&ToolbarFolder, "Toolbar", false},
+        {&VideosFolder, "Videos", false},
+    };
+    return rows;
+}
+
+void FixFolders() {
+    const std::string program = ProgramFile();
+    std::filesystem::path folder = std::filesystem::path(program).parent_path();
+    if (DebugMode)
+        folder = folder.parent_path();
+    if (!folder.empty())
+        ChangeDir(folder.string());
+    std::error_code ec;
+    CurDir = std::filesystem::current_path(ec).string();
+    AppDir = CurDir;
+    if (AppDir.empty() || AppDir.back() != '/')
+        AppDir += '/';
+    ExeBase = AppDir + BaseNameOf(program);
+    for (const FolderRow &row : DataFolders())
+        MakeDataFolder(*row.variable, row.name, row.backupInTest && TestSwitch);
+}
+
+void LoadWindows() {
+    for (StartupWindow &w : StartupWindows())
+        if (w.Load)
+            Release(w.Load);
+    Call(StartupHooks.DoEvents);
+}
+
+// The result is not examined; a missing library is ignored.
+void StartMagneticModel() {
+    const std::string path = DataFolder + "Wmm.cof";
+    try {
+        if (StartupHooks.WMMInit)
+            StartupHooks.WMMInit(path);
+        else
+            libtarvo::WMMInit(path.c_str());
+    } catch (...) {
+    }
+    ShowText("");
+}
+
+bool WindowBuilt(const char *name) {
+    const StartupWindow *w = FindStartupWindow(name);
+    return w && w->Load;
+}
+
+bool Checked(const char *item) {
+    return StartupHooks.PanelChecked && StartupHooks.PanelChecked(item);
+}
+
+int32_t CountOf(const std::function<int32_t()> &f) {
+    return f ? f() : 1;
+}
+
+void OpenPanels() {
+    for (const StartupPanel &p : StartupPanels()) {
+        if (!WindowBuilt(p.window))
+            continue;
+        const bool checked = Checked(p.menuItem);
+        if (!p.viewKind) {
+            if (checked)
+                Call(StartupHooks.ActivateWindow, std::string(p.window), std::string());
+            continue;
+        }
+        const std::string kind = p.viewKind;
+        if (checked)
+            Call(StartupHooks.ToggleView, kind, 0);
+        // The further View and 3D graph windows of the settings open whatever the item's state.
+        int32_t count = 1;
+        if (kind == "View")
+            count = CountOf(StartupHooks.ViewCount);
+        else if (kind == "Graph3D")
+            count = CountOf(StartupHooks.Graph3DCount);
+        for (int32_t i = 1; i < count; ++i)
+            Call(StartupHooks.ToggleView, kind, i);
+    }
+}
+
+void StartOpenGLStep() {
+    if (CommandSwitch("gdi"))
+        Call(StartupHooks.SetUseOpenGL, false);
+    const bool use = StartupHooks.UseOpenGL ? StartupHooks.UseOpenGL() : true;
+    const bool made = StartupHooks.StartOpenGL ? StartupHooks.StartOpenGL(use) : false;
+    Call(StartupHooks.SetUseOpenGL, made);
+}
+
+} // namespace
+
+bool CommandSwitch(const std::string &word) {
+    std::string line;
+    for (const std::string &a : CommandArguments) {
+        if (!line.empty())
+            line += ' ';
+        line += a;
+    }
+    std::transform(line.begin(), line.end(), line.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return line.find(word) != std::string::npos;
+}
+
+std::array<StartupWindow, 30> &StartupWindows() {
+    static std::array<StartupWindow, 30> rows = {{
+        {"Note", {}, {}},   {"InputBox", {}, {}}, {"ToolBar", {}, {}}, {"Help", {}, {}},
+        {"Data", {}, {}},   {"Log", {}, {}},      {"Graph", {}, {}},   {"Setup", {}, {}},
+        {"Stages", {}, {}}, {"Editor", {}, {}},   {"View", {}, {}},    {"Link", {}, {}},
+        {"Preset", {}, {}}, {"Browser", {}, {}},  {"Search", {}, {}},  {"Onboard", {}, {}},
+        {"Video", {}, {}},  {"Video360", {}, {}}, {"Notepad", {}, {}}, {"Model", {}, {}},
+        {"Model2", {}, {}}, {"Graph3D", {}, {}},  {"Map", {}, {}},     {"Graph2", {}, {}},
+        {"Axes", {}, {}},   {"Calc", {}, {}},     {"Burn", {}, {}},    {"Options", {}, {}},
+        {"Colors", {}, {}}, {"Intro", {}, {}},
+    }};
+    return rows;
+}
+
+StartupWindow *FindStartupWindow(const std::string &name) {
+    for (StartupWindow &w : StartupWindows())
+        if (name == w.name)
+            return &w;
+    return nullptr;
+}
+
+const std::vector<StartupLoader> &StartupLoaders() {
+    auto &h = StartupHooks;
+    // The hooks are read at the call, so a loader bound after this table was built is used.
+    static const std::vector<StartupLoader> rows = {
+        {"LoadPlanets", "Loading planets", [] { LoadPlanets(0); }},
+        {"LoadMoons", "Loading moons", [&h] { Call(h.LoadMoons, false); }},
+        {"LoadAsteroids", "Loading asteroids", [&h] { Call(h.LoadAsteroids, true, false); }},
+        {"LoadComets", "Loading comets", [&h] { Call(h.LoadComets, false); }},
+        {"LoadThrustCurves", "Loading thrust curves",
+         [&h] { Call(h.LoadThrustCurves, true, false); }},
+        {"LoadEngines", "Loading engines", [&h] { Call(h.LoadEngines, true, false); }},
+        {"LoadPropellants", "Loading propellants", [&h] { Call(h.LoadPropellants, true); }},
+        {"LoadLocations", "Loading locations", [&h] { Call(h.LoadLocations, false); }},
+        {"LoadCities", "Loading cities", [&h] { Call(h.LoadCities, true, false); }},
+        {"LoadDragCurves", "Loading drag curves", [&h] { Call(h.LoadDragCurves); }},
+        {"LoadStars", "Loading star map", [&h] { Call(h.LoadStars, false); }},
+        {"LoadStarTracker", "Loading star tracker", [&h] { Call(h.LoadStarTracker, false); }},
+        {"LoadSatellites", "Loading satellites", [&h] { Call(h.LoadSatellites, false); }},
+        {"LoadAtmosphere", "Loading atmosphere",
+         [&h] {
+             if (h.LoadAtmosphere)
+                 h.LoadAtmosphere();
+             else
+                 LoadAtmosphere();
+         }},
+        {"LoadAirspaces", "Loading airspaces", [&h] { Call(h.LoadAirspaces, false); }},
+        {"LoadAirways", "Loading airways", [&h] { Call(h.LoadAirways, true, false); }},
+        {"LoadAirports", "Loading airports", [&h] { Call(h.LoadAirports, true, false); }},
+        {"LoadSeaports", "Loading seaports", [&h] { Call(h.LoadSeaports, true, false); }},
+        {"LoadPopulatedAreas", "Loading populated areas",
+         [&h] { Call(h.LoadPopulatedAreas, false); }},
+        {"LoadCountryBoundaries", "Loading country boundaries",
+         [&h] { Call(h.LoadCountryBoundaries, false); }},
+        {"LoadGroundStations", "Loading ground stations",
+         [&h] { Call(h.LoadGroundStations, false); }},
+        {"LoadSensors", "Loading sensors", [&h] { Call(h.LoadSensors, false); }},
+        {"LoadLenses", "Loading lenses", [&h] { Call(h.LoadLenses, false); }},
+        {"LoadWaypoints", "Loading waypoints", [&h] { Call(h.LoadWaypoints, true); }},
+        {"LoadRoverCommands", "Loading rover commands", [&h] { Call(h.LoadRoverCommands); }},
+        {"LoadLinks", "Loading links", [&h] { Call(h.LoadLinks); }},
+        {"LoadNotepad", "Loading notepad", [&h] { Call(h.LoadNotepad); }},
+        {"LoadMagneticModel", "Loading magnetic model", [] { StartMagneticModel(); }},
+        // Sockets need no start-up here, and images are loaded by the toolkit: only the status
+        // texts stay.
+        {"InitNetwork", "Initializing network", [] {}},
+        {"InitGraphics", "Initializing graphics", [] { GdiplusToken = 0; }},
+    };
+    return rows;
+}
+
+const std::vector<StartupPanel> &StartupPanels() {
+    static const std::vector<StartupPanel> rows = {
+        {"mnPanelsToolBar", "Toolbar", "ToolBar", nullptr},
+        {"mnPanelsData", "Data", "Data", nullptr},
+        {"mnPanelsLog", "Log", "Log", nullptr},
+        {"mnPanelsLink", "Link", "Link", nullptr},
+        {"mnPanelsGraph", "Graph", "Graph", nullptr},
+        {"mnPanelsSetup", "Setup", "Setup", nullptr},
+        {"mnPanelsStages", "Stages", "Stages", nullptr},
+        {"mnPanelsEditor", "Propellant editor", "Editor", nullptr},
+        {"mnPanelsBurn", "Burn editor", "Burn", nullptr},
+        {"mnPanelsPreset", "Preset editor", "Preset", nullptr},
+        {"mnPanelsNotepad", "Notepad", "Notepad", nullptr},
+        {"mnPanelsOptions", "Options", "Options", nullptr},
+        {"mnPanelsColors", "Color selector", "Colors", nullptr},
+        {"mnPanelsMap", "Map", "Map", nullptr},
+        {"mnPanelsGraph2", "Input graph", "Graph2", nullptr},
+        {"mnPanelsModel", "Rover model", "Model", "Model"},
+        {"mnPanelsModel2", "Stage model", "Model2", "Model2"},
+        {"mnPanelsView", "View", "View", "View"},
+        {"mnPanelsGraph3D", "3D Graph", "Graph3D", "Graph3D"},
+        {"mnPanelsSearch", "Search object", "Search", nullptr},
+        {"mnPanelsTrajectory", "Trajectory editor", "Calc", nullptr},
+        {"mnPanelsRemote", "Remote control", "Axes", nullptr},
+    };
+    return rows;
+}
+
+void EchoStartupStatus(const std::string &text, int32_t icon) {
+    if (!Starting || text.empty())
+        return;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (icon == -1)
+        lastError = text;
+}
+
+const std::string &StartupError() {
+    return lastError;
+}
+
+void StartUp() {
+    // 1-2: switches.
+    Starting = true;
+    lastError.clear();
+    DebugMode = CommandSwitch("debug");
+    TestSwitch = CommandSwitch("test") || DebugMode;
+    SettingsReset = false;
+    // 3: screen.
+    Call(StartupHooks.UpdateScreenMetrics);
+    DisplayAdapter = StartupHooks.GetDisplayName ? StartupHooks.GetDisplayName(-1) : "";
+    // 4-5: folders.
+    FixFolders();
+    // 6: shortcuts on the first start.
+    if (!FileExists(ExeBase + ".ini") && !TestSwitch)
+        Call(StartupHooks.OfferShortcuts);
+    // 7: splash program.
+    StartSplash(SourceFolder + "Splash", ImagesFolder + "Splash2.jpg");
+    // 8: windows, hidden, the intro last.
+    LoadWindows();
+    // 9: settings.
+    Call(StartupHooks.LoadSettings, false);
+    // 10: data.
+    for (const StartupLoader &loader : StartupLoaders()) {
+        ShowText(Status(loader.status));
+        Release(loader.run);
+    }
+    // 11: presets.
+    ShowText(Status("Loading default preset"));
+    Call(StartupHooks.LoadPreset, std::string("Default"), false, false, false);
+    Call(StartupHooks.LoadBurnPreset, std::string("Default"), false);
+    // 12: OpenGL.
+    StartOpenGLStep();
+    // 13-14: first reset.
+    ShowText(Status("Starting simulation"));
+    Call(StartupHooks.ResetSimulation, std::array<int16_t, 9>{-1, -1, -1, -1, -1, -1, -1, 0, 0});
+    Starting = false;
+    // 15-16: layout, then the main window.
+    Call(StartupHooks.LayoutPanels);
+    Call(StartupHooks.ShowMain);
+    Call(StartupHooks.DoEvents);
+    // An error of a quiet start (or one the intro showed only briefly) is not lost.
+    if (!lastError.empty())
+        Call(StartupHooks.SetNote, lastError, 5000, int16_t{0}, -1, true);
+    // 17-18: panels and focus.
+    OpenPanels();
+    if (WindowBuilt("Setup") && Checked("mnPanelsSetup"))
+        Call(StartupHooks.FocusWindow, std::string("Setup"));
+    // 19: the intro fades out.
+    Call(StartupHooks.EnableIntroFade);
+}
+
+void ShutDown() {
+    auto &h = StartupHooks;
+    // 1-4: stop what runs.
+    if (h.MainMinimized && h.MainMinimized())
+        Call(h.RestoreMain);
+    RunState = 0;
+    if (h.VideoState && h.VideoState() == -1)
+        Call(h.VideoRecord, 3, std::string());
+    Call(h.StopTracking);
+    Call(h.StopLink);
+    Call(h.SetAutoPan, false);
+    Call(h.SetSyncMode, false);
+    // 5: save, unless a modifier is held, "nosave" or test mode.
+    if (ModifierKeys() == 0 && !CommandSwitch("nosave") && !TestSwitch) {
+        if (!SettingsReset)
+            Release(h.SaveSettings);
+        const std::vector<std::function<void()>> saves = {
+            [&h] { Call(h.SavePreset, std::string("Default")); },
+            [&h] { Call(h.SaveBurnPreset, std::string("Default")); },
+            h.SavePropellants,
+            h.SaveLocations,
+            h.SaveWaypoints,
+            h.SaveLinks,
+            h.SaveNotepad,
+        };
+        for (const auto &save : saves)
+            Release(save);
+    }
+    // 6: release, each step on its own.
+    const std::vector<std::function<void()>> releases = {
+        h.VideoStopAll,
+        h.OnboardStopAll,
+        h.StopOpenGL,
+        [] { GdiplusToken = 0; },
+        [] {}, // sockets need no release here
+        [&h] {
+            if (h.WMMCleanup)
+                h.WMMCleanup();
+            else
+                libtarvo::WMMCleanup();
+        },
+        [&h] {
+            if (h.CleanUpCP)
+                h.CleanUpCP();
+            else
+                libtarvo::CleanUpCP();
+        },
+    };
+    for (const auto &step : releases)
+        Release(step);
+    // 7-9: windows, in reverse load order with the intro last.
+    Release(h.CloseGraph3Ds);
+    Release(h.CloseViews);
+    CloseSplash();
+    auto &rows = StartupWindows();
+    for (int i = static_cast<int>(rows.size()) - 2; i >= 0; --i)
+        if (rows[i].Load)
+            Release(rows[i].Unload);
+    if (rows.back().Load)
+        Release(rows.back().Unload);
+    Release(h.UnloadForms);
+    // 10: back to the program's own folder.
+    if (DebugMode) {
+        const std::string folder = std::filesystem::path(ProgramFile()).parent_path().string();
+        if (!folder.empty())
+            ChangeDir(folder);
+    }
+}
+
+void LoadMagneticModel() {
+    ShowText(Status("Loading magnetic model"));
+    StartMagneticModel();
+}
+
+void InitNetwork() {
+    ShowText(Status("Initializing network"));
+}
+
+void InitGraphics() {
+    ShowText(Status("Initializing graphics"));
+    GdiplusToken = 0;
+}
+
+void StartSplash(const std::string &program, const std::string &picture) {
+    CloseSplash();
+    if (access(program.c_str(), X_OK) != 0 || !FileExists(picture))
+        return;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    // One argv element for the picture: no shell, so blanks in the path are kept.
+    std::vector<char *> argv = {const_cast<char *>(program.c_str()),
+                                const_cast<char *>(picture.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (rc != 0) {
+        close(fds[1]);
+        return;
+    }
+    splashPid = pid;
+    splashInput = fds[1];
+}
+
+void CloseSplash() {
+    if (splashInput >= 0) {
+        // A splash that has already quit must not end us with SIGPIPE.
+        struct sigaction ignore {
+        }, old{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &old);
+        const char word[] = "close\n";
+        [[maybe_unused]] ssize_t n = write(splashInput, word, sizeof word - 1);
+        close(splashInput);
+        sigaction(SIGPIPE, &old, nullptr);
+        splashInput = -1;
+    }
+    if (splashPid > 0) {
+        // Reap it so that no process is left behind, waiting a little for it to quit.
+        for (int i = 0; i < 100; ++i) {
+            const pid_t r = waitpid(splashPid, nullptr, WNOHANG);
+            if (r == splashPid || (r < 0 && errno == ECHILD))
+                break;
+            if (i == 99) {
+                kill(splashPid, SIGTERM);
+                waitpid(splashPid, nullptr, 0);
+                break;
+            }
+            const timespec pause{0, 10'000'000};
+            nanosleep(&pause, nullptr);
+        }
+        splashPid = 0;
+    }
+}
+
+int32_t SplashProcess() {
+    return splashPid;
+}
+
+} // namespace tarvo

@@ -1,0 +1,7 @@
+#include "ui/main/services.h"
+
+namespace tarvo {
+
+MainServiceTable MainServices;
+
+} // namespace tarvo
