@@ -125,6 +125,11 @@ void BindStartup(MainWindow &main) {
     h.LayoutPanels = [] { CallService(MainServices.LayoutPanels); };
     h.ShowMain = [&main] {
         main.setWindowIcon(QIcon(QString::fromStdString(ResolvePath(ImagesFolder + "Tarvo.ico"))));
+        // A window whose native handle was made early (the GL view's) can be left 0 x 0, which
+        // X never maps: give it the screen's work area before it is shown maximised.
+        if (main.width() <= 0 || main.height() <= 0)
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                main.setGeometry(screen->availableGeometry());
         main.show();
         main.raise();
     };
