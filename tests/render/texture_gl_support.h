@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,8 +28,17 @@ inline void LinkComputationLibrary() {
     namespace fs = std::filesystem;
     const fs::path here = fs::path(tarvoLibrary.FullPath()).parent_path();
     std::error_code ec;
-    if (!fs::exists(here, ec))
-        fs::create_directory_symlink(fs::path(TARVO_PROGRAM_DIR) / "Source", here, ec);
+    if (fs::exists(here, ec))
+        return;
+    fs::create_directory_symlink(fs::path(TARVO_PROGRAM_DIR) / "Source", here, ec);
+    // The link goes with the test program: the library tests in the same folder check that a
+    // missing Source/ folder is an error at the call.
+    static const std::string link = here.string();
+    if (!ec)
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove(link, e);
+        });
 }
 
 // One connection for the whole test program: when its last client leaves, the X server resets,
