@@ -34,6 +34,7 @@ public:
 
     MouseHandlers mouse;          // in pixels
     std::function<void()> Resize; // after the window changed size
+    std::function<void()> Uncovered; // a part of the window was uncovered and must be drawn again
 
     // Creates the native window when it does not exist yet.
     GlWindowHandle Handle();
@@ -53,7 +54,10 @@ public:
 
 protected:
     QPaintEngine *paintEngine() const override { return nullptr; }
-    void paintEvent(QPaintEvent *) override {}
+    void paintEvent(QPaintEvent *) override {
+        if (Uncovered)
+            Uncovered();
+    }
     void resizeEvent(QResizeEvent *) override;
     bool event(QEvent *e) override;
 

@@ -60,6 +60,12 @@ MainWindow::MainWindow() {
         if (RunState == 0)
             CallService(MainServices.RedrawViews, -2);
     };
+    // A window that closed over the view (the intro, a note, a dialog) leaves its picture behind
+    // until the view is drawn again; while running the next frame does that.
+    View->Uncovered = [] {
+        if (RunState == 0)
+            CallService(MainServices.RedrawViews, -2);
+    };
 
     Pic = Holder(Client(), "Marlett", 9.75, false);
     ModelFont = Holder(Client(), "Arial", 11.25, true);
