@@ -1,12 +1,16 @@
 // Start-up time of the program: from starting build/Tarvo ("quiet nosave", so no intro and no
-// saving) to the end of start-up, which its last status text "Starting simulation …" on
-// standard error marks, and the share of each loader (the time from its status text to the
-// next one). Needs an X server (run under xvfb-run); goal below 1 s.
+// saving) to the first frame of the main view, seen as the first lit pixel in the lower middle
+// of the screen (the main window is black until the renderer draws) after the last status text
+// "Starting simulation …". The share of each loader is the time from its status text to the
+// next one. Needs an X server (run under xvfb-run); goal below 1 s.
 #include <benchmark/benchmark.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,12 +32,56 @@ using Clock = std::chrono::steady_clock;
 #define TARVO_PROGRAM_DIR "."
 #endif
 
+// A few pixels of the root window, read through Xlib loaded at run time.
+class ScreenProbe {
+public:
+    ScreenProbe() {
+        lib_ = dlopen("libX11.so.6", RTLD_NOW);
+        if (!lib_)
+            return;
+        open_ = reinterpret_cast<decltype(open_)>(dlsym(lib_, "XOpenDisplay"));
+        close_ = reinterpret_cast<decltype(close_)>(dlsym(lib_, "XCloseDisplay"));
+        image_ = reinterpret_cast<decltype(image_)>(dlsym(lib_, "XGetImage"));
+        if (open_ && close_ && image_)
+            display_ = open_(nullptr);
+    }
+    ~ScreenProbe() {
+        if (display_)
+            close_(display_);
+        if (lib_)
+            dlclose(lib_);
+    }
+    bool Ready() const { return display_ != nullptr; }
+    // Anything but black along the lower middle of the screen.
+    bool Lit() const {
+        const int w = DisplayWidth(display_, DefaultScreen(display_));
+        const int h = DisplayHeight(display_, DefaultScreen(display_));
+        XImage *img = image_(display_, DefaultRootWindow(display_), w / 4, h * 3 / 4, w / 2, 1,
+                             AllPlanes, ZPixmap);
+        if (!img)
+            return false;
+        bool lit = false;
+        for (int x = 0; x < w / 2 && !lit; x += 8)
+            lit = (XGetPixel(img, x, 0) & 0xFFFFFF) != 0;
+        XDestroyImage(img);
+        return lit;
+    }
+
+private:
+    void *lib_ = nullptr;
+    Display *(*open_)(const char *) = nullptr;
+    int (*close_)(Display *) = nullptr;
+    XImage *(*image_)(Display *, Drawable, int, int, unsigned, unsigned, unsigned long,
+                      int) = nullptr;
+    Display *display_ = nullptr;
+};
+
 struct Run {
     double total = -1; // seconds to the last status text; -1 when it never came
     std::map<std::string, double> shares;
 };
 
-Run StartOnce(const std::string &program) {
+Run StartOnce(const std::string &program, const ScreenProbe &screen) {
     int err[2];
     Run run;
     if (pipe(err) != 0)
@@ -76,15 +124,25 @@ Run StartOnce(const std::string &program) {
             if (line.rfind("Loading", 0) != 0 && line.rfind("Initializing", 0) != 0 &&
                 line.rfind("Starting", 0) != 0)
                 continue;
-            if (!last.empty())
-                run.shares[last] += at - lastAt;
+            // The program's own start (Qt, the windows, the settings) comes before the first
+            // loader's text.
+            run.shares[last.empty() ? std::string("Program and windows") : last] += at - lastAt;
             last = line;
             lastAt = at;
-            if (line.rfind("Starting simulation", 0) == 0) {
-                run.total = at;
+            if (line.rfind("Starting simulation", 0) == 0)
                 done = true;
-            }
         }
+    }
+    // The first reset, then the first frame.
+    while (done && run.total < 0) {
+        const double at = std::chrono::duration<double>(Clock::now() - start).count();
+        if (screen.Lit()) {
+            run.shares[last] += at - lastAt;
+            run.total = at;
+        } else if (at > lastAt + 10) {
+            break;
+        }
+        usleep(2000);
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -102,6 +160,15 @@ void BM_StartupToFirstFrame(benchmark::State &state) {
         state.SkipWithError("build the Tarvo target first");
         return;
     }
+    ScreenProbe screen;
+    if (!screen.Ready()) {
+        state.SkipWithError("cannot read the screen");
+        return;
+    }
+    if (screen.Lit()) {
+        state.SkipWithError("the screen must start black (no other program on it)");
+        return;
+    }
     // A settings file, so that the first-start shortcut question does not wait for an answer.
     const fs::path ini = std::string(TARVO_PROGRAM_DIR) + "/Tarvo.ini";
     const bool made = !fs::exists(ini);
@@ -110,9 +177,9 @@ void BM_StartupToFirstFrame(benchmark::State &state) {
     std::map<std::string, double> shares;
     int runs = 0;
     for (auto _ : state) {
-        const Run r = StartOnce(program);
+        const Run r = StartOnce(program, screen);
         if (r.total < 0) {
-            state.SkipWithError("the program did not finish its start-up");
+            state.SkipWithError("the program did not draw its first frame");
             break;
         }
         state.SetIterationTime(r.total);

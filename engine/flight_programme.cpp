@@ -397,6 +397,9 @@ void AttitudeController(double tx, double ty, double tz) {
     AttitudeError = q <= 0 ? 0 : q >= 1 ? kPi : 2 * std::atan(std::sqrt(q) / std::sqrt(1 - q));
     MatrixTransformVector(Attitude, tx, ty, tz, false);
     const double ex = -ArcSin(ty), ey = -ArcSin(tx), ez = -3 * ArcSin(AttitudeDelta[1]);
+    // The onboard Deviation instrument shows the x and y components, each on its own axis.
+    DeviationAngleX = ey;
+    DeviationAngleY = ex;
     ControlIntegralX += ex * dt;
     const double dx = Ratio(ex - ControlErrorX, dt);
     double ux = (ex + ControlIntegralX * StagePidI + dx * StagePidD) * StagePidP;

@@ -21,6 +21,7 @@
 #include "world/environment_state.h"
 #include "world/ephemeris.h"
 #include "world/geodesy.h"
+#include "world/terrain_lookup.h"
 #include "world/weather_grib.h"
 #include "world/weather_grid.h"
 
@@ -47,20 +48,18 @@ std::string LowerTail(const std::string &text, size_t n) {
     return LCase(text.size() >= n ? text.substr(text.size() - n) : text);
 }
 
+// The terrain loader's lookups through the shared grid lookup (start-up sits above the engine):
+// the ground for "g" and an empty altitude, the nearest geoid sample for "d".
 double TerrainHeight(double latitude, double longitude) {
     if (TerrainMode < 2)
         return 0;
-    double ground = 0, geoid = 0;
-    EarthGroundAt(Earth, latitude, longitude, TerrainScale, ground, geoid);
-    return FiniteOr(ground, 0);
+    return FiniteOr(EarthTerrainAt(Earth, latitude, longitude) * TerrainScale, 0);
 }
 
 double GeoidHeight(double latitude, double longitude) {
     if (TerrainMode < 2)
         return 0;
-    double ground = 0, geoid = 0;
-    EarthGroundAt(Earth, latitude, longitude, TerrainScale, ground, geoid);
-    return FiniteOr(geoid, 0);
+    return FiniteOr(EarthGeoidAt(Earth, latitude, longitude) * TerrainScale, 0);
 }
 
 void ClearRunningFlightState() {
@@ -68,6 +67,7 @@ void ClearRunningFlightState() {
     InertialAccelX = InertialAccelY = InertialAccelZ = InertialAcceleration = 0;
     AttitudeError = AxisZenithAngle = LaunchAngle;
     DeviationIndex = 0;
+    DeviationAngleX = DeviationAngleY = 0;
     for (auto &trace : DeviationTrace)
         trace.fill(0);
     ControlForceX = ControlForceY = ControlForceZ = 0;

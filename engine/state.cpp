@@ -127,6 +127,8 @@ double TotalImpulse = 0;
 
 DeviationTraceBuffer DeviationTrace = {};
 int32_t DeviationIndex = 0;
+int32_t &HistorySlot = DeviationIndex;
+double DeviationAngleX = 0, DeviationAngleY = 0;
 
 uint8_t GravityMode = 3;
 uint8_t TerrainMode = 0;

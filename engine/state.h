@@ -235,6 +235,12 @@ extern double TotalImpulse;                                                // N 
 using DeviationTraceBuffer = std::array<std::array<float, 101>, 6>;
 extern DeviationTraceBuffer DeviationTrace;
 extern int32_t DeviationIndex; // 0..100, advanced once per frame
+// The onboard camera instruments' current history slot, 0..100: the same counter as
+// DeviationIndex, under the name the drawers use.
+extern int32_t &HistorySlot;
+// The attitude controller's deviation angles (rad): minus the arcsine of the x, respectively y,
+// component of the target direction in the vehicle frame.
+extern double DeviationAngleX, DeviationAngleY;
 
 // ---- Models and simulation switches.
 

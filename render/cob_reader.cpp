@@ -28,12 +28,12 @@ public:
     }
     bool AtEnd() const { return next_ >= lines_.size(); }
     size_t Remaining() const { return AtEnd() ? 0 : lines_.size() - next_; }
-    std::string Next() { return AtEnd() ? std::string() : lines_[next_++]; }
-    std::string Peek() const { return AtEnd() ? std::string() : lines_[next_]; }
+    std::string Next() { return AtEnd() ? std::string() : std::string(lines_[next_++]); }
+    std::string Peek() const { return AtEnd() ? std::string() : std::string(lines_[next_]); }
     void Skip(size_t n) { next_ = std::min(lines_.size(), next_ + n); }
 
 private:
-    std::vector<std::string> lines_;
+    std::vector<std::string_view> lines_; // into the text being parsed
     size_t next_ = 0;
 };
 

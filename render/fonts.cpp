@@ -76,6 +76,21 @@ int32_t Opaque(int32_t colour) {
 
 } // namespace
 
+void GlyphQuad(int c, float x, int32_t w, int32_t cellWidth, float h) {
+    const float s = static_cast<float>(w) / static_cast<float>(cellWidth);
+    const float t0 = static_cast<float>(c) / 256.0f;
+    const float t1 = static_cast<float>(c + 1) / 256.0f;
+    const float right = x + static_cast<float>(w);
+    glTexCoord2f(0, t0);
+    glVertex2f(x, h);
+    glTexCoord2f(s, t0);
+    glVertex2f(right, h);
+    glTexCoord2f(s, t1);
+    glVertex2f(right, 0);
+    glTexCoord2f(0, t1);
+    glVertex2f(x, 0);
+}
+
 int32_t FontCellWidth(int32_t widest) {
     return (std::max(widest, 0) + 3) / 4 * 4;
 }
@@ -187,6 +202,8 @@ void BuildFont(GLFont &font, const QFont &face, int32_t foreColour) {
         glTexImage2D(GL_TEXTURE_2D, 0, 4, cellWidth, 256 * lineHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      strip.data());
     }
+    if (!textures)
+        font.Strip = strip;
     const float h = static_cast<float>(lineHeight);
     const size_t cellBytes = static_cast<size_t>(cellWidth) * lineHeight * 4;
     for (int c = 0; c < 256; ++c) {
@@ -198,18 +215,8 @@ void BuildFont(GLFont &font, const QFont &face, int32_t foreColour) {
                 glTranslatef(0, h, 0);
                 glPushMatrix();
             } else if (w != 0) {
-                const float s = static_cast<float>(w) / static_cast<float>(cellWidth);
-                const float t0 = static_cast<float>(c) / 256.0f;
-                const float t1 = static_cast<float>(c + 1) / 256.0f;
                 glBegin(GL_QUADS);
-                glTexCoord2f(0, t0);
-                glVertex2f(0, h);
-                glTexCoord2f(s, t0);
-                glVertex2f(static_cast<float>(w), h);
-                glTexCoord2f(s, t1);
-                glVertex2f(static_cast<float>(w), 0);
-                glTexCoord2f(0, t1);
-                glVertex2f(0, 0);
+                GlyphQuad(c, 0, w, cellWidth, h);
                 glEnd();
                 glTranslatef(static_cast<float>(w), 0, 0);
             }
@@ -245,6 +252,7 @@ void DeleteFont(GLFont &font) {
     }
     font.ListBase = 0;
     font.Texture = 0;
+    font.Strip.clear();
 }
 
 void RebuildFont(GLFont &font, PictureBox *source) {

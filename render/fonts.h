@@ -23,6 +23,9 @@ struct GLFont {
     std::array<int32_t, 256> Widths{};
     int32_t CellWidth = 0;
     int32_t LineHeight = 0;
+    // Bitmap mode: the tinted cells as the lists hold them, so that a line of text can go to GL
+    // as one picture.
+    std::vector<uint8_t> Strip;
 };
 
 extern GLFont MainGLFont, ReportGLFont, ModelGLFont;
@@ -36,6 +39,10 @@ extern PictureBox *FontGlyphBox;
 // bold and "Arial" 11.25 bold in black.
 extern PictureBox *ReportFontSource;
 extern PictureBox *ModelFontSource;
+
+// The textured quad of code c, w wide, from pen x: its top at y 0 and its bottom at h, for a
+// 2D frame whose y grows downward. Between glBegin(GL_QUADS) and glEnd.
+void GlyphQuad(int c, float x, int32_t w, int32_t cellWidth, float h);
 
 // The smallest multiple of 4 not below the widest advance.
 int32_t FontCellWidth(int32_t widest);

@@ -10,9 +10,18 @@
 #include "render/raster.h"
 #include "render/render_hooks.h"
 #include "render/selection.h"
+#include "render/track_records.h"
 #include "scene/body_drawing.h"
+#include "scene/atmosphere_layers.h"
 #include "scene/flight_paths.h"
+#include "scene/gravity_field.h"
+#include "scene/magnetic_field.h"
+#include "scene/map_layers.h"
+#include "scene/terrain.h"
+#include "scene/orbits.h"
 #include "scene/primitives.h"
+#include "scene/spacecraft.h"
+#include "scene/stars.h"
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
 #include "startup/settings_state.h"
@@ -69,8 +78,8 @@ GlobeDrawers GlobeDrawerTable = DefaultGlobeDrawers();
 
 GlobeDrawers DefaultGlobeDrawers() {
     GlobeDrawers d;
-    d.DrawStars = [] {};
-    d.DrawTrackerStars = [] {};
+    d.DrawStars = [] { DrawStars(); };
+    d.DrawTrackerStars = [] { DrawTrackerStars(); };
     d.SetLight = [](double x, double y, double z, double ambient, double diffuse) {
         SetLight(x, y, z, ambient, diffuse);
     };
@@ -85,14 +94,26 @@ GlobeDrawers DefaultGlobeDrawers() {
     d.DrawBody = [](BodyRecord &body, int32_t step, int32_t colour, bool lit) {
         DrawBody(body, step, colour, lit);
     };
-    d.DrawTerrain = [](BodyRecord &, int32_t) {};
+    d.DrawTerrain = [](BodyRecord &body, int32_t colour) { DrawTerrain(body, colour); };
     d.DrawMinorBody = [](int32_t minor, int32_t index, int32_t colour) {
         MinorBodyTexture &t = MinorTexture(minor);
         const std::vector<SmallBodyRecord> &list = minor == kCeres ? Asteroids : Moons;
         DrawMinorBody(t, list.at(static_cast<size_t>(index)), colour);
     };
-    d.DrawBodyGrid = [](BodyRecord &) {};
-    d.DrawAtmosphereGlow = [](BodyRecord &, double, double, int32_t, int32_t) {};
+    d.DrawBodyGrid = [](BodyRecord &body) { DrawBodyGrid(body); };
+    d.DrawAtmosphereGlow = [](BodyRecord &body, double thickness, double limit, int32_t ground,
+                              int32_t air) {
+        // The eye of the view being drawn, from the camera's modelview.
+        double m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        ViewData eye;
+        eye.EyeX = -(m[0] * m[12] + m[1] * m[13] + m[2] * m[14]);
+        eye.EyeY = -(m[4] * m[12] + m[5] * m[13] + m[6] * m[14]);
+        eye.EyeZ = -(m[8] * m[12] + m[9] * m[13] + m[10] * m[14]);
+        eye.Ortho = FrameOrtho;
+        eye.Follow = FrameFollow;
+        DrawAtmosphereGlow(body, eye, thickness, limit, ground, air);
+    };
     d.PlaceOnboardTarget = [] {
         double x = 0, y = 0, z = 0;
         OnboardTargetPosition(x, y, z);
@@ -114,21 +135,34 @@ GlobeDrawers DefaultGlobeDrawers() {
             DrawPathsBody(body);
         }
     };
-    d.DrawOrbit = [](BodyRecord &, BodyRecord &, bool) {};
-    d.DrawOrbitalPlane = [](double, double, double, double, double, int32_t, int32_t, int32_t) {};
+    d.DrawOrbit = [](BodyRecord &body, BodyRecord &central, bool selected) {
+        DrawOrbit(body, central, selected);
+    };
+    d.DrawOrbitalPlane = [](double latitude, double longitude, double azimuth, double radius,
+                            double radius2, int32_t step, int32_t colour, int32_t colour2) {
+        DrawOrbitalPlane(latitude, longitude, azimuth, radius, radius2, step, colour, colour2);
+    };
     d.DrawPlaneCircle = [](double x, double y, double z, double radius, int32_t step,
                            int32_t colour) { DrawPlaneCircle(x, y, z, radius, step, colour); };
     d.DrawPlaneProjection = [](double x, double y, double z, double cx, double cy, double cz,
                                int32_t colour) {
         DrawPlaneProjection(x, y, z, cx, cy, cz, colour);
     };
-    d.DrawAtmosphereLayers = [] {};
-    d.DrawMagneticField = [] {};
-    d.DrawGravityField = [](double, double, double, double) {};
-    d.DrawBoundaries = [] {};
-    d.DrawAirspaces = [] {};
-    d.DrawTrack = [](int32_t, int32_t, bool) {};
-    d.DrawTrajectoryPrediction = [](BodyRecord &, double, bool) {};
+    d.DrawAtmosphereLayers = [] { DrawAtmosphereLayers(); };
+    d.DrawMagneticField = [] { DrawMagneticField(); };
+    d.DrawGravityField = [](double e, double x, double y, double z) {
+        DrawGravityField(e, x, y, z);
+    };
+    d.DrawBoundaries = [] { DrawBoundaries(); };
+    d.DrawAirspaces = [] { DrawAirspaces(); };
+    d.DrawTrack = [](int32_t track, int32_t pointCount, bool curtain) {
+        const std::vector<TrackPoint> &points =
+            track < 0 ? LoadedTrack : TrackingEndStates.at(static_cast<size_t>(track)).Points;
+        DrawTrack(points, pointCount, curtain);
+    };
+    d.DrawTrajectoryPrediction = [](BodyRecord &body, double step, bool earthFixed) {
+        DrawTrajectoryPrediction(body, step, earthFixed);
+    };
     return d;
 }
 
@@ -139,12 +173,6 @@ GlobeDrawers &D() {
     return GlobeDrawerTable;
 }
 
-bool Tool(int32_t bit) {
-    return (RenderTools & bit) != 0;
-}
-bool ToolExt(int32_t bit) {
-    return (RenderToolsExt & bit) != 0;
-}
 bool Always(const State &) {
     return true;
 }

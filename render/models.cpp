@@ -1,15 +1,31 @@
 #include "render/models.h"
 
+#include "common/codepage.h"
 #include "common/files.h"
 #include "common/number_format.h"
 #include "common/quantity_format.h"
+#include "engine/launch_fields.h"
+#include "engine/stages.h"
+#include "engine/state.h"
+#include "platform/toolkit/application.h"
+#include "render/body_textures.h"
 #include "render/cob_reader.h"
+#include "render/frame.h"
 #include "render/model_textures.h"
+#include "render/render_state.h"
+#include "scene/places.h"
+#include "scene/stars.h"
+#include "startup/link_settings.h"
+#include "startup/named_colours.h"
 #include "startup/startup.h"
+#include "startup/status_note.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <numbers>
 
 namespace tarvo {
 
@@ -37,18 +53,227 @@ constexpr std::array<ModelList, 7> kModelLists = {{
 
 } // namespace
 
+int32_t PlainSphereList = 0, StarsList = 0, CompassList = 0, CompassFlatList = 0,
+        CompassGridList = 0;
+
+std::function<void(int32_t row, ModelField field, const std::string &text)> SetStageModelField;
+
 int32_t CreateModelLists() {
+    DeleteModelTextures();
     for (const ModelList &m : kModelLists)
         *m.list = static_cast<int32_t>(glGenLists(m.count));
-    return StageModelLists;
+    LoadModels(false, false);
+    return GetStageModel();
 }
 
 void DeleteModelLists() {
-    for (const ModelList &m : kModelLists) {
-        if (*m.list != 0)
-            glDeleteLists(static_cast<GLuint>(*m.list), m.count);
-        *m.list = 0;
+    for (const ModelList &m : kModelLists)
+        DeleteLists(*m.list, m.count);
+    DeleteModelTextures();
+}
+
+namespace {
+
+// The GL state every model list sets up and leaves behind: depth and culling with clockwise
+// front faces, lighting with normalised normals.
+void BeginModelState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+}
+
+void EndModelState() {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_NORMALIZE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+}
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+// The Stages row a stage model's fields go to; the area is not among them.
+class StageRowFields : public ModelFieldSink {
+public:
+    explicit StageRowFields(int32_t row) : row_(row) {}
+    void SetField(ModelField field, const std::string &text) override {
+        if (field != ModelField::Area && SetStageModelField)
+            SetStageModelField(row_, field, text);
     }
+
+private:
+    int32_t row_;
+};
+
+enum class Fallback { Sphere, Arrow };
+
+// One row of the model set.
+struct ModelSetRow {
+    int32_t index;
+    int32_t *list;      // the first list of the row's family
+    const char *name;   // the fixed model name ("Stage" gets the stage number)
+    std::string *file;  // the Link setting naming the file, or none
+    int32_t fieldsRow;  // the Stages row of the Model field and the fields, 0 none
+    bool hasEmpty;      // stages and the balloon have an empty variant
+    Fallback fallback;
+    double length;      // the arrow's
+};
+
+const std::array<ModelSetRow, 7> kModelSet = {{
+    {-3, &RoverModelList, "Rover", &RoverModel, 0, false, Fallback::Sphere, 0},
+    {-2, &StationModelList, "Station", &StationModel, 0, false, Fallback::Sphere, 0},
+    {-1, &TrackingModelList, "Tracking", &TrackingModel, 0, false, Fallback::Sphere, 0},
+    {0, &StageModelLists, "Balloon", nullptr, 0, true, Fallback::Sphere, 0},
+    {1, &StageModelLists, "Stage", nullptr, 1, true, Fallback::Arrow, 20},
+    {6, &HoverModelList, "Hover", nullptr, 6, false, Fallback::Arrow, 8},
+    {7, &SatelliteModelList, "Satellite", nullptr, 7, false, Fallback::Arrow, 0},
+}};
+
+const ModelSetRow *RowFor(int32_t index) {
+    for (const ModelSetRow &row : kModelSet)
+        if (row.index == index || (row.index == 1 && index >= 1 && index <= 5))
+            return &row;
+    return nullptr;
+}
+
+bool HaveGL() {
+    return MainView.GLContext != nullptr;
+}
+
+void RedrawAfterLoad() {
+    // The Model and Model2 windows are not built yet; the main views are redrawn while stopped.
+    if (RunState == 0)
+        RedrawViews(-2);
+}
+
+} // namespace
+
+void LoadModels(bool redraw, bool dropTextures) {
+    if (!HaveGL())
+        return;
+    ShowStatus("Loading 3D models \xE2\x80\xA6");
+    DoEvents();
+    if (dropTextures)
+        DeleteModelTextures();
+    for (int32_t index = -3; index <= 7; ++index) {
+        LoadModel(index, false, false, false);
+        if (index >= 0 && index <= 5)
+            LoadModel(index, false, true, false);
+    }
+    ShowStatus("");
+    if (redraw)
+        RedrawAfterLoad();
+}
+
+void LoadModel(int32_t index, bool showStatus, bool empty, bool redraw) {
+    if (!HaveGL())
+        return;
+    const ModelSetRow *row = RowFor(index);
+    if (!row)
+        return;
+    if (showStatus) {
+        ShowStatus("Loading 3D model \xE2\x80\xA6");
+        DoEvents();
+    }
+    const bool stage = row->index == 1;
+    const bool emptyVariant = empty && row->hasEmpty;
+    const std::string suffix = emptyVariant ? "Empty" : "";
+    int32_t list = emptyVariant ? EmptyStageModelLists : *row->list;
+    if (list != 0 && (stage || row->index == 0))
+        list += index;
+    if (list != 0) {
+        std::string file, name = row->name;
+        if (stage)
+            name += std::to_string(index);
+        name += suffix;
+        const int32_t fieldsRow = stage ? index : row->fieldsRow;
+        if (row->file) {
+            file = *row->file;
+        } else if (fieldsRow != 0) {
+            file = MissionFields.RowText("Model", fieldsRow);
+            if (stage && !file.empty())
+                file += suffix;
+        }
+        // Only the flying variant fills the stage's fields: the empty one would overwrite them
+        // with the jettisoned shape's values.
+        StageRowFields fields(fieldsRow);
+        const bool withFields = fieldsRow != 0 && !emptyVariant;
+        if (ReadCob(list, file, name, withFields ? &fields : nullptr) != -1) {
+            if (row->fallback == Fallback::Sphere)
+                BuildSphereModel(list, 2, 10);
+            else if (stage)
+                BuildArrowModel(list, row->length - 6 * (std::min(index, 3) - 1), index == 1);
+            else
+                BuildArrowModel(list, row->length, false);
+        }
+    }
+    if (showStatus)
+        ShowStatus("");
+    if (redraw)
+        RedrawAfterLoad();
+}
+
+void BuildSphereModel(int32_t list, double r, int32_t step) {
+    step = std::max(step, 1);
+    glNewList(static_cast<GLuint>(list), GL_COMPILE);
+    BeginModelState();
+    SetColour(ColorRoverModel);
+    auto vertex = [r](int32_t latitude, int32_t longitude) {
+        const double p = latitude * kDegree, l = longitude * kDegree;
+        const double x = r * std::cos(p) * std::sin(l), y = r * std::cos(p) * std::cos(l),
+                     z = r * std::sin(p);
+        glNormal3d(x, y, z);
+        glVertex3d(x, y, z);
+    };
+    for (int32_t phi = -90; phi <= 90 - step; phi += step) {
+        glBegin(GL_QUAD_STRIP);
+        for (int32_t lambda = 0; lambda <= 360; lambda += step) {
+            vertex(phi + step, lambda);
+            vertex(phi, lambda);
+        }
+        glEnd();
+    }
+    EndModelState();
+    glEndList();
+}
+
+void BuildArrowModel(int32_t list, double length, bool fins) {
+    glNewList(static_cast<GLuint>(list), GL_COMPILE);
+    SetColour(ColorShipModel);
+    auto quads = [](const std::array<std::array<double, 3>, 16> &v) {
+        glBegin(GL_QUADS);
+        for (const auto &p : v)
+            glVertex3d(p[0], p[1], p[2]);
+        glEnd();
+    };
+    if (fins)
+        quads({{{0, 0, 0}, {0, 0, 4}, {3, 0, 1}, {3, 0, 0},
+                {0, 0, 0}, {0, 0, 4}, {-3, 0, 1}, {-3, 0, 0},
+                {0, 0, 0}, {0, 0, 4}, {0, 3, 1}, {0, 3, 0},
+                {0, 0, 0}, {0, 0, 4}, {0, -3, 1}, {0, -3, 0}}});
+    if (length > 0) {
+        glBegin(GL_QUAD_STRIP);
+        for (int32_t a = 360; a >= 0; a -= 60) {
+            glVertex3d(std::sin(a * kDegree), std::cos(a * kDegree), length);
+            glVertex3d(std::sin(a * kDegree), std::cos(a * kDegree), 0);
+        }
+        glEnd();
+    }
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex3d(0, 0, length + 2);
+    for (int32_t a = 360; a >= 0; a -= 60)
+        glVertex3d(std::sin(a * kDegree), std::cos(a * kDegree), length);
+    glEnd();
+    if (length == 0)
+        quads({{{1.5, -1, 0}, {1.5, 1, 0}, {5, 1, 0}, {5, -1, 0},
+                {-1.5, -1, 0}, {-1.5, 1, 0}, {-5, 1, 0}, {-5, -1, 0},
+                {-1, 1.5, 0}, {1, 1.5, 0}, {1, 5, 0}, {-1, 5, 0},
+                {-1, -1.5, 0}, {1, -1.5, 0}, {1, -5, 0}, {-1, -5, 0}}});
+    glEndList();
 }
 
 namespace {
@@ -63,6 +288,26 @@ ModelVector Cross(const ModelVector &a, const ModelVector &b) {
 
 double Length(const ModelVector &a) {
     return std::sqrt(double{a[0]} * a[0] + double{a[1]} * a[1] + double{a[2]} * a[2]);
+}
+
+// The whole file as UTF-8 text, read in one block: models run to megabytes and are read again
+// at every preset load and colour change. "" when it cannot be read.
+std::string ReadModelText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return "";
+    const std::streamoff size = in.tellg();
+    if (size <= 0)
+        return "";
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size))
+        return "";
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        return bytes;
+    return Cp1252ToUtf8(bytes);
 }
 
 std::string CenterText(float value) {
@@ -83,12 +328,7 @@ int16_t CompileCobModel(int32_t list, CobModel &model, const std::string &modelF
                     m.Texture = LoadModelTexture(m.TexturePath, modelFileName);
 
     glNewList(static_cast<GLuint>(list), GL_COMPILE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glFrontFace(GL_CW);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_NORMALIZE);
+    BeginModelState();
     glPushMatrix();
     glScalef(50, 50, 50);
     double area = 0, weighted = 0;
@@ -159,12 +399,7 @@ int16_t CompileCobModel(int32_t list, CobModel &model, const std::string &modelF
         }
     }
     glPopMatrix();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_NORMALIZE);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
+    EndModelState();
     glEndList();
 
     if (fields) {
@@ -189,7 +424,7 @@ int16_t ReadCob(int32_t list, const std::string &fileName, const std::string &mo
          {ModelsFolder + name + ".cob", ModelsFolder + name + "/" + name + ".cob"}) {
         std::string path = ResolvePath(candidate);
         if (FileExists(path)) {
-            text = ReadAllText(path);
+            text = ReadModelText(path);
             break;
         }
     }
@@ -199,6 +434,13 @@ int16_t ReadCob(int32_t list, const std::string &fileName, const std::string &mo
     return CompileCobModel(list, *model, name, fields);
 }
 
-void DeleteLayerLists() {}
+void DeleteLayerLists() {
+    for (int32_t *list :
+         {&PlainSphereList, &StarsList, &CompassList, &CompassFlatList, &CompassGridList,
+          &AirspacesList, &AirspacesFlatList, &PopulatedAreasList, &PopulatedAreasFlatList,
+          &LandLimitsList, &LandLimitsFlatList, &SeaLimitsList, &SeaLimitsFlatList,
+          &FlatGridList})
+        DeleteLists(*list);
+}
 
 } // namespace tarvo

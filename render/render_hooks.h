@@ -4,8 +4,10 @@
 // runs and tests without those windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace tarvo {
 
@@ -42,6 +44,44 @@ struct RenderHookTable {
     std::function<void(bool on)> SetMainAutoRedraw;
     // Options.UpdateScreen(force): refreshes the Options window's Screen page.
     std::function<void(bool force)> UpdateOptionsScreen;
+
+    // ---- Services of the option setters and the camera operations.
+    // Options pages: Tools and Simulation (the Screen page is UpdateOptionsScreen).
+    std::function<void()> UpdateOptionsTools, UpdateOptionsSimulation;
+    // Data panel: refresh its rows, repaint its picture, fit it to the rows shown (mode 2).
+    std::function<void()> RefreshDataPanel, RepaintDataPanel, ResizeDataPanel;
+    // Repaints the Graph panel (airspaces changed) and the main window (OpenGL off).
+    std::function<void()> RepaintGraphPanel, RepaintMainWindow;
+    // The question box with OK and Cancel, the question icon and the program title; true for OK.
+    std::function<bool(const std::string &question)> AskDownload;
+    // Catalogue loaders; each leaves what it found in its catalogue's count.
+    std::function<bool()> LoadTerrain;
+    std::function<void()> FreeTerrain;
+    std::function<void()> LoadSatellites, DownloadSatellites;
+    std::function<void()> LoadAsteroids, DownloadAsteroids; // asteroids and comets
+    std::function<void()> LoadWeatherGrid, DownloadWeatherGrid;
+    std::function<void()> LoadAirspaces, FreeAirspaces;
+    std::function<void()> DropAirspaceLists; // globe and flat
+    std::function<void()> ReloadBoundaries;  // country boundaries freed and loaded again
+    // Body textures unloaded and loaded again; the scene display lists dropped.
+    std::function<void()> ReloadBodyTextures, ResetSceneLists;
+    // The simulation reset with its nine redo flags (-1 do, 0 skip).
+    std::function<void(const std::array<int16_t, 9> &flags)> ResetSimulation;
+    // Lays the panels out again (the main view is resized with them).
+    std::function<void()> LayoutPanels;
+
+    // ---- The selection's windows.
+    // Whether the Browser window is shown; activating it while shown hides it.
+    std::function<bool()> BrowserVisible;
+    std::function<void()> ActivateBrowser;
+    // Browser.Explore: shows the address as an information page (infoBox true).
+    std::function<void(const std::string &address, bool infoBox)> BrowserExplore;
+    // Activates the Search window; refreshes its list after a catalogue changed.
+    std::function<void()> ActivateSearch, RefreshSearchList;
+    // Disables and enables the main window's 2000 ms Cursor timer (starts it afresh).
+    std::function<void()> RestartCursorTimer;
+    // The shown ToolBar window's right and bottom edges in main-view pixels; false when hidden.
+    std::function<bool(int32_t &right, int32_t &bottom)> SnappedToolbar;
 };
 
 extern RenderHookTable RenderHooks;

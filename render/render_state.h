@@ -201,6 +201,12 @@ extern int32_t GravityField;      // FieldFlags
 extern int32_t AtmosphereStyle;   // LayerFlags
 extern int32_t Layers;            // MapFlags
 
+// Whether a bit of an option word is set; the drawers' gates read them.
+inline bool Tool(int32_t bit) { return (RenderTools & bit) != 0; }
+inline bool ToolExt(int32_t bit) { return (RenderToolsExt & bit) != 0; }
+inline bool LabelBox(int32_t bit) { return (RenderToolsLabels & bit) != 0; }
+inline bool Layer(int32_t bit) { return (Layers & bit) != 0; }
+
 // Off-axis shift of the main view's projection ("AsymmetricRender", default 0).
 extern double AsymmetricRender;
 

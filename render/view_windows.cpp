@@ -269,9 +269,16 @@ void ToggleView(ViewData &view, bool snap, bool onboard) {
     Snap(snap);
 }
 
+std::function<void(ViewData &view)> MakeViewWindow;
+
 void CreateViewForm(ViewData &view) {
     if (view.Form)
         return;
+    if (MakeViewWindow) {
+        MakeViewWindow(view);
+        if (view.Form)
+            return;
+    }
     auto *form = new Form(MainWindowForm);
     auto *layout = new QVBoxLayout(form->Client());
     layout->setContentsMargins(0, 0, 0, 0);

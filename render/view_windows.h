@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tarvo {
@@ -71,6 +72,9 @@ bool LoadGraph3DWindow(const std::string &placement);
 // Builds the window of a View or Graph3D record that has none (the element 0 windows are made
 // at start-up with it).
 void CreateViewForm(ViewData &view);
+// The window layer's maker of a record's window: it sets the record's Form and DC, or leaves
+// them null for a kind it does not make, which then gets a bare Form holding a GlSurface.
+extern std::function<void(ViewData &view)> MakeViewWindow;
 
 // Closes the view's context; with unload also unloads its window and releases Form.
 void CloseView(ViewData &view, bool unload);

@@ -29,13 +29,10 @@ void Vertex(double x, double y, double z) {
     glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
-bool ToolOn(int32_t bit) {
-    return (RenderTools & bit) != 0;
-}
 
 // Colour of a flown point: by its station flag with Stations on, else the given colour.
 void FlownColour(const PathPoint &point, int32_t plain) {
-    if (ToolOn(ToolFlags::Stations))
+    if (Tool(ToolFlags::Stations))
         Colour(point.StationCount != 0 ? ColorPathStationAvailable : ColorPathStationUnavailable);
     else
         Colour(plain);
@@ -404,7 +401,7 @@ const SnapshotBody &SnapshotBodyOf(int32_t frameBody) {
 }
 
 bool UnnamedShown() {
-    return ToolOn(ToolFlags::Path) && ToolOn(ToolFlags::TimePoints);
+    return Tool(ToolFlags::Path) && Tool(ToolFlags::TimePoints);
 }
 
 } // namespace
@@ -437,7 +434,7 @@ void DrawSnapshotPoint(int32_t frameBody, const Snapshot &snapshot) {
 }
 
 void DrawSnapshotLabels(int32_t frameBody) {
-    if (ToolOn(ToolFlags::PathPoints)) {
+    if (Tool(ToolFlags::PathPoints)) {
         for (int32_t i = 0; i < PathCount(); ++i) {
             if (IsSelected(i))
                 continue;
@@ -457,7 +454,7 @@ void DrawSnapshotLabels(int32_t frameBody) {
 void DrawSnapshotFlat(const Snapshot &snapshot) {
     double x, y, z;
     SnapshotPosition(CodeEarthAlias, snapshot, x, y, z);
-    const bool info = ToolOn(ToolFlags::InfoLabel);
+    const bool info = Tool(ToolFlags::InfoLabel);
     if (!snapshot.Name.empty()) {
         DrawPointLabelFlat(info ? snapshot.Name : "", x, y, z, GreenDotMarker, true);
     } else if (UnnamedShown()) {

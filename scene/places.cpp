@@ -1,7 +1,223 @@
 #include "scene/places.h"
 
+#include "common/coordinate_format.h"
+#include "common/quantity_format.h"
+#include "engine/catalogue_refs.h"
+#include "engine/state.h"
+#include "render/frame.h"
+#include "render/labels.h"
+#include "render/render_state.h"
+#include "render/selection.h"
+#include "scene/body_frames.h"
+#include "startup/named_colours.h"
+#include "world/environment_state.h"
+#include "world/ranges.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
 namespace tarvo {
 
-void DrawPoleLabels(const BodyRecord &) {}
+namespace {
+
+constexpr double kPoleLatitude = 1.5707963267948966;
+
+bool OnShownBody(int32_t code) {
+    return code == ReferenceBody || code == FrameFollow || code == FrameLocationBody ||
+           (code == CodeEarth && ReferenceBody == CodeMoon);
+}
+
+// "1.23km 45.6º": the range and the elevation of the vehicle seen from a place.
+std::string RangeElevationText(double distance, double elevation) {
+    return FormatLength(distance, "0.00", false) + " " + FormatAngle(elevation, "0.0º", false);
+}
+
+} // namespace
+
+bool IsSelected(int32_t kind, int32_t index) {
+    return Selected.Kind == kind && Selected.Index == index;
+}
+
+void CallMarker(int32_t list) {
+    if (list != 0)
+        glCallList(static_cast<GLuint>(list));
+}
+
+void SetColour(int32_t colour) {
+    glColor4ubv(reinterpret_cast<const GLubyte *>(&colour));
+}
+
+bool InfoLabelOn() {
+    return (RenderTools & ToolFlags::InfoLabel) != 0;
+}
+
+void DrawSurfaceLabel(const BodyRecord &body, const std::string &text, double latitude,
+                      double longitude, double altitude) {
+    const double h = altitude + FrameScale * DistanceKm;
+    double x = 0, y = 0, z = 0;
+    GeodeticToCartesian2(body, latitude, longitude, h, x, y, z);
+    glPushMatrix();
+    ApplyBodyFrame(body);
+    glRasterPos3f(float(x), float(y), float(z));
+    if (IsRasterVisible()) {
+        if (text.empty())
+            CallMarker(GreenDotMarker);
+        else
+            DrawText3D(text, x, y, z, 7, -3, GreenDotMarker, 0);
+    }
+    glPopMatrix();
+}
+
+void DrawPoleLabels(const BodyRecord &body) {
+    DrawSurfaceLabel(body, "S", -kPoleLatitude, 0, 0);
+    DrawSurfaceLabel(body, "N", kPoleLatitude, 0, 0);
+    DrawSurfaceLabel(body, "0", 0, 0, 0);
+}
+
+std::vector<int32_t> TargetIndices(int32_t kind, int32_t count) {
+    std::vector<int32_t> out;
+    const int32_t last = std::min(TargetCount, static_cast<int32_t>(TargetList.size()) - 1);
+    for (int32_t k = last; k >= 1; --k) {
+        const TargetEntry &t = TargetList[size_t(k)];
+        if (t.Kind == kind && t.Index >= 0 && t.Index < count && !IsSelected(kind, t.Index))
+            out.push_back(t.Index);
+    }
+    return out;
+}
+
+bool GroundTarget(int32_t &kind, int32_t &index) {
+    if (MissionTarget >= 0)
+        return false;
+    const int32_t row = -MissionTarget;
+    if (TargetCount >= 1) {
+        if (row > TargetCount || size_t(row) >= TargetList.size())
+            return false;
+        kind = TargetList[size_t(row)].Kind;
+        index = TargetList[size_t(row)].Index;
+    } else {
+        kind = ObjectStation;
+        index = row - 1;
+    }
+    if (kind == ObjectStation)
+        return index >= 0 && index < UsableCount(Stations, StationCount);
+    if (kind == ObjectLocation)
+        return index >= 0 && index < UsableCount(Locations, LocationCount);
+    return false;
+}
+
+void VehicleFlatPosition(double &longitude, double &latitude, double &altitude) {
+    CartesianToGeodetic(Earth, latitude, longitude, altitude, 0, 0, 0, true);
+}
+
+const BodyRecord &LocationBody(int32_t code) {
+    if (code == CodeSun)
+        return Sun;
+    if (code == CodeMoon || (code >= CodeMercury && code <= CodePluto))
+        return BodyByCode(code);
+    return Earth;
+}
+
+void DrawLocation(const PlaceRecord &location, bool labels) {
+    DrawSurfaceLabel(LocationBody(location.Group), labels ? location.Name : "", location.Latitude,
+                     location.Longitude, location.Altitude);
+}
+
+void DrawLocations(bool labels) {
+    const int32_t count = UsableCount(Locations, LocationCount);
+    if (TargetCount > 0) {
+        for (int32_t i : TargetIndices(ObjectLocation, count)) {
+            DrawnObject.Index = i;
+            DrawLocation(Locations[size_t(i)], labels);
+        }
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const PlaceRecord &l = Locations[size_t(i)];
+        if (IsSelected(ObjectLocation, i) || OnShownBody(l.Group)) {
+            DrawnObject.Index = i;
+            DrawLocation(l, labels);
+        }
+    }
+}
+
+void DrawLocationFlat(const PlaceRecord &location, bool labels) {
+    if (location.Group != CodeEarth)
+        return;
+    if (labels) {
+        DrawText3D(location.Name, location.Longitude, location.Latitude, location.Altitude, 7, -3,
+                   GreenDotMarker, -1);
+    } else {
+        glRasterPos3f(float(location.Longitude), float(location.Latitude),
+                      float(location.Altitude));
+        CallMarker(GreenDotMarker);
+    }
+    if (Picking)
+        RecordPickPoint();
+}
+
+void DrawLocationsFlat(bool labels) {
+    const int32_t count = UsableCount(Locations, LocationCount);
+    std::vector<int32_t> order;
+    if (TargetCount > 0)
+        order = TargetIndices(ObjectLocation, count);
+    else
+        for (int32_t i = 0; i < count; ++i)
+            if (!IsSelected(ObjectLocation, i))
+                order.push_back(i);
+    for (int32_t i : order) {
+        DrawnObject.Index = i;
+        DrawLocationFlat(Locations[size_t(i)], labels);
+    }
+}
+
+void DrawPlaceLabel(const PlaceRecord &place) {
+    double x = 0, y = 0, z = 0;
+    BodyGeoRasterPos(Earth, place.Latitude, place.Longitude, place.Altitude, x, y, z);
+    if (IsRasterVisible())
+        DrawText3D(place.Name, x, y, z, 7, -3, GreenDotMarker, 0);
+}
+
+void DrawPlaceLabelFlat(const PlaceRecord &place) {
+    DrawText3D(place.Name, place.Longitude, place.Latitude, place.Altitude, 7, -3, GreenDotMarker,
+               -1);
+    if (Picking)
+        RecordPickPoint();
+}
+
+void DrawTargetLink(const PlaceRecord &place, bool labels) {
+    double distance = 0, elevation = 0, x = 0, y = 0, z = 0;
+    if (!GeodeticToBodyXYZ(place, distance, elevation, x, y, z, 0))
+        return;
+    glEnable(GL_DEPTH_TEST);
+    SetColour(ColorStationTarget);
+    glBegin(GL_LINES);
+    glVertex3d(x, y, z);
+    glVertex3d(0, 0, 0);
+    glEnd();
+    glDisable(GL_DEPTH_TEST);
+    if (!labels || !InfoLabelOn())
+        return;
+    glRasterPos3f(float(x), float(y), float(z));
+    if (IsRasterVisible())
+        DrawText3D(RangeElevationText(distance, elevation), x, y, z, 4, MainGLFont.LineHeight - 4,
+                   0, 0);
+}
+
+void DrawTargetLinkFlat(const PlaceRecord &place, bool labels) {
+    double distance = 0, elevation = 0, x = 0, y = 0, z = 0;
+    if (!GeodeticToBodyXYZ(place, distance, elevation, x, y, z, 0))
+        return;
+    double lon = 0, lat = 0, alt = 0;
+    VehicleFlatPosition(lon, lat, alt);
+    SetColour(ColorStationTarget);
+    glBegin(GL_LINES);
+    glVertex3d(place.Longitude, place.Latitude, place.Altitude);
+    glVertex3d(lon, lat, alt);
+    glEnd();
+    if (labels && InfoLabelOn())
+        DrawText3D(RangeElevationText(distance, elevation), place.Longitude, place.Latitude,
+                   place.Altitude, 4, MainGLFont.LineHeight - 1, 0, -1);
+}
 
 } // namespace tarvo

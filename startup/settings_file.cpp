@@ -328,14 +328,15 @@ std::string WriteExtraGraphs() {
             SettingsHooks.Graph3DWindowPlacement ? SettingsHooks.Graph3DWindowPlacement(slot) : "";
         if (placement.empty())
             continue;
-        PlotData plot =
-            slot < static_cast<int32_t>(Graph3DPlots.size()) ? Graph3DPlots[slot] : PlotData{};
+        static const PlotData none;
+        const PlotData &plot =
+            slot < static_cast<int32_t>(Graph3DPlots.size()) ? Graph3DPlots[slot] : none;
         std::string name = "3DGraph" + std::to_string(n++);
         text += name + "=" + placement + CRLF;
-        text += name + "Tools=" + BitsText(plot.Tools) + CRLF;
-        text += name + "Scale=" + RealText(plot.Scale) + CRLF;
+        text += name + "Tools=" + BitsText(plot.PlotStyle) + CRLF;
+        text += name + "Scale=" + RealText(plot.ValueScale) + CRLF;
         text += name + "Cam=" + FormatView(Graph3Ds[slot], true) + CRLF;
-        text += name + "Name=" + plot.Name + CRLF;
+        text += name + "Name=" + plot.TableName + CRLF;
     }
     return text;
 }
@@ -353,13 +354,13 @@ void ReadExtraGraphs() {
         if (static_cast<int32_t>(Graph3DPlots.size()) <= slot)
             Graph3DPlots.resize(slot + 1);
         PlotData &plot = Graph3DPlots[slot];
-        SkipOnError([&] { plot.Tools = ReadInteger(name + "Tools"); });
-        SkipOnError([&] { plot.Scale = ReadReal(name + "Scale"); });
+        SkipOnError([&] { plot.PlotStyle = ReadInteger(name + "Tools"); });
+        SkipOnError([&] { plot.ValueScale = ReadReal(name + "Scale"); });
         SkipOnError(
             [&] { ParseView(Graph3Ds[slot], ReadText(name + "Cam"), ViewGraph3D, slot, true); });
         SkipOnError([&] {
-            plot.Name = ReadText(name + "Name");
-            Call(SettingsHooks.LoadGraph3DTable, slot, plot.Name);
+            plot.TableName = ReadText(name + "Name");
+            Call(SettingsHooks.LoadGraph3DTable, slot, plot.TableName);
         });
         ++Graph3DCount;
     }
@@ -463,13 +464,13 @@ SettingKeys BuildWindowKeys() {
 
     AddPanel(k, "3DGraph", "Graph3D", "mnPanelsGraph3D");
     k.push_back({"3DGraphTools",
-                 [] { return BitsText(Graph3DPlots[0].Tools); },
-                 [] { Graph3DPlots[0].Tools = ReadInteger("3DGraphTools"); },
+                 [] { return BitsText(Graph3DPlots[0].PlotStyle); },
+                 [] { Graph3DPlots[0].PlotStyle = ReadInteger("3DGraphTools"); },
                  {},
                  {}});
     k.push_back({"3DGraphScale",
-                 [] { return RealText(Graph3DPlots[0].Scale); },
-                 [] { Graph3DPlots[0].Scale = ReadReal("3DGraphScale"); },
+                 [] { return RealText(Graph3DPlots[0].ValueScale); },
+                 [] { Graph3DPlots[0].ValueScale = ReadReal("3DGraphScale"); },
                  {},
                  {}});
     k.push_back({"3DGraphCam",
@@ -482,11 +483,11 @@ SettingKeys BuildWindowKeys() {
                  [] {
                      const WindowEntry &w = Window("Graph3D");
                      bool shown = w.visible ? w.Visible() : Check("mnPanelsGraph3D").Checked();
-                     return shown ? Graph3DPlots[0].Name : std::string();
+                     return shown ? Graph3DPlots[0].TableName : std::string();
                  },
                  [] {
                      std::string name = ReadText("3DGraphName");
-                     Graph3DPlots[0].Name = name;
+                     Graph3DPlots[0].TableName = name;
                      if (!name.empty())
                          Call(SettingsHooks.LoadGraph3DTable, 0, name);
                  },

@@ -121,12 +121,42 @@ struct AviCompressOptions {
 };
 extern AviCompressOptions AviOptions;
 
-// The plot records of the 3D graph windows, slot 0 the first window.
+// The plot of one 3D graph window. Grid coordinates: a column index x and a row index y address
+// one value; after a table is read one index unit is a tenth of the table's unit. Heights are
+// values times ValueScale. The settings file keeps PlotStyle, ValueScale and TableName.
 struct PlotData {
-    int32_t Tools = 1359349;
-    double Scale = 1;
-    std::string Name; // table plotted (a .csv of the Graphs folder, without folder and extension)
+    int32_t ColumnLimit = 0, RowLimit = 0; // highest indices of Values
+    int32_t ColumnStep = 0, RowStep = 0;   // index steps between drawn columns and rows, 1..10
+    int32_t HomeColumn = 0, HomeRow = 0;   // the camera's home centre
+    double HomeHeight = 0;
+    int32_t FirstColumn = 0, FirstRow = 0;
+    double MinValue = 0; // scaled; the floor of the plot
+    int32_t LastColumn = 0, LastRow = 0;
+    double MaxValue = 0; // scaled
+    int32_t ColumnSpan = 0, RowSpan = 0;
+    double ValueSpan = 0;
+    int32_t PeakColumn = 0, PeakRow = 0;
+    int32_t CursorColumn = 0, CursorRow = 0; // -1 for none
+    double CursorValue = 0;                  // unscaled; 0 for none
+    double FirstTick = 0, TickStep = 0;      // scaled
+    double HomeDistance = 0;
+    int32_t PlotStyle = 1359349; // style bits and colour maps ("Default style")
+    double ValueScale = 1;
+    int32_t Lists = 0;     // first of two display lists (surface, lines); 0 when none
+    std::string TableName; // a .csv of the Graphs folder, without folder and extension
+    std::string ColumnTitle, RowTitle, ValueTitle;
+    std::vector<std::vector<double>> Values; // [column][row]; 0 means no value
+    std::vector<std::string> RowCaptions;
+
+    // The value at (column, row); 0 outside Values.
+    double At(int32_t column, int32_t row) const {
+        if (column < 0 || row < 0 || static_cast<size_t>(column) >= Values.size())
+            return 0;
+        const auto &c = Values[static_cast<size_t>(column)];
+        return static_cast<size_t>(row) < c.size() ? c[static_cast<size_t>(row)] : 0;
+    }
 };
+// The plots of the 3D graph windows, parallel to Graph3Ds (slot 0 the first window).
 extern std::vector<PlotData> Graph3DPlots;
 
 // --- Run-time start values of windows not built yet ---

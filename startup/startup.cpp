@@ -56,6 +56,7 @@ template <class F, class... A> void Call(const F &f, A &&...args) {
 }
 
 std::string lastError;
+std::string lastEchoed; // a text that reaches the echo twice on its way (hook, note) prints once
 pid_t splashPid = 0;
 int splashInput = -1;
 
@@ -312,9 +313,12 @@ const std::vector<StartupPanel> &StartupPanels() {
 void EchoStartupStatus(const std::string &text, int32_t icon) {
     if (!Starting || text.empty())
         return;
-    std::fprintf(stderr, "%s\n", text.c_str());
     if (icon == -1)
         lastError = text;
+    if (text == lastEchoed)
+        return;
+    lastEchoed = text;
+    std::fprintf(stderr, "%s\n", text.c_str());
 }
 
 const std::string &StartupError() {
@@ -325,6 +329,7 @@ void StartUp() {
     // 1-2: switches.
     Starting = true;
     lastError.clear();
+    lastEchoed.clear();
     DebugMode = CommandSwitch("debug");
     TestSwitch = CommandSwitch("test") || DebugMode;
     SettingsReset = false;
@@ -482,7 +487,7 @@ void StartSplash(const std::string &program, const std::string &picture) {
     splashInput = fds[1];
 }
 
-void CloseSplash() {
+void CloseSplash(bool wait) {
     if (splashInput >= 0) {
         // A splash that has already quit must not end us with SIGPIPE.
         struct sigaction ignore {
@@ -494,6 +499,11 @@ void CloseSplash() {
         close(splashInput);
         sigaction(SIGPIPE, &old, nullptr);
         splashInput = -1;
+    }
+    if (splashPid > 0 && !wait) {
+        if (waitpid(splashPid, nullptr, WNOHANG) != 0)
+            splashPid = 0; // already gone (or not ours to wait for)
+        return;
     }
     if (splashPid > 0) {
         // Reap it so that no process is left behind, waiting a little for it to quit.

@@ -154,7 +154,8 @@ void InitNetwork();
 void InitGraphics();
 
 // Every status text of start-up goes here as well as to the status note: written to standard
-// error while Starting, and an error text (icon -1) kept to be shown once the main window is up.
+// error while Starting (a text repeated right after itself once), and an error text (icon -1)
+// kept to be shown once the main window is up.
 void EchoStartupStatus(const std::string &text, int32_t icon);
 // The last error text echoed during the current start-up ("" for none).
 const std::string &StartupError();
@@ -163,7 +164,10 @@ const std::string &StartupError();
 // A missing program or picture starts nothing.
 void StartSplash(const std::string &program, const std::string &picture);
 // Writes "close" to the splash program and ends its input; it then quits. Nothing when none runs.
-void CloseSplash();
+// With wait (the shutdown, a new splash) the process is reaped, ended after a second at the
+// latest; without (the intro's takeover) nothing waits and a splash still quitting is reaped by
+// the next waiting call.
+void CloseSplash(bool wait = true);
 // The splash program's process id, 0 when none runs.
 int32_t SplashProcess();
 

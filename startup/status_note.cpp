@@ -2,6 +2,7 @@
 
 #include "common/value_helpers.h"
 #include "render/render_state.h"
+#include "startup/startup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,9 @@ void ShowStatus(const std::string &text, int32_t interval, int16_t buttons, int3
             HideNote();
         return;
     }
+    // An error shown during start-up is kept for the main window, whatever shows it now.
+    if (icon == -1)
+        EchoStartupStatus(text, icon);
     if (IntroVisible())
         boundIntro->SetText(text);
     else if (MainVisible())

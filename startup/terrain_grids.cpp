@@ -21,11 +21,9 @@
 namespace tarvo {
 
 TerrainHookTable TerrainHooks;
-std::vector<uint8_t> GeoidPoleRow;
 
 namespace {
 
-constexpr double kDegree = 0.0174532925199433;
 constexpr int32_t kTileSide = 120;
 constexpr int32_t kTileBytes = kTileSide * kTileSide * 2;
 constexpr int32_t kIndexCells = 360 * 180;
@@ -93,22 +91,6 @@ bool Fail(bool cancelled) {
     }
     FreeTerrain();
     return false;
-}
-
-int32_t WrapIndex(double degreesFromStart, int32_t perDegree, int32_t count) {
-    auto x = int32_t(std::floor(degreesFromStart * perDegree + 0.5));
-    if (x < 0)
-        x += count;
-    else if (x >= count)
-        x -= count;
-    return std::clamp(x, 0, count - 1);
-}
-
-int32_t ClampIndex(double degreesFromStart, int32_t perDegree, int32_t last) {
-    const double y = std::floor(degreesFromStart * perDegree + 0.5);
-    if (!(y > 0))
-        return 0;
-    return y >= last ? last : int32_t(y);
 }
 
 } // namespace
@@ -205,36 +187,11 @@ bool LoadTerrain() {
 }
 
 double TerrainHeight(double latitude, double longitude) {
-    if (TerrainMode < 2)
-        return 0;
-    const int32_t x = WrapIndex(longitude / kDegree + 180, kTileSide, 360 * kTileSide);
-    const int32_t y = ClampIndex(latitude / kDegree + 90, kTileSide, 180 * kTileSide - 1);
-    double g = 0;
-    const size_t gAt = size_t(y / 5) * kGeoidColumns + size_t(x / 5);
-    if (gAt < Earth.Geoid.size())
-        g = double(Earth.Geoid[gAt]) - 128;
-    const size_t cell = size_t(y / kTileSide) * 360 + size_t(x / kTileSide);
-    const int32_t t = cell < Earth.TileIndex.size() ? Earth.TileIndex[cell] : 0;
-    if (t <= 0 || t > Earth.TileCount)
-        return g * TerrainScale;
-    const size_t at =
-        (size_t(t) * kTileSide + size_t(y % kTileSide)) * kTileSide + size_t(x % kTileSide);
-    const double h = at < Earth.Heights.size() ? Earth.Heights[at] : 0;
-    return (g + h) * TerrainScale;
+    return TerrainMode < 2 ? 0 : EarthTerrainAt(Earth, latitude, longitude) * TerrainScale;
 }
 
 double GeoidHeight(double latitude, double longitude) {
-    if (TerrainMode < 2)
-        return 0;
-    const int32_t x = WrapIndex(longitude / kDegree + 180, 24, kGeoidColumns);
-    const int32_t y = ClampIndex(latitude / kDegree + 90, 24, kGeoidRows - 1);
-    const size_t at = size_t(y) * kGeoidColumns + size_t(x);
-    double b = 128;
-    if (at < Earth.Geoid.size())
-        b = Earth.Geoid[at];
-    else if (y == kGeoidRows - 1 && size_t(x) < GeoidPoleRow.size())
-        b = GeoidPoleRow[size_t(x)];
-    return (b - 128) * TerrainScale;
+    return TerrainMode < 2 ? 0 : EarthGeoidAt(Earth, latitude, longitude) * TerrainScale;
 }
 
 } // namespace tarvo

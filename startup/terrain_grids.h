@@ -2,6 +2,8 @@
 // the terrain folder into the body records and looked up at the nearest sample.
 #pragma once
 
+#include "world/terrain_lookup.h" // GeoidPoleRow, the lookups
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,11 +20,6 @@ struct TerrainHookTable {
     std::function<bool()> MainWindowVisible;
 };
 extern TerrainHookTable TerrainHooks;
-
-// The geoid row of the north pole (8640 bytes, undulation + 128). The Earth's Geoid grid keeps
-// the 4320 rows from the south pole that the environment update reads; GeoidHeight alone reads
-// the pole row.
-extern std::vector<uint8_t> GeoidPoleRow;
 
 // Reads Terrain.bin, Geoid.bin, Moon.bin and Mars.bin of TerrainFolder. True when Terrain.bin
 // was read; false after a failure or a declined memory question, with every grid released.

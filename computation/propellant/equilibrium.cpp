@@ -51,8 +51,42 @@ void ElementTargets(const EquilibriumState &s, double *b0) {
     }
 }
 
+// The listed elements of one gas product with their atoms: a species holds at most five
+// elements, so the passes walk these instead of a column of the element-by-product table.
+struct GasAtoms {
+    int count;
+    int element[5]; // index into the listed elements
+    int atoms[5];
+};
+
+// Per-pass values of the products at the state's T and P, and the gases' atom lists of the
+// current solve.
+struct ProductValues {
+    double H[MaxProducts], C[MaxProducts], S[MaxProducts], mu[MaxProducts];
+    double Hk[MaxProducts], Ck[MaxProducts], Sk[MaxProducts], muk[MaxProducts];
+    int ak[MaxElements][MaxProducts]; // atoms of listed element i in active condensed k
+    GasAtoms gasAtoms[MaxProducts];
+    // The gases a pass works on: all of them, or while trace gases rest only those with moles.
+    int live[MaxProducts];
+    int liveCount;
+    bool traceResting;
+};
+
+void ListGasAtoms(const EquilibriumState &s, ProductValues &v) {
+    for (int j = 0; j < s.gasCount; ++j) {
+        GasAtoms &g = v.gasAtoms[j];
+        g.count = 0;
+        for (int i = 0; i < s.elementCount && g.count < 5; ++i)
+            if (s.atoms[i][j] != 0) {
+                g.element[g.count] = i;
+                g.atoms[g.count++] = s.atoms[i][j];
+            }
+    }
+}
+
 // Sum over the gas products of a_ij a_mj n_j, for every pair of listed elements i, m.
-void ElementProducts(const EquilibriumState &s, double out[MaxElements][MaxElements]) {
+void ElementProducts(const EquilibriumState &s, const ProductValues &v,
+                     double out[MaxElements][MaxElements]) {
     const int ne = s.elementCount;
     for (int i = 0; i < ne; ++i)
         for (int m = 0; m < ne; ++m)
@@ -61,30 +95,26 @@ void ElementProducts(const EquilibriumState &s, double out[MaxElements][MaxEleme
         const double nj = s.gasMoles[j].n;
         if (nj == 0.0)
             continue;
-        int index[MaxElements], atoms[MaxElements], count = 0;
-        for (int i = 0; i < ne; ++i)
-            if (s.atoms[i][j] != 0) {
-                index[count] = i;
-                atoms[count++] = s.atoms[i][j];
-            }
-        for (int p = 0; p < count; ++p)
-            for (int q = 0; q < count; ++q)
-                out[index[p]][index[q]] += atoms[p] * atoms[q] * nj;
+        const GasAtoms &g = v.gasAtoms[j];
+        for (int p = 0; p < g.count; ++p)
+            for (int q = 0; q < g.count; ++q)
+                out[g.element[p]][g.element[q]] += g.atoms[p] * g.atoms[q] * nj;
     }
 }
 
-// Per-pass values of the products at the state's T and P.
-struct ProductValues {
-    double H[MaxProducts], C[MaxProducts], S[MaxProducts], mu[MaxProducts];
-    double Hk[MaxProducts], Ck[MaxProducts], Sk[MaxProducts], muk[MaxProducts];
-    int ak[MaxElements][MaxProducts]; // atoms of listed element i in active condensed k
-};
-
+// A gas below the trace limit has no moles and no part in the Newton system; while trace gases
+// rest, a pass neither evaluates nor moves it. They are looked at again once the iteration has
+// converged (TraceGasReturns).
 void EvaluateProducts(const EquilibriumState &s, ProductValues &v) {
     const TemperaturePowers T(static_cast<float>(s.Temperature()));
     float P = static_cast<float>(s.Pressure());
     double lnP = std::log(1.01325 * P);
-    for (int j = 0; j < s.gasCount; ++j) {
+    v.liveCount = 0;
+    for (int j = 0; j < s.gasCount; ++j)
+        if (!v.traceResting || s.gasMoles[j].n != 0.0)
+            v.live[v.liveCount++] = j;
+    for (int l = 0; l < v.liveCount; ++l) {
+        const int j = v.live[l];
         SpeciesValues f = SpeciesFunctions(s.gas[j], T);
         double lnFraction = s.gasMoles[j].ln_n - s.ln_n;
         v.H[j] = f.h;
@@ -200,10 +230,9 @@ GasSums SumGases(const EquilibriumState &s, const ProductValues &v) {
         g.NS += nj * v.S[j];
         g.NSH += nj * v.S[j] * v.H[j];
         g.NSMu += nj * v.S[j] * v.mu[j];
-        for (int i = 0; i < s.elementCount; ++i) {
-            const int a = s.atoms[i][j];
-            if (a == 0)
-                continue;
+        const GasAtoms &atoms = v.gasAtoms[j];
+        for (int p = 0; p < atoms.count; ++p) {
+            const int i = atoms.element[p], a = atoms.atoms[p];
             g.aN[i] += a * nj;
             g.aNH[i] += a * nj * v.H[j];
             g.aNMu[i] += a * nj * v.mu[j];
@@ -233,7 +262,7 @@ void ComputeProperties(EquilibriumState &s, ProductValues &v) {
         return m[static_cast<size_t>(r) * (N + 1) + c];
     };
     double products[MaxElements][MaxElements];
-    ElementProducts(s, products);
+    ElementProducts(s, v, products);
     for (int i = 0; i < ne; ++i) {
         for (int m = 0; m < ne; ++m)
             at(lhs, i, m) = products[i][m];
@@ -369,7 +398,7 @@ void BuildNewtonSystem(const EquilibriumState &s, const ProductValues &v, int pr
     }
 
     double products[MaxElements][MaxElements];
-    ElementProducts(s, products);
+    ElementProducts(s, v, products);
     for (int i = 0; i < ne; ++i) {
         for (int m = 0; m < ne; ++m)
             at(i, m) = products[i][m];
@@ -428,10 +457,12 @@ bool ApplyCorrection(EquilibriumState &s, const ProductValues &v, const double *
     const double dlnT = energy ? x[er] : 0.0;
     double h = 5.0 * std::max(std::fabs(dlnT), std::fabs(dlnn));
     double lambda2 = 1.0;
-    for (int j = 0; j < s.gasCount; ++j) {
+    for (int l = 0; l < v.liveCount; ++l) {
+        const int j = v.live[l];
         double d = dlnn + v.H[j] * dlnT - v.mu[j];
-        for (int i = 0; i < ne; ++i)
-            d += s.atoms[i][j] * pi[i];
+        const GasAtoms &atoms = v.gasAtoms[j];
+        for (int p = 0; p < atoms.count; ++p)
+            d += atoms.atoms[p] * pi[atoms.element[p]];
         s.gasMoles[j].dln_n = d;
         if (d <= 0.0)
             continue;
@@ -449,8 +480,8 @@ bool ApplyCorrection(EquilibriumState &s, const ProductValues &v, const double *
         lambda = std::min(lambda, 2.0 / h);
 
     double sum = 0.0;
-    for (int j = 0; j < s.gasCount; ++j) {
-        EquilibriumState::GasMoles &g = s.gasMoles[j];
+    for (int l = 0; l < v.liveCount; ++l) {
+        EquilibriumState::GasMoles &g = s.gasMoles[v.live[l]];
         g.ln_n += lambda * g.dln_n;
         if (g.ln_n - s.ln_n <= TraceLimit) {
             g.n = 0.0;
@@ -471,12 +502,43 @@ bool ApplyCorrection(EquilibriumState &s, const ProductValues &v, const double *
 
     bool converged =
         std::fabs(dlnT) <= TemperatureLimit && s.n * std::fabs(dlnn) / sum <= ConvergenceLimit;
-    for (int j = 0; j < s.gasCount && converged; ++j)
-        converged = s.gasMoles[j].n * std::fabs(s.gasMoles[j].dln_n) / sum <= ConvergenceLimit;
+    for (int l = 0; l < v.liveCount && converged; ++l) {
+        const EquilibriumState::GasMoles &g = s.gasMoles[v.live[l]];
+        converged = g.n * std::fabs(g.dln_n) / sum <= ConvergenceLimit;
+    }
     for (int k = 0; k < nc && converged; ++k)
         converged = std::fabs(x[ne + k]) / sum <= ConvergenceLimit;
 
     return converged;
+}
+
+// The resting gases brought to where the element potentials found put them, as the passes
+// would have moved them (their log moles after a full step do not depend on where they rested:
+// ln n + dln n + H dln T - (h - s) - ln(1.01325 P) + sum a pi), at most at the fraction a trace
+// gas may reach in one pass. The number that rose above the trace limit and take part again.
+int ReturnTraceGases(EquilibriumState &s, const double *pi, double dlnn, double dlnT) {
+    const TemperaturePowers T(static_cast<float>(s.Temperature()));
+    const double lnP = std::log(1.01325 * static_cast<float>(s.Pressure()));
+    int returned = 0;
+    for (int j = 0; j < s.gasCount; ++j) {
+        EquilibriumState::GasMoles &g = s.gasMoles[j];
+        if (g.n != 0.0)
+            continue;
+        const SpeciesValues f = SpeciesFunctions(s.gas[j], T);
+        double relative = dlnn + f.h * dlnT - (f.h - f.s) - lnP;
+        for (int i = 0; i < s.elementCount; ++i)
+            relative += s.atoms[i][j] * pi[i];
+        if (!std::isfinite(relative))
+            continue;
+        g.ln_n = s.ln_n + std::min(relative, -TraceTarget);
+        g.dln_n = 0.0;
+        if (relative > TraceLimit) {
+            g.n = std::exp(g.ln_n);
+            s.sum_n += g.n;
+            ++returned;
+        }
+    }
+    return returned;
 }
 
 } // namespace
@@ -583,9 +645,17 @@ int SolveLinear(double *matrix, double *solution, int n) {
     return 0;
 }
 
-int Equilibrium(EquilibriumState &s, int problem, bool keepTemperature) {
-    if (problem < ProblemTP || problem > ProblemSP)
-        return FailEquilibrium();
+namespace {
+
+// A solve with the trace gases resting gave up: the caller solves again from the start with
+// every gas moving.
+constexpr int SolveAgain = 1;
+
+// The iteration of Equilibrium. With resting, the trace gases rest while a gas mixture settles;
+// anything beyond that plain case (a change of the condensed set, a singular system, a slow or
+// doubtful convergence) answers SolveAgain, so that such solves take the full path from the
+// same start.
+int Solve(EquilibriumState &s, int problem, bool keepTemperature, bool resting) {
     const bool energy = problem != ProblemTP;
     const double T = s.Temperature();
     if (energy && !(keepTemperature && s.solved && std::isfinite(T) && T > 0.0))
@@ -621,8 +691,12 @@ int Equilibrium(EquilibriumState &s, int problem, bool keepTemperature) {
             lowestGasTemperature = t.range[0][0];
     }
 
-    auto values = std::make_unique_for_overwrite<ProductValues>();
+    // Scratch of every solve on this thread (tens of kilobytes: not allocated per call).
+    thread_local std::unique_ptr<ProductValues> values =
+        std::make_unique_for_overwrite<ProductValues>();
     ProductValues &v = *values;
+    ListGasAtoms(s, v);
+    v.traceResting = resting;
     std::vector<double> matrix, x;
     double pi[MaxElements] = {};
     int pass = 0, restarts = 0;
@@ -641,19 +715,27 @@ int Equilibrium(EquilibriumState &s, int problem, bool keepTemperature) {
         BuildNewtonSystem(s, v, problem, b0, compositionEnthalpy, matrix);
         x.assign(N, 0.0);
         if (SolveLinear(matrix.data(), x.data(), N) < 0) {
+            if (resting)
+                return SolveAgain;
             failed = !RepairSingular(s, repaired) || !restart();
             continue;
         }
 
         for (int i = 0; i < ne; ++i)
             pi[i] = x[i];
-        const bool converged = ApplyCorrection(s, v, x.data(), energy);
+        bool converged = ApplyCorrection(s, v, x.data(), energy);
+        if (converged && resting &&
+            ReturnTraceGases(s, pi, x[ne + s.activeCount],
+                             energy ? x[ne + s.activeCount + 1] : 0.0) > 0)
+            converged = false; // the gases that came back take part from the next pass
         if (energy && s.Temperature() < lowestGasTemperature) {
             // The energy balance is running below every gas datum, as it does when the
             // products must condense to release their heat: hold T at the data and let the
             // condensed species that the element potentials favour there take part.
             s.properties[PropTemperature] = lowestGasTemperature;
             if (IncludeCondensed(s, pi)) {
+                if (resting)
+                    return SolveAgain;
                 failed = !restart();
                 continue;
             }
@@ -668,22 +750,80 @@ int Equilibrium(EquilibriumState &s, int problem, bool keepTemperature) {
                 changed = IncludeCondensed(s, pi);
             if (!changed)
                 break;
+            if (resting)
+                return SolveAgain;
             failed = !restart();
             continue;
         }
         if (++pass >= MaxPasses) {
+            if (resting)
+                return SolveAgain;
             std::printf("\n");
             std::printf("Maximum number of %d iterations attain\n", MaxPasses);
             std::printf("Don't thrust results.\n");
             return -1;
         }
     }
+    if (resting && !WithinGasData(s))
+        return SolveAgain;
     if (failed || !WithinGasData(s))
         return FailEquilibrium();
 
     s.solved = true;
     ComputeProperties(s, v);
     return 0;
+}
+
+} // namespace
+
+namespace {
+
+// What a solve changes of a listed state, so that a second solve can start where the first did.
+struct SolveStart {
+    EquilibriumState::GasMoles gasMoles[MaxProducts];
+    int16_t condensed[MaxProducts];
+    double condensedMoles[MaxProducts];
+    int16_t activeCount;
+    double n, ln_n, sum_n, dln_n, dln_T;
+    double properties[PropertyCount];
+    bool solved;
+
+    void Keep(const EquilibriumState &s) {
+        std::copy_n(s.gasMoles, s.gasCount, gasMoles);
+        std::copy_n(s.condensed, s.condensedCount, condensed);
+        std::copy_n(s.condensedMoles, s.condensedCount, condensedMoles);
+        activeCount = s.activeCount;
+        n = s.n, ln_n = s.ln_n, sum_n = s.sum_n, dln_n = s.dln_n, dln_T = s.dln_T;
+        std::copy_n(s.properties, PropertyCount, properties);
+        solved = s.solved;
+    }
+    void Restore(EquilibriumState &s) const {
+        std::copy_n(gasMoles, s.gasCount, s.gasMoles);
+        std::copy_n(condensed, s.condensedCount, s.condensed);
+        std::copy_n(condensedMoles, s.condensedCount, s.condensedMoles);
+        s.activeCount = activeCount;
+        s.n = n, s.ln_n = ln_n, s.sum_n = sum_n, s.dln_n = dln_n, s.dln_T = dln_T;
+        std::copy_n(properties, PropertyCount, s.properties);
+        s.solved = solved;
+    }
+};
+
+} // namespace
+
+int Equilibrium(EquilibriumState &s, int problem, bool keepTemperature) {
+    if (problem < ProblemTP || problem > ProblemSP)
+        return FailEquilibrium();
+    if (!s.elementsListed && ListElements(s) < 0)
+        return FailEquilibrium();
+    if (!s.productsListed && ListProducts(s) < 0)
+        return -1;
+    thread_local std::unique_ptr<SolveStart> start = std::make_unique_for_overwrite<SolveStart>();
+    start->Keep(s);
+    const int result = Solve(s, problem, keepTemperature, true);
+    if (result != SolveAgain)
+        return result;
+    start->Restore(s);
+    return Solve(s, problem, keepTemperature, false);
 }
 
 double ElementBalanceError(const EquilibriumState &s) {

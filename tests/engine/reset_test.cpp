@@ -304,6 +304,32 @@ TEST_F(ResetTest, AltitudeTextsAndTheGroundLatch) {
     }
 }
 
+TEST_F(ResetTest, AltitudesOverTheGroundAndTheGeoidReadTheMatrixGrids) {
+    // At latitude 0, longitude 0.0333° the 30" sample is column 21604: the ground takes the
+    // geoid column 21604 div 5 = 4320 beside it, the geoid its nearest 2.5' column, 4321.
+    const double scale = TerrainScale;
+    Earth.Geoid.assign(size_t(8640) * 4320, 128);
+    Earth.Geoid[size_t(2160) * 8640 + 4320] = 128 - 20;
+    Earth.Geoid[size_t(2160) * 8640 + 4321] = 128 + 30;
+    struct Case {
+        const char *text;
+        double scale, altitude;
+    };
+    for (const Case c :
+         {Case{"", 1, -20}, Case{"100g", 1, 80}, Case{"100d", 1, 130}, Case{"100d", 2, 160}}) {
+        SCOPED_TRACE(c.text);
+        TerrainMode = 2;
+        TerrainScale = c.scale;
+        MissionFields.SetText("Lat", "0");
+        MissionFields.SetText("Lon", "0.0333333");
+        MissionFields.SetText("Alt", c.text);
+        Reset();
+        EXPECT_DOUBLE_EQ(LaunchAltitude, c.altitude);
+    }
+    Earth.Geoid.clear();
+    TerrainScale = scale;
+}
+
 TEST_F(ResetTest, LimitTexts) {
     struct Case {
         const char *field, *text;

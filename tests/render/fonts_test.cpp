@@ -1,4 +1,5 @@
 // The GL fonts and point markers: cell sizes, tint and the lists read back from the frame.
+#include "pixel_box.h"
 #include "platform/toolkit/colour.h"
 #include "render/fonts.h"
 #include "render_gl.h"
@@ -162,18 +163,9 @@ TEST_F(FontsGL, BitmapAndTextureModesCoverTheSamePixels) {
         } else {
             DrawBitmapText(text, 20, 100);
         }
-        glFinish();
-        std::vector<uint8_t> px(320 * 240 * 4);
-        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        int minX = 999, maxX = -1, minY = 999, maxY = -1;
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x)
-                if (px[(static_cast<size_t>(y) * 320 + x) * 4 + 1] > 128) {
-                    minX = std::min(minX, x), maxX = std::max(maxX, x);
-                    minY = std::min(minY, y), maxY = std::max(maxY, y);
-                }
+        const auto box = test::ChannelBox(320, 240, 1);
         DeleteFont(font_);
-        return std::array<int, 4>{minX, maxX, minY, maxY};
+        return box;
     };
     const auto bitmap = coverage(false);
     const auto texture = coverage(true);

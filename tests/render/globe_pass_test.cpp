@@ -16,16 +16,7 @@
 namespace tarvo {
 namespace {
 
-std::string NameOf(const BodyRecord &b) {
-    const std::pair<const BodyRecord *, const char *> names[] = {
-        {&Sun, "Sun"},       {&Earth, "Earth"},     {&Moon, "Moon"},       {&Mercury, "Mercury"},
-        {&Venus, "Venus"},   {&Mars, "Mars"},       {&Jupiter, "Jupiter"}, {&Saturn, "Saturn"},
-        {&Uranus, "Uranus"}, {&Neptune, "Neptune"}, {&Pluto, "Pluto"}};
-    for (auto [p, n] : names)
-        if (p == &b)
-            return n;
-    return "?";
-}
+using test::NameOf;
 
 class GlobePassTest : public testing::Test {
 protected:

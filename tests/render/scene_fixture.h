@@ -17,6 +17,18 @@
 
 namespace tarvo::test {
 
+// The name of one of the fixture's body records, for recorded drawer calls.
+inline std::string NameOf(const BodyRecord &b) {
+    const std::pair<const BodyRecord *, const char *> names[] = {
+        {&Sun, "Sun"},       {&Earth, "Earth"},     {&Moon, "Moon"},       {&Mercury, "Mercury"},
+        {&Venus, "Venus"},   {&Mars, "Mars"},       {&Jupiter, "Jupiter"}, {&Saturn, "Saturn"},
+        {&Uranus, "Uranus"}, {&Neptune, "Neptune"}, {&Pluto, "Pluto"}};
+    for (auto [p, n] : names)
+        if (p == &b)
+            return n;
+    return "?";
+}
+
 struct SceneFixture {
     static constexpr double kLaunchTime = 637416000; // 2020-03-15 00:00 UTC, s since J2000
     static constexpr double kLatitude = 28.5 * 3.141592653589793 / 180;   // rad

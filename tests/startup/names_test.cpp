@@ -68,8 +68,8 @@ TEST_F(NamesTest, SecondRunGivesTheSameStartState) {
     EXPECT_EQ(Views.size(), 1u);
     EXPECT_EQ(Graph3Ds.size(), 1u);
     ASSERT_EQ(Graph3DPlots.size(), 1u);
-    EXPECT_EQ(Graph3DPlots[0].Tools, 1359349);
-    EXPECT_EQ(Graph3DPlots[0].Scale, 1);
+    EXPECT_EQ(Graph3DPlots[0].PlotStyle, 1359349);
+    EXPECT_EQ(Graph3DPlots[0].ValueScale, 1);
     EXPECT_EQ(MainView.Distance, 3000000);
     EXPECT_EQ(MainView.Follow, 1);
     EXPECT_EQ(ModelView.Yaw, -30);

@@ -505,7 +505,7 @@ TEST_F(SettingsFileTest, WriterRules) {
     EXPECT_EQ(ValueOf(text, "StationAngle"), "5");
     EXPECT_EQ(ValueOf(text, "RoverModel"), "");
     // A hidden first 3D graph window writes no table name.
-    Graph3DPlots[0].Name = "Table1";
+    Graph3DPlots[0].TableName = "Table1";
     Check("mnPanelsGraph3D").SetChecked(false);
     EXPECT_EQ(ValueOf(BuildSettingsText(), "3DGraphName"), "");
 }
@@ -674,8 +674,8 @@ TEST_F(SettingsFileTest, ExtraGraphWindowsCarryTheirPlots) {
               "3DGraph2Name=Lift\r\n");
     EXPECT_EQ(Graph3DCount, 2);
     ASSERT_EQ(Graph3DPlots.size(), 2u);
-    EXPECT_EQ(Graph3DPlots[1].Tools, 7);
-    EXPECT_EQ(Graph3DPlots[1].Scale, 3);
+    EXPECT_EQ(Graph3DPlots[1].PlotStyle, 7);
+    EXPECT_EQ(Graph3DPlots[1].ValueScale, 3);
     EXPECT_EQ(tables, std::vector<std::string>{"1:Lift"});
 
     SettingsHooks.Graph3DWindowPlacement = [](int32_t) { return std::string("9,9,9,9"); };

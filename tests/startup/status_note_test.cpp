@@ -1,4 +1,5 @@
 #include "startup/status_note.h"
+#include "startup/startup.h"
 
 #include "render/render_state.h"
 
@@ -186,6 +187,15 @@ TEST_F(StatusNoteTest, TextDroppedWhileNothingIsVisible) {
     ShowStatus("lost", 2000, -1, 0, false);
     EXPECT_EQ(note.placeCount, 0);
     EXPECT_FALSE(note.Active);
+}
+
+TEST_F(StatusNoteTest, AnErrorShownDuringStartUpIsKeptForTheMainWindow) {
+    host.visible = false;
+    Starting = true;
+    ShowStatus("Error loading planets", 2000, -1, -1, false);
+    ShowStatus("Loading stars ...", 0, 0, 0, false);
+    Starting = false;
+    EXPECT_EQ(StartupError(), "Error loading planets");
 }
 
 TEST_F(StatusNoteTest, EmptyTextHidesOnlyVisibleNoteOrMinimizedMain) {

@@ -1,9 +1,12 @@
 // The exit and restart confirmation, the shortcut offer and the desktop entries it writes, and
 // the system information text.
+#include "common/files.h"
 #include "engine/state.h"
+#include "fake_note_host.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/dialogs.h"
+#include "startup/settings_file.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "ui/main/app_shell.h"
@@ -167,6 +170,14 @@ TEST_F(FreshHome, OkWritesBothEntriesThatValidate) {
     EXPECT_EQ(Read(menu), text);
 }
 
+TEST_F(FreshHome, OkInAHomeWithoutItsDesktopFolderMakesTheFolder) {
+    fs::remove_all(home_ / "Desktop");
+    dialogs_.answer = ResultOk;
+    OfferShortcuts();
+    EXPECT_EQ(Validate(home_ / "Desktop" / "Tarvo2.0.desktop"), 0);
+    EXPECT_EQ(Validate(home_ / ".local/share/applications/Tarvo2.0.desktop"), 0);
+}
+
 TEST_F(FreshHome, CancelWritesNothing) {
     dialogs_.answer = ResultCancel;
     OfferShortcuts();
@@ -195,17 +206,7 @@ TEST_F(FreshHome, AShortcutThatFailsAfterOkIsShownAsAnErrorNote) {
     fs::remove_all(home_ / "Desktop");
     std::ofstream(home_ / "Desktop") << "";
     NoteWindow note(nullptr);
-    struct Host : StatusNoteHost {
-        bool MainVisible() const override { return true; }
-        bool MainMinimized() const override { return false; }
-        double MainLeft() const override { return 0; }
-        double MainTop() const override { return 0; }
-        double MainWidth() const override { return 19200; }
-        double MainHeight() const override { return 15360; }
-        double TwipsPerPixelX() const override { return 15; }
-        double TwipsPerPixelY() const override { return 15; }
-        void DeliverInput() override {}
-    } host;
+    test::FakeNoteHost host;
     BindStatusNote(&note, nullptr, &host);
     dialogs_.answer = ResultOk;
     OfferShortcuts();
@@ -214,6 +215,18 @@ TEST_F(FreshHome, AShortcutThatFailsAfterOkIsShownAsAnErrorNote) {
     EXPECT_NE(note.Txt->Caption().find(home_.string() + "/Desktop"), std::string::npos);
     EXPECT_TRUE(note.IconVisible());
     BindStatusNote(nullptr, nullptr, nullptr);
+}
+
+TEST_F(FreshHome, TheSettingsFileIsReplacedWholeAndAnEarlierHardLinkKeepsTheOldText) {
+    fs::create_directories(CurDir);
+    const fs::path ini = ExeBase + ".ini", link = home_ / "old.ini";
+    std::ofstream(ini) << "[Window]\r\nstale=1\r\n";
+    fs::create_hard_link(ini, link);
+    BuildSettingsText(); // the first build only makes the colour list, as the settings read does
+    SaveSettings();
+    EXPECT_EQ(Read(link), "[Window]\r\nstale=1\r\n");
+    EXPECT_EQ(ReadAllText(ini.string()), BuildSettingsText());
+    EXPECT_EQ(fs::hard_link_count(ini), 1u);
 }
 
 TEST_F(Shell, SystemInfoNamesTheSystemAndLeavesOutGlWithoutAContext) {

@@ -164,6 +164,22 @@ TEST_F(Placement, PopupAnchorsAtTheControlsCorners) {
     EXPECT_EQ(PopupAnchor(c, 0, 18), QPoint(10, 38));   // a given offset
 }
 
+TEST_F(Placement, RestoreBringsAMinimisedWindowBackToTheStateItLeft) {
+    struct Case {
+        Qt::WindowStates before;
+        int after;
+    };
+    for (const Case &c : {Case{Qt::WindowMinimized | Qt::WindowMaximized, StateMaximized},
+                          Case{Qt::WindowMinimized, StateNormal},
+                          Case{Qt::WindowMaximized, StateNormal}}) {
+        Form f;
+        f.setWindowState(c.before);
+        RestoreForm(f);
+        EXPECT_EQ(f.WindowState(), c.after) << int(c.before);
+        EXPECT_TRUE(f.isVisible());
+    }
+}
+
 TEST_F(Placement, RowGlyphsAndCStrPart) {
     Label l;
     for (auto [caption, active] : {std::pair<const char *, bool>{"5", true},

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <cstdlib>
@@ -27,6 +30,20 @@ QStringList WindowsNamed(const QString &title) {
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The window's place on the root window, as xdotool reports it.
+QRect WindowGeometry(const QString &window) {
+    QProcess p;
+    p.start("xdotool", {"getwindowgeometry", "--shell", window});
+    p.waitForFinished(3000);
+    QMap<QString, int> v;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        const QStringList kv = line.split('=');
+        if (kv.size() == 2)
+            v[kv[0]] = kv[1].toInt();
+    }
+    return QRect(v.value("X", -1), v.value("Y", -1), v.value("WIDTH", -1), v.value("HEIGHT", -1));
+}
+
 void Key(const QString &window, const QString &key) {
     QProcess::execute("xdotool", {"windowactivate", "--sync", window});
     QProcess::execute("xdotool", {"key", "--clearmodifiers", key});
@@ -40,13 +57,20 @@ bool Wait(const std::function<bool()> &cond, int ms) {
     return cond();
 }
 
+// Waits for the program to end; one still running after 15 s is killed (false).
+bool EndedWithin15s(QProcess &program) {
+    if (program.waitForFinished(15000))
+        return true;
+    program.kill();
+    program.waitForFinished();
+    return false;
+}
+
 int SplashProcesses() {
     return std::system("pgrep -x Splash >/dev/null") == 0 ? 1 : 0;
 }
 
-// Disabled: under openbox the program's main window is never mapped (Qt reports it visible, the
-// window manager never frames it), so the Esc step cannot reach it. The shortcut part passes.
-TEST(Program, DISABLED_FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
+TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
     test::UiApp();
     if (QStandardPaths::findExecutable("xdotool").isEmpty() || !test::WindowManager())
         GTEST_SKIP() << "needs xdotool and openbox";
@@ -55,7 +79,7 @@ TEST(Program, DISABLED_FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings)
         GTEST_SKIP() << "build the Tarvo and Splash targets first";
     const fs::path home = fs::temp_directory_path() / ("tarvo e2e " + std::to_string(getpid()));
     fs::remove_all(home);
-    fs::create_directories(home / "Desktop");
+    fs::create_directories(home); // an empty home: no desktop folder either
     const fs::path ini = fs::path(TARVO_PROGRAM_DIR) / "Tarvo.ini";
     const fs::path kept = fs::path(TARVO_PROGRAM_DIR) / "Tarvo.ini.e2e-kept";
     if (fs::exists(ini))
@@ -89,15 +113,15 @@ TEST(Program, DISABLED_FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings)
     EXPECT_TRUE(Wait([&] { return !(main = WindowsNamed("Tarvo")).isEmpty(); }, 20000));
     QThread::msleep(1500); // the intro fades out
     if (!main.isEmpty()) {
+        // Without settings the main window is maximised without a frame: the whole screen.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(WindowGeometry(main.first()), screen);
+
         Key(main.first(), "Escape");
         if (Wait([&] { return !(box = WindowsNamed("Tarvo2.0")).isEmpty(); }, 5000))
             Key(box.first(), "Return");
     }
-    const bool ended = tarvo.waitForFinished(15000);
-    if (!ended) {
-        tarvo.kill();
-        tarvo.waitForFinished();
-    }
+    const bool ended = EndedWithin15s(tarvo);
     EXPECT_TRUE(ended);
     EXPECT_EQ(tarvo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tarvo.exitCode(), 0);
@@ -107,6 +131,47 @@ TEST(Program, DISABLED_FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings)
     fs::remove(ini);
     if (fs::exists(kept))
         fs::rename(kept, ini);
+    fs::remove_all(home);
+}
+
+TEST(Program, AQuietStartStillWritesEveryStatusTextToStandardErrorOnce) {
+    test::UiApp();
+    if (QStandardPaths::findExecutable("xdotool").isEmpty() || !test::WindowManager())
+        GTEST_SKIP() << "needs xdotool and openbox";
+    const fs::path program = fs::path(TARVO_PROGRAM_DIR) / "Tarvo";
+    if (!fs::exists(program))
+        GTEST_SKIP() << "build the Tarvo target first";
+    const fs::path home = fs::temp_directory_path() / ("tarvo quiet " + std::to_string(getpid()));
+    fs::create_directories(home);
+    QProcess tarvo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    tarvo.setProcessEnvironment(env);
+    // Test mode: no shortcut offer and no exit question; nothing is saved.
+    tarvo.start(QString::fromStdString(program.string()), {"quiet", "test", "nosave"});
+    ASSERT_TRUE(tarvo.waitForStarted());
+    QStringList main;
+    EXPECT_TRUE(Wait([&] { return !(main = WindowsNamed("Tarvo")).isEmpty(); }, 20000));
+    if (!main.isEmpty())
+        Key(main.first(), "Escape");
+    const bool ended = EndedWithin15s(tarvo);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(tarvo.exitCode(), 0);
+    const std::string err = "\n" + tarvo.readAllStandardError().toStdString();
+    const auto count = [&](const std::string &line) {
+        size_t n = 0;
+        for (size_t at = err.find(line); at != std::string::npos; at = err.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    // "Loading settings" is shown by the settings reader itself, "Loading planets" both by the
+    // start-up and by the loader: neither intro nor main window is there to show them.
+    for (const char *line : {"\nLoading settings \xE2\x80\xA6\n",
+                             "\nLoading planets \xE2\x80\xA6\n",
+                             "\nStarting simulation \xE2\x80\xA6\n"})
+        EXPECT_EQ(count(line), 1u) << line << err;
     fs::remove_all(home);
 }
 

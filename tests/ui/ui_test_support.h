@@ -42,23 +42,44 @@ inline void WaitExposed(QWidget &w) {
     WaitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); });
 }
 
+inline std::unique_ptr<QProcess> &WindowManagerProcess() {
+    static std::unique_ptr<QProcess> wm;
+    return wm;
+}
+
 // openbox for the whole test program, started at the first use (nullptr when missing).
 inline QProcess *WindowManager() {
-    static std::unique_ptr<QProcess> wm = [] {
+    static const bool started = [] {
         const QString openbox = QStandardPaths::findExecutable("openbox");
         if (openbox.isEmpty())
-            return std::unique_ptr<QProcess>();
+            return false;
         auto p = std::make_unique<QProcess>();
         p->start(openbox, {});
         if (!p->waitForStarted())
-            return std::unique_ptr<QProcess>();
+            return false;
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 500)
             DoEvents();
-        return p;
+        WindowManagerProcess() = std::move(p);
+        return true;
     }();
-    return wm.get();
+    return started ? WindowManagerProcess().get() : nullptr;
+}
+
+// Whether an earlier test has started the window manager (this never starts it).
+inline bool WindowManagerRunning() {
+    const auto &p = WindowManagerProcess();
+    return p && p->state() == QProcess::Running;
+}
+
+// Waits until the window is shown and, under a window manager, framed. In between the manager
+// may already have moved the client below its title bar while Qt still reports no frame, so a
+// position read then is off by the title bar.
+inline void WaitFramed(QWidget &w) {
+    WaitExposed(w);
+    if (WindowManagerRunning())
+        WaitFor([&] { return w.frameGeometry() != w.geometry(); }, 1000);
 }
 
 } // namespace tarvo::test

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 
 namespace tarvo {
 namespace {
@@ -88,6 +90,32 @@ TEST(Intro, LoadsItsPictureCentresAndKeepsTheStatusLineAtTheBottom) {
         EXPECT_FALSE(intro.Title->isVisibleTo(&intro));
     }
     ImagesFolder = oldImages;
+    fs::remove_all(dir);
+}
+
+TEST(Intro, TakesOverFromTheSplashWithoutWaitingForIt) {
+    test::UiApp();
+    const fs::path dir = fs::temp_directory_path() / ("tarvo splash " + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // A splash that is slow to quit: it ignores its input for a while.
+    const fs::path program = dir / "Splash", picture = dir / "Splash2.jpg";
+    std::ofstream(program) << "#!/bin/sh\nexec sleep 30\n";
+    fs::permissions(program, fs::perms::owner_all);
+    std::ofstream(picture) << "jpg";
+    CommandArguments = {"quiet"};
+    StartSplash(program.string(), picture.string());
+    const int32_t pid = SplashProcess();
+    ASSERT_GT(pid, 0);
+    {
+        IntroWindow intro(nullptr);
+        intro.Load("Splash", true);
+        EXPECT_EQ(SplashProcess(), pid); // told to close, not waited for
+        EXPECT_EQ(kill(pid, 0), 0);
+    }
+    CloseSplash(); // the shutdown's close waits, and ends it at last
+    EXPECT_EQ(SplashProcess(), 0);
+    EXPECT_NE(kill(pid, 0), 0);
+    CommandArguments = {};
     fs::remove_all(dir);
 }
 

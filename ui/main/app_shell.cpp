@@ -91,10 +91,12 @@ bool CreateShortcut(const std::string &target, const std::string &workingFolder,
                     const std::string &linkName, const std::string &folder,
                     const std::string &iconFile) {
     try {
-        std::string dir = SpecialFolder(folder);
-        if (folder == "StartMenu" || folder == "Programs") {
+        const std::string dir = SpecialFolder(folder);
+        if (dir != folder) {
+            // A special folder a fresh account may lack (no ~/Desktop yet); a path given as it
+            // stands must exist.
             std::error_code ec;
-            std::filesystem::create_directories(dir, ec); // a fresh account may lack it
+            std::filesystem::create_directories(dir, ec);
         }
         DesktopEntry e;
         e.name = AppTitle();

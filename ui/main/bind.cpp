@@ -1,4 +1,5 @@
 #include "ui/main/bind.h"
+#include "ui/main/bind_areas.h"
 #include "ui/main/bind_loaders.h"
 
 #include "common/files.h"
@@ -69,8 +70,28 @@ public:
 
 MainHost host;
 
+// The intro's status line. While start-up runs with neither the intro nor the main window shown
+// (a quiet start), the status texts that would be dropped come here too, so that each still
+// reaches the start-up echo on standard error.
+class StartupTextSink : public IntroTextSink {
+public:
+    bool Visible() const override {
+        return IntroShown() || (Starting && !(mainWindow && mainWindow->isVisible()));
+    }
+    void SetText(const std::string &text) override {
+        EchoStartupStatus(text, 0);
+        if (IntroShown())
+            introWindow->SetText(text);
+    }
+
+private:
+    static bool IntroShown() { return introWindow && introWindow->Visible(); }
+};
+
+StartupTextSink introSink;
+
 void Rebind() {
-    BindStatusNote(noteWindow.data(), introWindow.data(), &host);
+    BindStatusNote(noteWindow.data(), &introSink, &host);
 }
 
 // Every status text of start-up is also echoed (standard error, the last error kept).
@@ -89,7 +110,7 @@ void BindWindows(MainWindow &main) {
     };
     note->Unload = [] {
         RegisterWindow("Note", nullptr);
-        BindStatusNote(nullptr, introWindow.data(), &host);
+        BindStatusNote(nullptr, &introSink, &host);
         delete noteWindow.data();
     };
     StartupWindow *intro = FindStartupWindow("Intro");
@@ -101,7 +122,7 @@ void BindWindows(MainWindow &main) {
     };
     intro->Unload = [] {
         RegisterWindow("Intro", nullptr);
-        BindStatusNote(noteWindow.data(), nullptr, &host);
+        BindStatusNote(noteWindow.data(), &introSink, &host);
         delete introWindow.data();
     };
 }
@@ -126,10 +147,13 @@ void BindStartup(MainWindow &main) {
     h.ShowMain = [&main] {
         main.setWindowIcon(QIcon(QString::fromStdString(ResolvePath(ImagesFolder + "Tarvo.ico"))));
         // A window whose native handle was made early (the GL view's) can be left 0 x 0, which
-        // X never maps: give it the screen's work area before it is shown maximised.
+        // X never maps: give it the screen's work area before it is shown maximised. Its 0 x 0
+        // moment also leaves Qt's outside-the-screen mark, which a maximised window's later
+        // geometry never clears (seen once its frame was taken off): Qt would not map it.
         if (main.width() <= 0 || main.height() <= 0)
             if (QScreen *screen = QGuiApplication::primaryScreen())
                 main.setGeometry(screen->availableGeometry());
+        main.setAttribute(Qt::WA_OutsideWSRange, false);
         main.show();
         main.raise();
     };
@@ -185,6 +209,16 @@ void BindStartup(MainWindow &main) {
     w.placementText = [&main] { return PlacementToText(main); };
     w.applyPlacement = [&main](const std::string &t) { TextToPlacement(main, t); };
     w.visible = [&main] { return main.isVisible(); };
+    // The frame (no settings file: none) and the maximised state, read before Main is shown.
+    CheckEntry &border = Check("Main.Border");
+    border.get = [&main] { return main.HasBorder(); };
+    border.set = [&main](bool on) { SetBorder(main, false, on ? -1 : 0, false); };
+    CheckEntry &maximized = Check("Main.Maximized");
+    maximized.get = [&main] { return main.WindowState() == StateMaximized; };
+    maximized.set = [&main](bool on) {
+        if (main.WindowState() != StateMinimized)
+            main.SetWindowState(on ? StateMaximized : StateNormal);
+    };
 }
 
 void BindServices() {
@@ -238,6 +272,20 @@ void BindProgram(MainWindow &main) {
     BindServices();
     BindEngineAndWorld();
     BindLoaders();
+    BindLabelsAndSelection(main);
+    BindVehicle(main);
+    BindOptionsAndCameras(main);
+    BindSky(main);
+    BindEarth(main);
+    BindFields(main);
+    BindOverlays(main);
+    BindWorldCatalogues(main);
+    BindMouseHooksSync(main);
+    BindViewWindows(main);
+    BindToolbar(main);
+    BindMenus(main);
+    BindDocking(main);
+    BindLayouts(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -86,7 +86,7 @@ IntroWindow::IntroWindow(Form *owner) : PanelForm(owner, true) {
 
 void IntroWindow::Load(const std::string &file, bool labels) {
     LoadImagePicture(*Pic, file + ".jpg");
-    CloseSplash();
+    CloseSplash(false); // the splash quits on its own; start-up does not wait for it
     const QSize size = Pic->Picture().size();
     Pic->resize(size);
     Border->setGeometry(Border->x(), Border->y(), size.width(), size.height());

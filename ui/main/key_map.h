@@ -12,7 +12,7 @@
 
 namespace tarvo {
 
-// Auto-pan of the main view (kept here until the sync mode's own unit exists).
+// Auto-pan of the main view; the sync mode's unit switches it and runs the pan.
 extern bool AutoPan;
 extern double PanRate; // degrees per tick; its sign flips each time auto-pan is switched on
 

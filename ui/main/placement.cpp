@@ -179,7 +179,11 @@ std::string FontToText(const QFont &font, int32_t colour) {
 }
 
 void RestoreForm(Form &window) {
-    window.SetWindowState(StateNormal);
+    // The shutdown restores a minimised main window before its state is saved: a maximised one
+    // that was minimised must come back maximised, or the next start loses it.
+    const bool minimized = window.WindowState() == StateMinimized;
+    const bool maximized = window.windowState().testFlag(Qt::WindowMaximized);
+    window.SetWindowState(minimized && maximized ? StateMaximized : StateNormal);
     window.show();
     window.update();
 }

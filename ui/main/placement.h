@@ -72,6 +72,8 @@ std::string FontToText(const QFont &font, int32_t colour);
 
 // --- Size, state and frame ---
 
+// Shows the window restored: a minimised window goes back to the state it was minimised from
+// (maximised stays maximised), any other becomes normal.
 void RestoreForm(Form &window);
 // Keeps the window inside the virtual screen less margin pixels on every side; left, top,
 // width, height in twips, each below 0 meaning the window's current value. Nothing while

@@ -15,6 +15,7 @@ class QWidget;
 namespace tarvo {
 
 struct ViewData;
+class Menu;
 
 struct MainServiceTable {
     // ---- Engine.
@@ -78,6 +79,53 @@ struct MainServiceTable {
     std::function<void(int32_t index, bool relative)> SelectSavedPath;
     std::function<void(int32_t mode)> GoogleEarthLink;
     std::function<void()> PredictBalloonFlight;
+
+    // ---- Mouse on the 3D windows, timers.
+    std::function<void(ViewData &view, double amount, bool refresh, bool relative)> ZoomView;
+    std::function<void(ViewData &view)> ResetViewAngles;
+    std::function<void(double x, double y, ViewData &view, int32_t shift)> PickObject;
+    std::function<void(ViewData &view, double dx, double dy)> ShowPointerPosition;
+    // Where the information box last drew its "Info" and "List" icons: left, top, width, height
+    // in pixels of the main view.
+    std::function<std::array<int32_t, 4>()> InfoIconRect, ListIconRect;
+    std::function<void()> PollTrackingEnds, PollLink;
+    std::function<void()> HideSelectionCursor; // clears the flag that keeps it visible
+    std::function<void(ViewData &view, int32_t mode)> SetLookAt;
+    std::function<void(ViewData &view)> DrawAuxView; // the Model and Model2 windows
+    // The model windows' cameras (degrees; amount as ZoomView; turn: pan along the yaw).
+    std::function<void(ViewData &view, double dyaw, double dpitch, double droll, bool relative)>
+        RotateModelView;
+    std::function<void(ViewData &view, double amount, bool refresh, bool relative)> ZoomModelView;
+    std::function<void(ViewData &view, double dx, double dy, double dz, bool relative, bool turn)>
+        PanModelView;
+    std::function<void(ViewData &view)> PresetView;
+
+    // ---- Toolbar actions and the main window's submenus.
+    std::function<void()> TipHide;
+    std::function<void(bool manual, bool named, bool redraw)> TakeSnapshot;
+    std::function<void(bool fine)> IncreaseTimeStep, DecreaseTimeStep;
+    std::function<void(int32_t mode, bool refresh)> SetCaptureMode;
+    std::function<void(bool redraw)> AddSavedPath, DeleteSavedPath;
+    // Runs the named builder of the main popup menu ("SetFollowMenu" ... "SetPanelsMenu",
+    // "SetLinksMenu") and gives the submenu it filled; nullptr when there is none.
+    std::function<Menu *(const std::string &builder)> BuildSubmenu;
+
+    // ---- The main popup menu's commands of other areas.
+    std::function<void(ViewData &view)> ResizeView;
+    std::function<void(ViewData &view, int32_t code)> SetTargetPlanet;
+    std::function<void(const std::string &url, bool newWindow)> BrowserExplore;
+    // The web browser's current address; false while it has no browser control.
+    std::function<bool(std::string &url)> BrowserLocation;
+    std::function<void(const std::string &name, bool ask)> LoadPath, ImportTrack;
+    std::function<void(const std::string &name)> SavePath;
+    std::function<std::string()> LoadedPathName; // the last path file loaded, "" for none
+    std::function<void(bool ask)> ClearSavedPaths, ClearKmlPaths, ClearTrackingPaths,
+        ClearAllPaths, DownloadAtmosphere, DownloadSatellites;
+    std::function<void()> ImagesToVideo, DownloadBalloonTrajectory, DownloadAsteroidsAndComets;
+    std::function<void(bool ask, bool redraw)> UpdateAirspacesFromKml;
+    std::function<void(int16_t reset)> LoadPlanets;
+    std::function<void()> LoadInfo, UpdateMaterials;
+    std::function<void(bool redraw, bool dropTextures)> LoadModels;
 };
 
 extern MainServiceTable MainServices;

@@ -1,0 +1,488 @@
+#include "render/labels.h"
+
+#include "common/codepage.h"
+#include "engine/state.h"
+#include "platform/toolkit/font_measure.h"
+#include "platform/toolkit/form.h"
+#include "platform/toolkit/picture_box.h"
+#include "render/frame.h"
+#include "render/globe_pass.h"
+#include "render/overlays.h"
+#include "render/render_state.h"
+#include "render/view_windows.h"
+#include "startup/names.h"
+#include "startup/settings_state.h"
+#include "world/bodies.h"
+#include "world/ephemeris.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QRegularExpression>
+#include <QString>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+int32_t RasterValid = 0;
+std::array<float, 4> RasterPos{};
+float DepthSample = 0;
+float MouseDownX = 0, MouseDownY = 0;
+float PickDistance = 1e38f;
+
+namespace {
+
+constexpr GLubyte NoBits[4] = {0, 0, 0, 0};
+const GLubyte LineBreak = 13;
+
+bool HiddenPointsOn() {
+    return (RenderTools & ToolFlags::HiddenPoints) != 0;
+}
+
+// Reads GL_CURRENT_RASTER_POSITION_VALID and, when valid, the position.
+bool ReadRaster() {
+    GLint valid = 0;
+    glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    RasterValid = valid;
+    if (valid == 0)
+        return false;
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, RasterPos.data());
+    return true;
+}
+
+// Steps shared by the point tests: valid and not behind the depth buffer.
+bool RasterNotHidden() {
+    if (!ReadRaster())
+        return false;
+    GLfloat depth = 1;
+    glReadPixels(static_cast<GLint>(std::floor(RasterPos[0])),
+                 static_cast<GLint>(std::floor(RasterPos[1])), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 &depth);
+    DepthSample = depth;
+    const float difference = DepthSample - RasterPos[2];
+    return !(difference <= -0.0001f);
+}
+
+void RasterAt(double x, double y, double z) {
+    glRasterPos3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
+// The quads that the texture-mode lists of the bytes would draw, one GL_QUADS run per line:
+// under llvmpipe every list call is a draw of its own, which cost a label one draw per
+// character. The matrix moves as the lists move it (the advance after each line's run, and the
+// line break's pop, translate and push), so the vertices are the same numbers.
+void TexturedRun(const GLFont &font, const GLubyte *bytes, size_t count) {
+    const float h = static_cast<float>(font.LineHeight);
+    size_t i = 0;
+    while (i < count) {
+        float x = 0;
+        glBegin(GL_QUADS);
+        for (; i < count && bytes[i] != 13; ++i) {
+            const int c = bytes[i];
+            const int32_t w = font.Widths[static_cast<size_t>(c)];
+            if (w == 0)
+                continue;
+            GlyphQuad(c, x, w, font.CellWidth, h);
+            x += static_cast<float>(w);
+        }
+        glEnd();
+        if (x != 0)
+            glTranslatef(x, 0, 0);
+        if (i < count) { // the line break
+            glPopMatrix();
+            glTranslatef(0, h, 0);
+            glPushMatrix();
+            ++i;
+        }
+    }
+}
+
+// The pixels that the bitmap-mode lists of the bytes would draw, one glDrawPixels per line: each
+// cell goes where its list would put it, a later cell over an earlier one (only the transparent
+// columns past an advance overlap), and the raster position ends where the lists leave it.
+void BitmapRun(const GLFont &font, const GLubyte *bytes, size_t count) {
+    const size_t cw = static_cast<size_t>(font.CellWidth), h = static_cast<size_t>(font.LineHeight);
+    const size_t cellBytes = cw * h * 4;
+    if (font.Strip.size() < cellBytes * 256)
+        return;
+    static std::vector<uint8_t> line;
+    size_t i = 0;
+    while (i < count) {
+        size_t end = i;
+        while (end < count && bytes[end] != 13)
+            ++end;
+        const bool lineBreak = end < count;
+        const size_t last = lineBreak ? end + 1 : end; // the break's own (empty) cell is drawn too
+        size_t pen = 0;
+        for (size_t k = i; k + 1 < last; ++k)
+            pen += static_cast<size_t>(std::max(font.Widths[bytes[k]], 0));
+        const size_t width = pen + cw;
+        line.assign(width * h * 4, 0);
+        pen = 0;
+        for (size_t k = i; k < last; ++k) {
+            const uint8_t *cell = font.Strip.data() + bytes[k] * cellBytes;
+            for (size_t row = 0; row < h; ++row)
+                std::copy_n(cell + row * cw * 4, cw * 4, line.data() + (row * width + pen) * 4);
+            pen += static_cast<size_t>(std::max(font.Widths[bytes[k]], 0));
+        }
+        glDrawPixels(static_cast<GLsizei>(width), static_cast<GLsizei>(h), GL_RGBA,
+                     GL_UNSIGNED_BYTE, line.data());
+        glBitmap(1, 1, 0, 0, static_cast<float>(pen), 0, NoBits);
+        if (lineBreak) {
+            glPopAttrib();
+            glBitmap(1, 1, 0, 0, 0, -static_cast<float>(h), NoBits);
+            glPushAttrib(GL_CURRENT_BIT);
+        }
+        i = last;
+    }
+}
+
+// Draws the bytes in the font; a font that was never built draws nothing (its base 0 would run
+// whatever lists 0 to 255 are). Bitmap text calls the font's lists; the list base is set only
+// when it differs, and put back: the frame keeps the main font's.
+void CallText(const GLFont &font, const GLubyte *bytes, size_t count) {
+    if (font.ListBase == 0 || count == 0)
+        return;
+    if (FontTextures && font.Texture != 0 && font.CellWidth > 0) {
+        TexturedRun(font, bytes, count);
+        return;
+    }
+    if (!FontTextures && !font.Strip.empty()) {
+        BitmapRun(font, bytes, count);
+        return;
+    }
+    GLint base = 0;
+    glGetIntegerv(GL_LIST_BASE, &base);
+    if (base != font.ListBase)
+        glListBase(static_cast<GLuint>(font.ListBase));
+    glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_BYTE, bytes);
+    if (base != font.ListBase)
+        glListBase(static_cast<GLuint>(base));
+}
+
+void CallText(const GLFont &font, const std::string &ansi) {
+    CallText(font, reinterpret_cast<const GLubyte *>(ansi.data()), ansi.size());
+}
+
+// Framed text: the 2 px margin (code 9), the characters, the 1 px margin (code 8).
+void CallFramed(const GLFont &font, const std::string &ansi) {
+    std::string framed;
+    framed.reserve(ansi.size() + 2);
+    framed += '\x09';
+    framed += ansi;
+    framed += '\x08';
+    CallText(font, framed);
+}
+
+// Textured text: the window-pixel frame moved to (x, y), the inner push that the line-break
+// list pops back to, white and the font texture.
+void TexturedAt(const GLFont &font, float x, float y) {
+    glTranslatef(x, y, 0);
+    glPushMatrix();
+    glColor4ub(255, 255, 255, 255);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(font.Texture));
+    glEnable(GL_TEXTURE_2D);
+}
+
+void BeginTexturedText(const GLFont &font, float x, float y) {
+    BeginOverlay2D();
+    TexturedAt(font, x, y);
+}
+
+void EndTexturedText() {
+    glDisable(GL_TEXTURE_2D);
+    glPopMatrix();
+    EndOverlay2D();
+}
+
+// Bitmap text at overlay pixel (x, y): the raster position at the bottom of the first line and
+// the line start kept for the line-break list.
+void BeginBitmapOverlayText(const GLFont &font, int32_t x, int32_t y) {
+    glRasterPos2i(x, y + font.LineHeight);
+    glPushAttrib(GL_CURRENT_BIT);
+}
+
+QFont MainWindowFont() {
+    return MainWindowForm ? MainWindowForm->font() : QApplication::font();
+}
+
+// Width of the widest line and height of all lines, in whole pixels, as the window's TextWidth
+// and TextHeight give them.
+void MeasureText(const QFont &face, const std::string &text, int32_t &width, int32_t &height) {
+    const FontMeasure &measure = CurrentFontMeasure();
+    const QStringList lines =
+        QString::fromStdString(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    double widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, measure.TextWidth(face, line));
+    width = static_cast<int32_t>(std::lround(widest));
+    height = static_cast<int32_t>(std::lround(measure.LineHeight(face) * lines.size()));
+}
+
+void AlignText(const QFont &face, const std::string &text, int32_t align, int32_t &x, int32_t &y) {
+    if (align != -1 && align != -2 && align != -3)
+        return;
+    int32_t width = 0, height = 0;
+    MeasureText(face, text, width, height);
+    if (align == -1 || align == -3)
+        x -= width;
+    if (align == -2 || align == -3)
+        y -= height;
+}
+
+void DrawOverlayWith(const GLFont &font, const QFont &face, const std::string &text, int32_t x,
+                     int32_t y, int32_t align, bool framed, bool ownProjection) {
+    AlignText(face, text, align, x, y);
+    const std::string ansi = Utf8ToCp1252(text);
+    const bool textured = FontTextures;
+    const bool pushed = textured || ownProjection;
+    if (pushed)
+        BeginOverlay2D();
+    if (textured) {
+        TexturedAt(font, static_cast<float>(x), static_cast<float>(y));
+    } else {
+        BeginBitmapOverlayText(font, x, y);
+    }
+    if (framed)
+        CallFramed(font, ansi);
+    else
+        CallText(font, ansi);
+    if (textured) {
+        glDisable(GL_TEXTURE_2D);
+        glPopMatrix();
+    } else {
+        glPopAttrib();
+    }
+    if (pushed)
+        EndOverlay2D();
+}
+
+} // namespace
+
+void MeasureMainText(const std::string &text, int32_t &width, int32_t &height) {
+    MeasureText(MainWindowFont(), text, width, height);
+}
+
+std::vector<WrapSegment> WrapTextLines(const std::string &ansi,
+                                       const std::array<int32_t, 256> &widths, int32_t width) {
+    const size_t n = ansi.size();
+    if (width <= 0)
+        return n ? std::vector<WrapSegment>{{0, n, false}} : std::vector<WrapSegment>{};
+    std::vector<WrapSegment> lines;
+    size_t start = 0;
+    int64_t lineWidth = 0, widthToSpace = 0;
+    size_t lastSpace = 0;
+    bool spaceInLine = false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(ansi[i]);
+        if (i < start)
+            continue; // the LF after a CR
+        lineWidth += widths[c];
+        if (c == ' ') {
+            lastSpace = i;
+            widthToSpace = lineWidth;
+            spaceInLine = true;
+        } else if (c == 13) {
+            // The CR itself goes with the line: its list breaks it.
+            lines.push_back({start, i + 1 - start, false});
+            start = i + 1;
+            if (start < n && ansi[start] == '\n')
+                ++start;
+            lineWidth = 0;
+            spaceInLine = false;
+        } else if (lineWidth > width && spaceInLine) {
+            lines.push_back({start, lastSpace - start, true});
+            start = lastSpace + 1;
+            lineWidth -= widthToSpace;
+            spaceInLine = false;
+        }
+    }
+    if (start < n)
+        lines.push_back({start, n - start, false});
+    return lines;
+}
+
+void DrawText3DFont(const GLFont &font, const std::string &text, double x, double y, double z,
+                    int32_t dx, int32_t dy, int32_t markerList, int32_t mode) {
+    if (mode != 0) {
+        RasterAt(x, y, z);
+        if (mode == 1 && !IsRasterVisible())
+            return;
+    }
+    if (markerList != 0)
+        glCallList(static_cast<GLuint>(markerList));
+    const std::string ansi = Utf8ToCp1252(text);
+    const int32_t half = font.LineHeight / 2;
+    if (FontTextures) {
+        // Read after the marker, as the bitmap path starts from where the marker left it.
+        if (!ReadRaster())
+            return;
+        const float tx = std::floor(RasterPos[0] + 0.5f) + static_cast<float>(dx);
+        const float ty = static_cast<float>(FrameHeight) - std::floor(RasterPos[1] + 0.5f) +
+                         static_cast<float>(dy - half - 1);
+        BeginTexturedText(font, tx, ty);
+        CallFramed(font, ansi);
+        EndTexturedText();
+        return;
+    }
+    glBitmap(1, 1, 0, 0, static_cast<float>(dx), static_cast<float>(-dy - half), NoBits);
+    glPushAttrib(GL_CURRENT_BIT);
+    CallFramed(font, ansi);
+    glPopAttrib();
+}
+
+void DrawText3D(const std::string &text, double x, double y, double z, int32_t dx, int32_t dy,
+                int32_t markerList, int32_t mode) {
+    DrawText3DFont(MainGLFont, text, x, y, z, dx, dy, markerList, mode);
+}
+
+void DrawBodyLabel(const BodyRecord &body, const BodyRecord &central, bool wantPoint) {
+    DrawnObject.Index = body.Code;
+    const bool far = body.EquatorialRadius * 1000 < FrameDistance;
+    const bool wantMarker = far && wantPoint;
+    bool visible = false, markerVisible = false;
+    if ((RenderToolsLabels & LabelFlags::Planets) != 0) {
+        visible = IsBodyVisible(body);
+    } else if (wantMarker) {
+        RasterAt(body.X, body.Y, body.Z);
+        markerVisible = IsRasterVisible();
+    }
+    if (Selected.Kind == ObjectPlanet && Selected.Index == body.Code &&
+        (RenderToolsExt & ToolFlagsExt::PlanetsOrbits) != 0 &&
+        (body.Code == CodeMoon || FrameDistance > 3e9) && FrameFollow != 3 &&
+        GlobeDrawerTable.DrawOrbit) {
+        glEnable(GL_DEPTH_TEST);
+        // The orbit drawer only reads the two records.
+        GlobeDrawerTable.DrawOrbit(const_cast<BodyRecord &>(body),
+                                   const_cast<BodyRecord &>(central), true);
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (visible)
+        DrawText3D(BodyName(body.Code), body.X, body.Y, body.Z, 7, -3,
+                   wantMarker ? SmallGreenDotMarker : 0, 0);
+    else if (markerVisible && SmallGreenDotMarker != 0)
+        glCallList(static_cast<GLuint>(SmallGreenDotMarker));
+}
+
+void DrawGhostLabel(const BodyRecord &body, const std::array<double, 3> &offset, bool wantPoint) {
+    DrawnObject.Index = body.Code;
+    const double days = (CalcMissionTime + LaunchTime) / 86400;
+    double x = 0, y = 0, z = 0;
+    BodyPositionAt(body, days, x, y, z);
+    x += offset[0];
+    y += offset[1];
+    z += offset[2];
+    RasterAt(x, y, z);
+    if (IsRasterVisible())
+        DrawText3D(GetObjectName(ObjectGhost, body.Code), x, y, z, 7, -3,
+                   wantPoint ? SmallGreenDotMarker : 0, 0);
+}
+
+void DrawOverlayText(const std::string &text, int32_t x, int32_t y, int32_t align, bool framed,
+                     bool ownProjection) {
+    DrawOverlayWith(MainGLFont, MainWindowFont(), text, x, y, align, framed, ownProjection);
+}
+
+void DrawOverlayTextFont(const GLFont &font, PictureBox *measure, const std::string &text,
+                         int32_t x, int32_t y, int32_t align, bool framed) {
+    const QFont face = measure ? measure->Font() : MainWindowFont();
+    DrawOverlayWith(font, face, text, x, y, align, framed, false);
+}
+
+void DrawWrappedText(const std::string &text, const GLFont &font, int32_t x, int32_t y,
+                     int32_t width) {
+    const std::string ansi = Utf8ToCp1252(text);
+    if (x < 0)
+        x = x + width - TextWidthGL(text, font);
+    const bool textured = FontTextures;
+    if (textured)
+        BeginTexturedText(font, static_cast<float>(x), static_cast<float>(y));
+    else
+        BeginBitmapOverlayText(font, x, y);
+    const auto *bytes = reinterpret_cast<const GLubyte *>(ansi.data());
+    for (const WrapSegment &line : WrapTextLines(ansi, font.Widths, width)) {
+        CallText(font, bytes + line.Start, line.Length);
+        if (line.BreakAfter)
+            CallText(font, &LineBreak, 1);
+    }
+    if (textured)
+        EndTexturedText();
+    else
+        glPopAttrib();
+}
+
+int32_t TextWidthGL(const std::string &text, const GLFont &font) {
+    int32_t width = 0;
+    for (const char c : Utf8ToCp1252(text))
+        width += font.Widths[static_cast<unsigned char>(c)];
+    return width;
+}
+
+bool IsRasterVisible() {
+    if (HiddenPointsOn()) {
+        if (Picking)
+            RecordPickPoint();
+        return true;
+    }
+    if (!RasterNotHidden())
+        return false;
+    if (Picking)
+        PickNearest();
+    return true;
+}
+
+bool IsPointVisible(double x, double y, double z) {
+    if (HiddenPointsOn())
+        return true;
+    RasterAt(x, y, z);
+    return RasterNotHidden();
+}
+
+bool IsBodyVisible(const BodyRecord &body) {
+    const double r = body.EquatorialRadius;
+    if (!IsPointVisible(body.X - r, body.Y - r, body.Z - r) &&
+        !IsPointVisible(body.X + r, body.Y + r, body.Z + r))
+        return false;
+    // The centre lies inside the body and would fail the depth test itself.
+    RasterAt(body.X, body.Y, body.Z);
+    if (!ReadRaster())
+        return false;
+    if (Picking)
+        PickNearest();
+    return true;
+}
+
+void RecordPickPoint() {
+    if (ReadRaster())
+        PickNearest();
+}
+
+void PickNearest() {
+    if (DrawnObject.Kind == 0)
+        return;
+    const float dx = RasterPos[0] - MouseDownX;
+    if (!(dx > -15 && dx < 15))
+        return;
+    const float dy = RasterPos[1] - MouseDownY;
+    if (!(dy > -15 && dy < 15))
+        return;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    if (d <= PickDistance) {
+        PickDistance = d;
+        Selected = DrawnObject;
+    }
+}
+
+void SetShowLogo(int32_t mode) {
+    if (mode == 1)
+        LogoVisible = !LogoVisible;
+    else
+        LogoVisible = mode != 0;
+    if (RunState == 0)
+        RedrawViews(-2);
+}
+
+} // namespace tarvo

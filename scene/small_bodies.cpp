@@ -1,0 +1,221 @@
+#include "scene/small_bodies.h"
+
+#include "common/quantity_format.h"
+#include "engine/catalogue_refs.h"
+#include "engine/state.h"
+#include "render/fonts.h"
+#include "render/frame.h"
+#include "render/labels.h"
+#include "render/render_state.h"
+#include "render/selection.h"
+#include "scene/places.h"
+#include "startup/named_colours.h"
+#include "startup/settings_state.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace tarvo {
+
+namespace {
+
+
+// Depth testing for points and lines unless the option shows hidden ones.
+class DepthUnless {
+public:
+    explicit DepthUnless(int32_t bit) : on_(!Tool(bit)) {
+        if (on_)
+            glEnable(GL_DEPTH_TEST);
+    }
+    ~DepthUnless() {
+        if (on_)
+            glDisable(GL_DEPTH_TEST);
+    }
+
+private:
+    bool on_;
+};
+
+bool Finite(double x, double y, double z) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
+
+struct Family {
+    const std::vector<SmallBodyRecord> *list;
+    const int32_t *count;
+    int32_t kind;
+    int32_t pointThreshold;
+    bool classFilter;
+};
+
+// The ellipse's axes in the scene frame (P toward periapsis scaled by a, Q 90° ahead scaled by
+// a √(1 - e²)), kept with the elements they were made from so that a changed or replaced
+// record is seen.
+struct OrbitAxes {
+    double inclination = NAN, node = NAN, periapsis = NAN, a = NAN, e = NAN;
+    double P[3] = {}, Q[3] = {};
+};
+
+void Refresh(OrbitAxes &o, const SmallBodyRecord &b) {
+    if (o.inclination == b.Inclination && o.node == b.Node && o.periapsis == b.Periapsis &&
+        o.a == b.SemiMajorAxis && o.e == b.Eccentricity)
+        return;
+    o.inclination = b.Inclination, o.node = b.Node, o.periapsis = b.Periapsis;
+    o.a = b.SemiMajorAxis, o.e = b.Eccentricity;
+    const double cn = std::cos(b.Node), sn = std::sin(b.Node);
+    const double cw = std::cos(b.Periapsis), sw = std::sin(b.Periapsis);
+    const double ci = std::cos(b.Inclination), si = std::sin(b.Inclination);
+    const double a = b.SemiMajorAxis, q = a * std::sqrt(1 - b.Eccentricity * b.Eccentricity);
+    o.P[0] = a * (cn * cw - sn * sw * ci);
+    o.P[1] = a * (sn * cw + cn * sw * ci);
+    o.P[2] = a * sw * si;
+    o.Q[0] = q * (-cn * sw - sn * cw * ci);
+    o.Q[1] = q * (cn * cw * ci - sn * sw);
+    o.Q[2] = q * cw * si;
+}
+
+// KeplerPositionAtTime for a record orbiting the Sun, from its cached axes: the same one-step
+// anomaly and ellipse with three fewer sines and cosines.
+void CachedPosition(const SmallBodyRecord &b, const OrbitAxes &o, double t, double &x,
+                    double &y, double &z) {
+    const double M = b.MeanMotion * t + b.MeanAnomaly, e = b.Eccentricity;
+    const double E = M + e * std::sin(M) * (1 + e * std::cos(M));
+    const double c = std::cos(E) - e, s = std::sin(E);
+    x = Sun.X + o.P[0] * c + o.Q[0] * s;
+    y = Sun.Y + o.P[1] * c + o.Q[1] * s;
+    z = Sun.Z + o.P[2] * c + o.Q[2] * s;
+}
+
+bool Passes(const Family &f, const SmallBodyRecord &b) {
+    return !f.classFilter || AsteroidGroup == 0 || b.Class == AsteroidGroup;
+}
+
+void DrawFamily(const Family &f, bool labels, bool orbits) {
+    const double t = SimTime + LaunchTime;
+    const int32_t count =
+        std::min<int32_t>(*f.count, static_cast<int32_t>(f.list->size()));
+    if (labels || orbits || count <= f.pointThreshold) {
+        for (int32_t i = count - 1; i >= 0; --i) {
+            DrawnObject.Index = i;
+            const SmallBodyRecord &b = (*f.list)[static_cast<size_t>(i)];
+            if (Passes(f, b) && !(Selected.Kind == f.kind && Selected.Index == i))
+                DrawSmallBody(b, t, labels, orbits, false);
+        }
+        return;
+    }
+    static std::vector<GLfloat> points; // kept between frames: no allocation per frame
+    static std::array<std::vector<OrbitAxes>, 3> axes; // by family: moons, comets, asteroids
+    std::vector<OrbitAxes> &cache = axes[static_cast<size_t>(std::clamp(f.kind - 2, 0, 2))];
+    cache.resize(static_cast<size_t>(count));
+    points.clear();
+    for (int32_t i = count - 1; i >= 0; --i) {
+        const SmallBodyRecord &b = (*f.list)[static_cast<size_t>(i)];
+        if (!Passes(f, b))
+            continue;
+        double x = 0, y = 0, z = 0, r = 0;
+        if (b.Class >= 0) {
+            OrbitAxes &o = cache[static_cast<size_t>(i)];
+            Refresh(o, b);
+            CachedPosition(b, o, t, x, y, z);
+        } else { // about a planet's equator
+            KeplerPositionAtTime(b, t, x, y, z, r);
+        }
+        if (Finite(x, y, z))
+            points.insert(points.end(), {static_cast<GLfloat>(x), static_cast<GLfloat>(y),
+                                         static_cast<GLfloat>(z)});
+    }
+    DepthUnless depth(ToolFlags::HiddenPoints);
+    SetColour(ColorAsteroidPoint);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, points.data());
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
+    glPopClientAttrib();
+}
+
+} // namespace
+
+bool HasClosedOrbit(const SmallBodyRecord &body) {
+    return body.Eccentricity >= 0 && body.Eccentricity < 1 && body.SemiMajorAxis > 0 &&
+           body.MeanMotion > 0;
+}
+
+void DrawSmallBody(const SmallBodyRecord &body, double time, bool labels, bool orbit,
+                   bool selected) {
+    if (body.Class == -CodePluto && Tool(ToolFlags::Asteroids))
+        return;
+    double x = 0, y = 0, z = 0, r = 0;
+    KeplerPositionAtTime(body, time, x, y, z, r);
+    if (!Finite(x, y, z))
+        return;
+    if (ObjectVisibility > 0 && !selected &&
+        std::hypot(x - CameraTarget.x, y - CameraTarget.y, z - CameraTarget.z) >
+            ObjectVisibility) {
+        DepthUnless depth(ToolFlags::HiddenPoints);
+        SetColour(ColorAsteroidPoint);
+        glBegin(GL_POINTS);
+        glVertex3d(x, y, z);
+        glEnd();
+        return;
+    }
+    if (orbit && HasClosedOrbit(body)) {
+        DepthUnless depth(ToolFlags::HiddenLines);
+        SetColour(selected ? ColorAsteroidOrbitSelected : ColorAsteroidOrbit);
+        glBegin(GL_LINE_STRIP);
+        for (int32_t degree = 0; degree <= 360; ++degree) {
+            double ox = 0, oy = 0, oz = 0, or_ = 0;
+            KeplerPositionAtAnomaly(body, degree * 0.0174532925199433, ox, oy, oz, or_);
+            glVertex3d(ox, oy, oz);
+        }
+        glEnd();
+    }
+    const double distance = std::hypot(x, y, z);
+    if (distance <= AsteroidDistance) {
+        glEnable(GL_DEPTH_TEST);
+        SetColour(ColorAsteroidLine);
+        glBegin(GL_LINE_STRIP);
+        glVertex3d(x, y, z);
+        glVertex3d(0, 0, 0);
+        glEnd();
+        glDisable(GL_DEPTH_TEST);
+    }
+    const bool textured = body.Reserved != 0;
+    const int32_t marker =
+        textured && body.Radius * 1000 >= FrameDistance ? 0 : SmallGreenDotMarker;
+    bool visible = false;
+    if (textured) {
+        const double d = body.Radius;
+        visible = IsPointVisible(x - d, y - d, z - d) || IsPointVisible(x + d, y + d, z + d);
+    }
+    glRasterPos3d(x, y, z);
+    visible = IsRasterVisible() || visible;
+    if (!visible)
+        return;
+    if (!labels) {
+        if (marker != 0)
+            glCallList(static_cast<GLuint>(marker));
+        return;
+    }
+    std::string text = body.Name;
+    if (distance <= AsteroidDistance)
+        text += "\x08\r\x08" + FormatLength(distance, "0.00", false);
+    DrawText3D(text, 0, 0, 0, 7, -3, marker, 0);
+}
+
+void DrawAsteroids(bool labels, bool orbits) {
+    DrawFamily({&Asteroids, &AsteroidCount, ObjectAsteroid, 100, true}, labels, orbits);
+}
+
+void DrawComets(bool labels, bool orbits) {
+    DrawFamily({&Comets, &CometCount, ObjectComet, 50, false}, labels, orbits);
+}
+
+void DrawMoons(bool labels, bool orbits) {
+    DrawFamily({&Moons, &MoonCount, ObjectMoon, 100, false}, labels, orbits);
+}
+
+} // namespace tarvo

@@ -1,0 +1,517 @@
+// Labels at scene points, the raster visibility tests and the pick points, read back from GL.
+#include "engine/state.h"
+#include "pixel_box.h"
+#include "platform/toolkit/colour.h"
+#include "render/frame.h"
+#include "render/labels.h"
+#include "render/overlays.h"
+#include "render/raster.h"
+#include "render/render_state.h"
+#include "render/selection.h"
+#include "render_gl.h"
+#include "startup/names.h"
+#include "startup/settings_state.h"
+#include "world/bodies.h"
+#include "world/ephemeris.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tarvo {
+namespace {
+
+std::array<int32_t, 256> UnitWidths() {
+    std::array<int32_t, 256> w{};
+    w.fill(1);
+    w[13] = 0;
+    w[10] = 0;
+    return w;
+}
+
+struct WrapCase {
+    const char *what;
+    std::string text;
+    int32_t width;
+    std::vector<std::string> lines; // what each call draws; "|" marks an added break
+};
+
+TEST(WrapTextTest, BreaksAtTheLastSpaceOnlyWhereItCan) {
+    const WrapCase cases[] = {
+        {"width 0 draws one line", "aaa bbb ccc", 0, {"aaa bbb ccc"}},
+        {"fits", "aa bb", 5, {"aa bb"}},
+        {"breaks at the last space", "aa bb cc", 5, {"aa bb|", "cc"}},
+        {"a word wider than the width stays whole", "abcdefgh ij", 3, {"abcdefgh|", "ij"}},
+        {"no space at all", "abcdefgh", 3, {"abcdefgh"}},
+        {"CR breaks and its LF is skipped", "ab\r\ncd", 10, {"ab\r", "cd"}},
+        {"a CR without LF keeps the next character", "ab\rcd", 10, {"ab\r", "cd"}},
+        {"the width restarts after a CR", "aaaa\r\nbb cc", 5, {"aaaa\r", "bb cc"}},
+        {"two breaks", "a b c d e", 3, {"a b|", "c d|", "e"}},
+        {"empty", "", 5, {}},
+    };
+    for (const WrapCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> got;
+        for (const WrapSegment &s : WrapTextLines(c.text, UnitWidths(), c.width))
+            got.push_back(c.text.substr(s.Start, s.Length) + (s.BreakAfter ? "|" : ""));
+        EXPECT_EQ(got, c.lines);
+    }
+}
+
+TEST(WrapTextTest, TextWidthSumsTheCodepageAdvances) {
+    GLFont font;
+    font.Widths['A'] = 7;
+    font.Widths[0xE9] = 5; // é in Windows-1252
+    font.Widths['?'] = 3;
+    EXPECT_EQ(TextWidthGL("AA\xC3\xA9", font), 19);
+    EXPECT_EQ(TextWidthGL("\xE2\x82\xAC", font), 0); // the euro sign is code 0x80, width 0
+    EXPECT_EQ(TextWidthGL("\xE4\xB8\x80", font), 3); // no code: "?"
+}
+
+TEST(PickNearestTest, CatchSquareAndNearestWins) {
+    struct Point {
+        float x, y;
+        int32_t index;
+    };
+    struct Case {
+        const char *what;
+        std::vector<Point> points;
+        int32_t selected; // -1 none
+        float distance;
+    };
+    const Case cases[] = {
+        {"corner of the square", {{114, 214, 1}}, 1, 19.79899f},
+        {"15 px in x is outside", {{115, 200, 1}}, -1, 1e38f},
+        {"15 px in y is outside", {{100, 185, 1}}, -1, 1e38f},
+        {"nearer wins", {{110, 200, 1}, {105, 200, 2}, {108, 200, 3}}, 2, 5},
+        {"a tie goes to the later point", {{105, 200, 1}, {95, 200, 2}}, 2, 5},
+        {"nothing in range", {{300, 300, 1}}, -1, 1e38f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MouseDownX = 100;
+        MouseDownY = 200;
+        PickDistance = 1e38f;
+        Selected = {};
+        for (const Point &p : c.points) {
+            DrawnObject = {ObjectSatellite, p.index};
+            RasterPos = {p.x, p.y, 0.5f, 1};
+            PickNearest();
+        }
+        if (c.selected < 0) {
+            EXPECT_EQ(Selected.Kind, 0);
+        } else {
+            EXPECT_EQ(Selected.Kind, ObjectSatellite);
+            EXPECT_EQ(Selected.Index, c.selected);
+        }
+        EXPECT_NEAR(PickDistance, c.distance, 1e-3);
+    }
+    DrawnObject = {};
+    RasterPos = {100, 200, 0.5f, 1};
+    PickDistance = 1e38f;
+    Selected = {};
+    PickNearest(); // kind 0 records nothing
+    EXPECT_EQ(Selected.Kind, 0);
+}
+
+// A 320 x 240 view with a window-pixel orthographic frame (depth (z + 1) / 2, so z 0 is depth
+// 0.5) and a quad at z 0 over the left half.
+class LabelsGL : public ::testing::TestWithParam<int32_t> {
+protected:
+    static int32_t Start(int32_t samples) {
+        Antialiasing = samples;
+        return samples;
+    }
+    void SetUp() override {
+        if (!gl_.ok())
+            GTEST_SKIP() << "needs an X display with GL";
+        InitNames();
+        // The view's own size, which its pixel matrix is made for.
+        const int w = MainView.Width, h = MainView.Height;
+        glViewport(0, 0, w, h);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, w, 0, h, 1, -1); // eye z -1 near, 1 far
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_LIGHTING);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glColor3f(0.2f, 0.2f, 0.2f);
+        glBegin(GL_QUADS);
+        glVertex3f(0, 0, 0);
+        glVertex3f(160, 0, 0);
+        glVertex3f(160, 240, 0);
+        glVertex3f(0, 240, 0);
+        glEnd();
+        glDisable(GL_DEPTH_TEST);
+        glReadBuffer(GL_BACK);
+        FrameHeight = h;
+        FramePixelMatrix = MainView.PixelMatrix;
+        Picking = 0;
+        Selected = {};
+        DrawnObject = {};
+    }
+    void TearDown() override {
+        RenderTools = savedTools_;
+        RenderToolsLabels = savedLabels_;
+        FontTextures = savedTextures_;
+        Antialiasing = 0;
+        Picking = 0;
+        Selected = {};
+        DrawnObject = {};
+    }
+    // Depth in window units of an eye z in this frame.
+    static float EyeZFor(float depthBehind) { return depthBehind * 2; }
+
+    int32_t samples_ = Start(GetParam());
+    test::MainViewGL gl_;
+    int32_t savedTools_ = RenderTools;
+    int32_t savedLabels_ = RenderToolsLabels;
+    bool savedTextures_ = FontTextures;
+};
+
+TEST_P(LabelsGL, DepthTestAndPickRecording) {
+    struct Case {
+        const char *what;
+        float x, y, z; // window pixels; z in eye units of this frame
+        bool hiddenPoints;
+        bool visible;
+        bool picked; // the click is at (100, 120)
+    };
+    const Case cases[] = {
+        {"at the depth of the quad", 100, 120, 0, false, true, true},
+        {"0.00005 behind the quad", 100, 120, EyeZFor(0.00005f), false, true, true},
+        {"0.0002 behind the quad", 100, 120, EyeZFor(0.0002f), false, false, false},
+        {"behind, with hidden points on", 100, 120, EyeZFor(0.0002f), true, true, true},
+        {"beside the quad, far away", 200, 120, 0.9f, false, true, false},
+        {"outside the clip volume", 100, 120, 5, false, false, false},
+        {"outside the clip volume, hidden points on", 100, 120, 5, true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderTools = c.hiddenPoints ? (savedTools_ | ToolFlags::HiddenPoints)
+                                     : (savedTools_ & ~ToolFlags::HiddenPoints);
+        Picking = -1;
+        MouseDownX = 100;
+        MouseDownY = 120;
+        PickDistance = 1e38f;
+        Selected = {};
+        DrawnObject = {ObjectMoon, 3};
+        glRasterPos3f(c.x, c.y, c.z);
+        EXPECT_EQ(IsRasterVisible(), c.visible);
+        EXPECT_EQ(Selected.Kind == ObjectMoon, c.picked);
+        Picking = 0;
+        // The same test for a point records nothing.
+        Selected = {};
+        EXPECT_EQ(IsPointVisible(c.x, c.y, c.z), c.visible);
+        EXPECT_EQ(Selected.Kind, 0);
+    }
+}
+
+TEST_P(LabelsGL, HiddenPointsLeaveTheRasterPositionAlone) {
+    RenderTools = savedTools_ | ToolFlags::HiddenPoints;
+    glRasterPos3f(10, 20, 0);
+    EXPECT_TRUE(IsPointVisible(200, 200, 0.5));
+    float pos[4] = {};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, pos);
+    EXPECT_FLOAT_EQ(pos[0], 10);
+    EXPECT_FLOAT_EQ(pos[1], 20);
+}
+
+TEST_P(LabelsGL, RasterOffsetOfAnInvalidPositionIsZero) {
+    std::array<float, 4> out{1, 2, 3, 4};
+    glRasterPos3f(100, 100, 5); // outside the clip volume
+    GetRasterOffset(out, true);
+    EXPECT_EQ(out, (std::array<float, 4>{0, 0, 0, 0}));
+}
+
+TEST_P(LabelsGL, BodyMarkerOnlyForAFarBody) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    RenderToolsLabels = savedLabels_ | LabelFlags::Planets;
+    // A marker that paints 3 x 3 green; no font, so only the marker shows.
+    const int32_t savedMarker = SmallGreenDotMarker;
+    const GLFont savedFont = MainGLFont;
+    MainGLFont = GLFont{};
+    const std::array<uint32_t, 9> green = [] {
+        std::array<uint32_t, 9> p{};
+        p.fill(0xFF00FF00u);
+        return p;
+    }();
+    SmallGreenDotMarker =
+        BuildMarkerList(reinterpret_cast<const int32_t *>(green.data()), 3, 3, -1, -1);
+    ASSERT_NE(SmallGreenDotMarker, 0);
+    BodyRecord body;
+    body.Code = CodeMars;
+    body.X = 240, body.Y = 120, body.Z = 0;
+    body.EquatorialRadius = 0.5;
+    for (auto [distance, marker] : {std::pair{1000.0, true}, {500.0, false}, {400.0, false}}) {
+        SCOPED_TRACE(distance);
+        glClear(GL_COLOR_BUFFER_BIT);
+        FrameDistance = distance;
+        DrawnObject = {ObjectPlanet, 0};
+        DrawBodyLabel(body, Sun, true);
+        EXPECT_EQ(DrawnObject.Index, CodeMars);
+        glFinish();
+        std::array<uint8_t, 4> px{};
+        glReadPixels(240, 120, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        EXPECT_EQ(px[1] == 255, marker);
+    }
+    glDeleteLists(static_cast<GLuint>(SmallGreenDotMarker), 1);
+    SmallGreenDotMarker = savedMarker;
+    MainGLFont = savedFont;
+}
+
+// The box of the pixels in the green back band of a label.
+std::array<int, 4> GreenBox() {
+    return test::ChannelBox(MainView.Width, MainView.Height, 1);
+}
+
+TEST_P(LabelsGL, LabelStartsRightOfThePointCentredOnItsRowInBothFontModes) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    const GLFont savedFont = MainGLFont;
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(16);
+    std::array<std::array<int, 4>, 2> boxes{};
+    for (const bool textures : {false, true}) {
+        SCOPED_TRACE(textures);
+        FontTextures = textures;
+        MainGLFont = GLFont{};
+        MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
+        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        ASSERT_NE(MainGLFont.ListBase, 0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const std::string name = GetObjectName(ObjectGhost, CodeJupiter);
+        DrawText3D(name, 200, 120, 0, 7, -3, 0, 1);
+        glDisable(GL_BLEND);
+        const auto box = GreenBox();
+        boxes[textures ? 1 : 0] = box;
+        EXPECT_NEAR(box[0], 207, 1);
+        // Framed: 2 px before and 1 px after the characters.
+        EXPECT_NEAR(box[1] - box[0] + 1, TextWidthGL("Jupiter'", MainGLFont) + 3, 1);
+        // Centred on the row 3 px above the point.
+        EXPECT_NEAR((box[2] + box[3]) / 2.0, 123, 1.5);
+        DeleteFont(MainGLFont);
+    }
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(boxes[0][i], boxes[1][i], 1) << i;
+    // Behind the quad nothing is drawn in mode 1.
+    FontTextures = false;
+    MainGLFont = GLFont{};
+    MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
+    BuildFont(MainGLFont, face, RGB(255, 255, 255));
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawText3D("Io", 100, 120, EyeZFor(0.0002f), 7, -3, 0, 1);
+    EXPECT_EQ(GreenBox()[1], -1);
+    DeleteFont(MainGLFont);
+    MainGLFont = savedFont;
+}
+
+// The ink (red) of a 64 x 32 window around a label, row by row.
+std::vector<uint8_t> InkAround(int x, int y) {
+    glFinish();
+    std::vector<uint8_t> px(64 * 32 * 4), red(64 * 32);
+    glReadPixels(x, y, 64, 32, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (size_t i = 0; i < red.size(); ++i)
+        red[i] = px[i * 4] > 128 ? 1 : 0;
+    return red;
+}
+
+// The first character of a label is the label's own, after the margin code, in both modes and
+// whatever list base the frame had set.
+TEST_P(LabelsGL, FirstGlyphOfALabelIsItsOwnCharacter) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    const GLFont savedFont = MainGLFont;
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(16);
+    for (const bool textures : {false, true}) {
+        SCOPED_TRACE(textures);
+        FontTextures = textures;
+        MainGLFont = GLFont{};
+        MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
+        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        ASSERT_NE(MainGLFont.ListBase, 0);
+        glListBase(0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const int32_t first = 207 + 2, wide = MainGLFont.Widths['L'];
+        std::vector<std::vector<uint8_t>> ink;
+        for (const char *text : {"Launch", "L", "0"}) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawText3D(text, 200, 120, 0, 7, -3, 0, 1);
+            std::vector<uint8_t> all = InkAround(first, 104), head;
+            for (int row = 0; row < 32; ++row)
+                head.insert(head.end(), all.begin() + row * 64, all.begin() + row * 64 + wide);
+            ink.push_back(head);
+        }
+        glDisable(GL_BLEND);
+        EXPECT_EQ(ink[0], ink[1]);
+        EXPECT_NE(ink[0], ink[2]);
+        EXPECT_NE(std::count(ink[1].begin(), ink[1].end(), 1), 0);
+        DeleteFont(MainGLFont);
+    }
+    MainGLFont = savedFont;
+}
+
+// Text goes to GL a line at a time, not a list per character; the pixels must be those that the
+// font's lists draw, line breaks, margins and zero-width codes included, in both modes.
+TEST_P(LabelsGL, TextDrawsThePixelsOfTheFontLists) {
+    const GLFont savedFont = MainGLFont;
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(16);
+    const int w = MainView.Width, h = MainView.Height;
+    auto frame = [&] {
+        glFinish();
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    // What the lists draw for the bytes from overlay pixel (x, y), as the text routines set up.
+    auto lists = [&](const std::string &bytes, int x, int y) {
+        glPushMatrix();
+        if (FontTextures) {
+            glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
+            glPushMatrix();
+            glColor4ub(255, 255, 255, 255);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(MainGLFont.Texture));
+            glEnable(GL_TEXTURE_2D);
+        } else {
+            glRasterPos2i(x, y + MainGLFont.LineHeight);
+            glPushAttrib(GL_CURRENT_BIT);
+        }
+        glListBase(static_cast<GLuint>(MainGLFont.ListBase));
+        glCallLists(static_cast<GLsizei>(bytes.size()), GL_UNSIGNED_BYTE, bytes.data());
+        if (FontTextures) {
+            glDisable(GL_TEXTURE_2D);
+            glPopMatrix();
+        } else {
+            glPopAttrib();
+        }
+        glPopMatrix();
+    };
+    for (const bool textures : {false, true}) {
+        SCOPED_TRACE(textures);
+        FontTextures = textures;
+        MainGLFont = GLFont{};
+        MainGLFont.BackColor = static_cast<int32_t>(0xA000FF00u);
+        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        ASSERT_NE(MainGLFont.ListBase, 0);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(FramePixelMatrix.data());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        struct Case {
+            std::string drawn, asLists; // drawn by the routine; the same bytes for the lists
+            bool wrapped;
+        };
+        const Case cases[] = {
+            {"\tMars\r\bIo\x01x\r\rW\b", "\tMars\r\bIo\x01x\r\rW\b", false},
+            {"Alpha Beta Gamma", "Alpha\rBeta\rGamma", true},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.asLists);
+            glClearColor(0.1f, 0.1f, 0.4f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            lists(c.asLists, 30, 40);
+            const std::vector<uint8_t> expected = frame();
+            glClear(GL_COLOR_BUFFER_BIT);
+            if (c.wrapped)
+                DrawWrappedText(c.drawn, MainGLFont, 30, 40, 1);
+            else
+                DrawOverlayText(c.drawn, 30, 40, 0, false, false);
+            EXPECT_TRUE(frame() == expected);
+        }
+        glDisable(GL_BLEND);
+        DeleteFont(MainGLFont);
+    }
+    glClearColor(0, 0, 0, 1);
+    MainGLFont = savedFont;
+}
+
+TEST_P(LabelsGL, GhostLabelIsTheNameAndAnApostropheAtTheEndOfTheMission) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    PlanetsFolder = TARVO_SOURCE_DIR "/tests/render/no-body-files/"; // the built-in data
+    LoadPlanets(0);
+    const GLFont savedFont = MainGLFont;
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(16);
+    FontTextures = false;
+    MainGLFont = GLFont{};
+    MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
+    BuildFont(MainGLFont, face, RGB(255, 255, 255));
+    // The offset that brings Jupiter's place at the end of the mission to pixel (200, 120).
+    double x = 0, y = 0, z = 0;
+    BodyPositionAt(Jupiter, (CalcMissionTime + LaunchTime) / 86400, x, y, z);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Picking = -1;
+    MouseDownX = 203;
+    MouseDownY = 118;
+    PickDistance = 1e38f;
+    DrawnObject = {ObjectGhost, 0};
+    DrawGhostLabel(Jupiter, {200 - x, 120 - y, -z}, false);
+    Picking = 0;
+    EXPECT_EQ(Selected, (ObjectRef{ObjectGhost, CodeJupiter}));
+    const auto box = GreenBox();
+    EXPECT_NEAR(box[0], 207, 1);
+    EXPECT_NEAR(box[1] - box[0] + 1, TextWidthGL("Jupiter'", MainGLFont) + 3, 1);
+    DeleteFont(MainGLFont);
+    MainGLFont = savedFont;
+}
+
+TEST_P(LabelsGL, OverlayTextAtItsTopLeftCornerAndWrappedLinesBelow) {
+    const GLFont savedFont = MainGLFont;
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(16);
+    const int h = MainView.Height;
+    for (const bool textures : {false, true}) {
+        SCOPED_TRACE(textures);
+        FontTextures = textures;
+        MainGLFont = GLFont{};
+        MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
+        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        const auto projection = test::GlMatrix(GL_PROJECTION_MATRIX);
+        const auto modelview = test::GlMatrix(GL_MODELVIEW_MATRIX);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawOverlayText("Mars", 20, 30, 0, true, true);
+        auto box = GreenBox();
+        EXPECT_NEAR(box[0], 20, 1);
+        EXPECT_NEAR(box[3], h - 1 - 30, 1); // the top row, y up
+        EXPECT_NEAR(box[3] - box[2] + 1, MainGLFont.LineHeight, 1);
+        EXPECT_EQ(test::GlMatrix(GL_PROJECTION_MATRIX), projection);
+        EXPECT_EQ(test::GlMatrix(GL_MODELVIEW_MATRIX), modelview);
+        // Wrapped at a width that holds one word: two lines, the second below the first. Its
+        // bitmap text goes where the overlay frame puts it.
+        glClear(GL_COLOR_BUFFER_BIT);
+        const int32_t word = TextWidthGL("\x09Mars", MainGLFont);
+        BeginOverlay2D();
+        DrawWrappedText("\x09Mars \x09Io", MainGLFont, 20, 30, word + 2);
+        EndOverlay2D();
+        box = GreenBox();
+        EXPECT_NEAR(box[3], h - 1 - 30, 1);
+        EXPECT_NEAR(box[3] - box[2] + 1, 2 * MainGLFont.LineHeight, 2);
+        EXPECT_LE(box[1] - box[0] + 1, word + 1);
+        EXPECT_EQ(test::GlMatrix(GL_MODELVIEW_MATRIX), modelview);
+        glDisable(GL_BLEND);
+        DeleteFont(MainGLFont);
+    }
+    MainGLFont = savedFont;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, LabelsGL, ::testing::Values(0, 4));
+
+} // namespace
+} // namespace tarvo

@@ -1,0 +1,314 @@
+// Panel docking on injected geometry, the client-size setters, and stand-in panels docked round
+// a real main window under the window manager.
+#include "platform/toolkit/application.h"
+#include "startup/window_model.h"
+#include "ui/main/docking.h"
+#include "ui/main/windows.h"
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvo {
+namespace {
+
+using P = DockPanel;
+constexpr double Tw = 15;
+
+// A main window filling one 1920 x 1080 screen at 15 twips per pixel.
+DockGeometry OneScreen() {
+    DockGeometry g;
+    g.screenWidth = 1920;
+    g.virtualRight = 1920, g.virtualBottom = 1080;
+    g.clientWidth = 1920, g.clientHeight = 1080;
+    g.mainWidth = 1920 * Tw, g.mainHeight = 1080 * Tw;
+    g.logoWidth = 100;
+    g.maxiCaption = 1;
+    return g;
+}
+
+void SetPanel(DockGeometry &g, P p, int w, int h, bool visible = true) {
+    g[p] = {true, visible, 0, 0, w * Tw, h * Tw};
+}
+
+std::optional<DockMove> MoveOf(const DockResult &r, P p) {
+    for (const DockMove &m : r.moves)
+        if (m.panel == p)
+            return m;
+    return std::nullopt;
+}
+
+DockResult Arrange(const DockGeometry &g) {
+    int32_t skip = 0;
+    return ComputeArrangement(g, skip);
+}
+
+TEST(Docking, FrameIsTheClientLessTheGapKeptOnTheVirtualScreen) {
+    DockResult r = Arrange(OneScreen());
+    EXPECT_EQ(r.L, 150);
+    EXPECT_EQ(r.R, 28650);
+    EXPECT_EQ(r.T, 150);
+    EXPECT_EQ(r.B, 16050);
+    DockGeometry off = OneScreen(); // partly left of and below the screen
+    off.clientX = -200, off.clientY = 100;
+    r = Arrange(off);
+    EXPECT_EQ(r.L, 150);
+    EXPECT_EQ(r.R, (1720 * Tw) - 150);
+    EXPECT_EQ(r.T, 100 * Tw + 150);
+    EXPECT_EQ(r.B, 16050);
+}
+
+TEST(Docking, DataPushesTheToolbarEvenPastTheMainWindowsEdge) {
+    struct Case {
+        int dataWidth;
+        bool dataVisible;
+        double x;
+    } cases[] = {
+        {1000, false, 14400 - 4500}, // centred
+        {1000, true, 150 + 15000 + 150},
+        {1500, true, 150 + 22500 + 150}, // beyond the right limit 28800 − 9000 − 150
+    };
+    for (const Case &c : cases) {
+        DockGeometry g = OneScreen();
+        SetPanel(g, P::Data, c.dataWidth, 300, c.dataVisible);
+        SetPanel(g, P::ToolBar, 600, 40);
+        const DockResult r = Arrange(g);
+        EXPECT_EQ(MoveOf(r, P::Data), (DockMove{P::Data, 150, 150}));
+        EXPECT_EQ(MoveOf(r, P::ToolBar), (DockMove{P::ToolBar, c.x, 150})) << c.dataWidth;
+    }
+}
+
+TEST(Docking, RightEdgePanelsReachingUnderTheToolbarStartBelowIt) {
+    // Toolbar centred at 9900 .. 18900 twips, 40 px high: its end + gap is 19050, below it 900.
+    struct Case {
+        int width;
+        bool toolbarVisible;
+        double top;
+    } cases[] = {
+        {300, true, 150},  // left 24150: clear of the toolbar
+        {640, true, 150},  // left 19050 exactly: clear
+        {641, true, 900},  // left 19035: under it
+        {700, false, 150}, // toolbar hidden: T
+    };
+    for (const Case &c : cases) {
+        DockGeometry g = OneScreen();
+        SetPanel(g, P::ToolBar, 600, 40, c.toolbarVisible);
+        SetPanel(g, P::Graph, c.width, 200);
+        SetPanel(g, P::Options, c.width, 200, false); // hidden panels are moved too
+        const DockResult r = Arrange(g);
+        EXPECT_EQ(MoveOf(r, P::Graph), (DockMove{P::Graph, 28650 - c.width * Tw, c.top}))
+            << c.width;
+        EXPECT_EQ(MoveOf(r, P::Options)->top, c.top);
+    }
+}
+
+TEST(Docking, LowerLeftStackEndsAtTheBottomWhateverSetupShows) {
+    for (bool setupVisible : {true, false}) {
+        DockGeometry g = OneScreen();
+        SetPanel(g, P::Setup, 400, 200, setupVisible);
+        SetPanel(g, P::Stages, 400, 150);
+        SetPanel(g, P::Editor, 300, 100);
+        SetPanel(g, P::Burn, 250, 120);
+        SetPanel(g, P::Calc, 80, 90);
+        const DockResult r = Arrange(g);
+        const double setupTop = 16050 - 3000 - 2250;
+        EXPECT_EQ(MoveOf(r, P::Setup), (DockMove{P::Setup, 150, setupTop}));
+        EXPECT_EQ(MoveOf(r, P::Stages), (DockMove{P::Stages, 150, setupTop + 3000}));
+        // Beside Stages, bottoms aligned at B; Burn beside Editor.
+        EXPECT_EQ(MoveOf(r, P::Editor), (DockMove{P::Editor, 6150, 16050 - 1500}));
+        EXPECT_EQ(MoveOf(r, P::Burn), (DockMove{P::Burn, 6150 + 4500, 16050 - 1800}));
+        // Calc goes beside Setup only when Setup shows.
+        const DockMove calc = setupVisible ? DockMove{P::Calc, 6150, setupTop + 3000 - 1350}
+                                           : DockMove{P::Calc, 150, 16050 - 1350};
+        EXPECT_EQ(MoveOf(r, P::Calc), calc) << setupVisible;
+    }
+}
+
+TEST(Docking, RightColumnsStepLeftOfLinkAndAxes) {
+    DockGeometry g = OneScreen();
+    SetPanel(g, P::Link, 300, 200);
+    SetPanel(g, P::Map, 300, 250);
+    SetPanel(g, P::Axes, 100, 200);
+    SetPanel(g, P::Onboard, 200, 150);
+    SetPanel(g, P::Model, 200, 150);
+    SetPanel(g, P::Browser, 400, 300);
+    SetPanel(g, P::Search, 200, 100);
+    const DockResult r = Arrange(g); // no toolbar loaded: every top is T
+    const double link = 28650 - 4500, axes = link - 1500, onboard = axes - 3000;
+    EXPECT_EQ(MoveOf(r, P::Map), (DockMove{P::Map, link, 150 + 3000}));
+    EXPECT_EQ(MoveOf(r, P::Axes), (DockMove{P::Axes, axes, 150}));
+    EXPECT_EQ(MoveOf(r, P::Onboard), (DockMove{P::Onboard, onboard, 150}));
+    EXPECT_EQ(MoveOf(r, P::Model), (DockMove{P::Model, onboard, 150 + 2250}));
+    EXPECT_EQ(MoveOf(r, P::Search), (DockMove{P::Search, 28650 - 6000 - 3000, 16050 - 1500}));
+    EXPECT_FALSE(MoveOf(r, P::Setup)); // not loaded: never moved
+}
+
+TEST(Docking, ToolbarOnTwoMonitorsFollowsTheAsymmetricRenderSign) {
+    struct Case {
+        double asymmetric;
+        int clientWidth;
+        double x;
+    } cases[] = {
+        {0.3, 3840, 57600 - 14400 - 4500}, // half a monitor left of the right edge
+        {-0.3, 3840, 14400 - 4500},        // half a monitor right of the left edge
+        {0, 3840, 28800 - 4500},           // the middle
+        {0.3, 1900, 28800 - 4500},         // client narrower than a monitor: the middle
+    };
+    for (const Case &c : cases) {
+        DockGeometry g = OneScreen();
+        g.virtualRight = 3840;
+        g.multiMonitor = true;
+        g.clientWidth = c.clientWidth;
+        g.mainWidth = 3840 * Tw;
+        g.asymmetricRender = c.asymmetric;
+        SetPanel(g, P::ToolBar, 600, 40);
+        EXPECT_EQ(MoveOf(Arrange(g), P::ToolBar)->left, c.x) << c.asymmetric << " " << c.clientWidth;
+    }
+}
+
+TEST(Docking, WithoutSnappingOnlyTheSideEffectsRun) {
+    DockGeometry g = OneScreen();
+    SetPanel(g, P::Setup, 400, 200);
+    g.snapPanels = false;
+    g.optionsVisible = true;
+    g.mainDialogFrame = false;
+    g.mainFullScreen = true;
+    g.noteActive = true;
+    const DockResult r = Arrange(g);
+    EXPECT_TRUE(r.moves.empty());
+    EXPECT_EQ(r.mainBorder, false);
+    EXPECT_EQ(r.maxi, 2);
+    EXPECT_TRUE(r.raiseNote);
+    EXPECT_TRUE(r.resizeView);
+    EXPECT_EQ(r.logo, (std::array<int32_t, 2>{1920 - 100 - 5, 5}));
+    EXPECT_TRUE(r.redraw);
+    // The glyph is left alone when it already shows the state; the box only with Options shown.
+    g.mainFullScreen = false;
+    g.optionsVisible = false;
+    const DockResult same = Arrange(g);
+    EXPECT_FALSE(same.maxi);
+    EXPECT_FALSE(same.mainBorder);
+}
+
+TEST(Docking, AfterAMinimiseTheNextCallsSkipThenDockAgain) {
+    for (bool debug : {false, true}) {
+        DockGeometry g = OneScreen();
+        g.debugMode = debug;
+        SetPanel(g, P::Log, 300, 200);
+        int32_t skip = 0;
+        g.mainMinimized = true;
+        DockResult r = ComputeArrangement(g, skip);
+        EXPECT_TRUE(r.hideNote);
+        EXPECT_FALSE(r.redraw);
+        EXPECT_EQ(skip, debug ? -1 : -2);
+        g.mainMinimized = false;
+        for (int i = 0; i < (debug ? 1 : 2); ++i) {
+            r = ComputeArrangement(g, skip);
+            EXPECT_TRUE(r.moves.empty() && !r.redraw && !r.resizeView) << debug << i;
+        }
+        r = ComputeArrangement(g, skip);
+        EXPECT_EQ(skip, 0);
+        EXPECT_TRUE(MoveOf(r, P::Log) && r.redraw) << debug;
+    }
+}
+
+TEST(Docking, AHiddenMainWindowOnlyUpdatesTheBorderBox) {
+    DockGeometry g = OneScreen();
+    SetPanel(g, P::Log, 300, 200);
+    g.mainVisible = false;
+    g.optionsVisible = true;
+    g.maxiCaption = 0;
+    const DockResult r = Arrange(g);
+    EXPECT_EQ(r.mainBorder, true);
+    EXPECT_FALSE(r.maxi);
+    EXPECT_TRUE(r.moves.empty());
+    EXPECT_FALSE(r.redraw);
+}
+
+TEST(ClientSize, OuterExtentAndAspectRules) {
+    EXPECT_EQ(NewOuterExtent(3000, 184, -1, false, Tw), 3000); // kept
+    EXPECT_EQ(NewOuterExtent(3000, 184, 200, false, Tw), 3000 + 16 * Tw);
+    EXPECT_EQ(NewOuterExtent(3000, 184, 10, true, Tw), 3000 + 10 * Tw);
+    EXPECT_EQ(AspectClientWidth(184, true, 9.5, 26), 498);
+    EXPECT_EQ(AspectClientWidth(498, false, 9.5, 26), 184);
+    EXPECT_EQ(AspectClientWidth(184, true, 0, 26), 184); // no column count: width kept
+}
+
+class DockedWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::UiApp();
+        if (!test::WindowManager())
+            GTEST_SKIP() << "no window manager";
+    }
+};
+
+TEST_F(DockedWindows, ResizeClientSetsTheClientOnlyInTheNormalState) {
+    Form f;
+    f.Move(100 * 15, 100 * 15, 300 * 15, 250 * 15);
+    f.Show();
+    test::WaitExposed(f);
+    test::WaitFor([&] { return f.frameGeometry() != f.geometry(); });
+    // The window manager's answer to one resize must not overtake the next request.
+    const auto settle = [] { test::WaitFor([] { return false; }, 300); };
+    settle();
+    const int w = f.ScaleWidth();
+    EXPECT_TRUE(ResizeClient(f, -1, 200, false));
+    test::WaitFor([&] { return f.ScaleHeight() == 200; });
+    settle();
+    EXPECT_EQ(f.ScaleHeight(), 200);
+    EXPECT_EQ(f.ScaleWidth(), w);
+    EXPECT_TRUE(ResizeClient(f, 10, 0, true));
+    test::WaitFor([&] { return f.ScaleWidth() == w + 10; });
+    settle();
+    EXPECT_EQ(f.ScaleWidth(), w + 10);
+    const QPoint at = f.frameGeometry().topLeft();
+    EXPECT_FALSE(ResizeClient(f, w + 10, 200, false)); // the size it has
+    EXPECT_EQ(f.frameGeometry().topLeft(), at);
+    f.SetWindowState(StateMaximized);
+    test::WaitFor([&] { return f.WindowState() == StateMaximized; });
+    EXPECT_FALSE(ResizeClient(f, 100, 100, false));
+    EXPECT_FALSE(ResizeByAspect(f, true, 9.5, 26));
+}
+
+TEST_F(DockedWindows, StandInPanelsDockWhereTheArrangementPutsThem) {
+    Form main;
+    Form *oldMain = MainForm();
+    SetMainForm(&main);
+    main.Move(40 * 15, 30 * 15, 1100 * 15, 800 * 15);
+    main.Show();
+    test::WaitExposed(main);
+    test::WaitFor([&] { return main.frameGeometry() != main.geometry(); });
+    const char *names[] = {"Setup", "Stages", "Data", "ToolBar", "Graph", "Log"};
+    const QSize sizes[] = {{260, 150}, {260, 120}, {200, 300}, {400, 40}, {300, 200}, {250, 180}};
+    std::vector<std::unique_ptr<PanelForm>> panels;
+    for (int i = 0; i < 6; ++i) {
+        panels.push_back(std::make_unique<PanelForm>(&main));
+        PanelForm &p = *panels.back();
+        p.resize(sizes[i]);
+        p.Move(0, 0);
+        p.Show();
+        test::WaitExposed(p);
+        RegisterWindow(names[i], &p);
+    }
+    test::WaitFor([&] { return panels.back()->frameGeometry() != panels.back()->geometry(); });
+    Check("Options.SnapPanels").SetChecked(true);
+    int32_t skip = 0;
+    const DockResult expected = ComputeArrangement(ReadDockGeometry(), skip);
+    ASSERT_EQ(expected.moves.size(), 6u);
+    ArrangePanels();
+    for (const DockMove &m : expected.moves) {
+        Form *w = DockedWindow(m.panel);
+        ASSERT_TRUE(w);
+        test::WaitFor([&] { return w->Left() == m.left && w->Top() == m.top; });
+        EXPECT_EQ(w->Left(), m.left) << DockPanelName(m.panel);
+        EXPECT_EQ(w->Top(), m.top) << DockPanelName(m.panel);
+    }
+    const QPoint client = main.Client()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(FindWindow("Data")->Left(), (client.x() + 10) * 15);
+    for (const char *n : names)
+        RegisterWindow(n, nullptr);
+    SetMainForm(oldMain);
+}
+
+} // namespace
+} // namespace tarvo
