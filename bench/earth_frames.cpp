@@ -99,8 +99,14 @@ void BM_SatellitePoints(benchmark::State &state) {
         return;
     }
     bench::PlaceBenchScene(400000);
+    // The whole camera is set here: the terrain benchmark before it leaves its own.
     MainView.Follow = CodeEarth;
     MainView.Distance = 1.1e8;
+    MainView.Pitch = 0;
+    MainView.Yaw = 0;
+    MainView.Roll = 0;
+    RenderTools &= ~ToolFlags::Terrain;
+    TerrainMode = 0;
     ResizeView(MainView);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0, 1);
