@@ -6,6 +6,7 @@
 #include "common/value_helpers.h"
 #include "engine/frontend.h"
 #include "engine/reset.h"
+#include "engine/stages.h"
 #include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/dialogs.h"
@@ -13,6 +14,7 @@
 #include "platform/toolkit/picture_box.h"
 #include "render/render_state.h"
 #include "startup/settings_file.h"
+#include "startup/small_bodies.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "startup/window_model.h"
@@ -223,6 +225,8 @@ void BindStartup(MainWindow &main) {
 
 void BindServices() {
     auto &s = MainServices;
+    s.ClearStatistics = [] { ClearStatistics(); };
+    s.DownloadAsteroidsAndComets = [] { DownloadAsteroidsAndComets(); };
     s.PostRunCommand = [](int32_t code) {
         if (MainForm())
             PostRunCommand(MainForm(), code);

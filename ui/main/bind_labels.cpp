@@ -7,6 +7,7 @@
 #include "render/selection.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/preset_hooks.h"
+#include "startup/settings_state.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
 
@@ -36,6 +37,9 @@ void BindLabelsAndSelection(MainWindow &main) {
 
     // The main window's keys, menus and mouse.
     MainServices.SetShowLogo = [](int32_t mode) { SetShowLogo(mode); };
+    MainServices.FontTextures = [] { return FontTextures; };
+    MainServices.SetFontTextures = [](bool on) { FontTextures = on; };
+    MainServices.ReloadFonts = [](bool redraw, bool status) { ReloadFonts(redraw, status); };
     MainServices.ShowObjectPage = [](bool toggle) { ShowObjectPage(toggle); };
     MainServices.PickObject = [](double x, double y, ViewData &view, int32_t shift) {
         PickObject(static_cast<float>(x), static_cast<float>(y), view, static_cast<int16_t>(shift));

@@ -34,6 +34,7 @@ void BindOverlays(MainWindow &main) {
         ScrollReport(amount, relative, force, back);
     };
     MainServices.HideSelectionCursor = [] { CursorShown = false; };
+    MainServices.ReportLastPage = [] { return ReportLastPage; };
     RenderHooks.RestartCursorTimer = [&main] {
         main.Cursor.SetEnabled(false);
         main.Cursor.SetEnabled(true);

@@ -23,6 +23,9 @@ void BindWorldCatalogues(MainWindow &main) {
         return MsgBox(text, MbOkCancel | MbQuestion, title) == ResultOk;
     };
     KmlImportHooks.AppTitle = AppTitle;
+    MainServices.UpdateAirspacesFromKml = [](bool switchTool, bool offerDownload) {
+        UpdateAirspacesFromKml(switchTool, offerDownload);
+    };
 }
 
 } // namespace tarvo
