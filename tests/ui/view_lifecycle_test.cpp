@@ -165,8 +165,10 @@ TEST_F(ViewLifecycle, CtrlF11MaximisesAndASizeItemRestoresToThatClient) {
     NEEDS_GL();
     auto &view = dynamic_cast<View &>(OpenFirst());
     int key = 122, shift = 2; // Ctrl+F11 maximises the View window itself
+    const QSize normalSize = view.size();
     view.KeyDown(key, shift);
-    ASSERT_TRUE(test::WaitFor([&] { return view.isMaximized(); }));
+    // Until the window manager has answered, a restore sent now would be undone by its answer.
+    ASSERT_TRUE(test::WaitFor([&] { return view.isMaximized() && view.size() != normalSize; }));
     EXPECT_FALSE(main->isMaximized());
     view.FillViewMenu();
     MenuArray &sizes = *view.mnSize;

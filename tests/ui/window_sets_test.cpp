@@ -176,12 +176,19 @@ TEST_F(WindowSet, ViewerFullScreenActsOnTheFirstVisibleViewerOnly) {
     Add<Form>("Data", true);
     Form &view = Add<Form>("View", true);
     Form &model = Add<Form>("Model", true);
+    const QSize normalSize = view.size();
     ToggleViewerFullScreen();
-    EXPECT_TRUE(test::WaitFor([&] { return view.WindowState() == StateMaximized; }));
+    // Qt takes the state at once; the window manager's answer comes later and would undo a
+    // second toggle sent before it, so wait until the frame has really grown.
+    EXPECT_TRUE(test::WaitFor([&] {
+        return view.WindowState() == StateMaximized && view.size() != normalSize;
+    }));
     EXPECT_EQ(model.WindowState(), StateNormal);
     EXPECT_TRUE(view.HasBorder()); // maximised, not frameless
     ToggleViewerFullScreen();
-    EXPECT_TRUE(test::WaitFor([&] { return view.WindowState() == StateNormal; }));
+    EXPECT_TRUE(test::WaitFor([&] {
+        return view.WindowState() == StateNormal && view.size() == normalSize;
+    }));
 
     windows.clear();
     Form &onboard = Add<Form>("Onboard", true);
