@@ -65,8 +65,10 @@ void BM_TrajectoryPrediction(benchmark::State &state) {
         DrawTrajectoryPrediction(b, 0.5, false);
         glFinish();
     }
-    points = PredictTrajectory(b, 0.5, false).vertices.size();
+    const Prediction p = PredictTrajectory(b, 0.5, false);
+    points = p.vertices.size();
     state.counters["points"] = static_cast<double>(points);
+    state.counters["labels"] = static_cast<double>(p.labels.size());
     state.counters["compute_ms"] = [&] {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 10; ++i)

@@ -169,13 +169,145 @@ double Ratio(const std::array<double, 3> &r) {
 
 } // namespace
 
-Prediction PredictTrajectory(const BodyRecord &b, double baseStep, bool earthFixed) {
-    Prediction out;
-    out.vertices.reserve(4096);
+namespace {
+
+// Takes no vertex: the prediction alone.
+struct NoScreen {
+    void Vertex(const std::array<double, 3> &, bool) {}
+};
+
+double Cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
+
+// Thins the strip as its vertices come (see ThinForScreen). The anchor is the last vertex
+// kept; the candidate the latest whose chord from the anchor passes within the tolerance of
+// every vertex between them; the sleeve the directions from the anchor that do, between lo
+// (clockwise edge) and hi, kept narrower than a half turn so cross products order its edges.
+class ScreenThinner {
+public:
+    ScreenThinner(const std::array<double, 16> &m, double width, double height, double tolerance,
+                  ScreenStrip &out)
+        : out_(out), width_(width), height_(height),
+          // A vertex within half the tolerance of the last one weighed adds nothing the
+          // sleeve needs: it lies that close to any chord passing near that one. The sleeve
+          // takes the other half.
+          sampling2_(tolerance * tolerance / 4), t2_(tolerance * tolerance / 4),
+          t_(tolerance / 2) {
+        std::copy(m.begin(), m.end(), m_);
+        out_.xyz.clear();
+        out_.labelVertex.clear();
+    }
+
+    // must: a vertex that stays (the ends and the label points). Most vertices of a far view
+    // end at the sampling test: that part is kept small enough to go inline in the loop.
+    void Vertex(const std::array<double, 3> &q, bool must) {
+        const double hx = m_[0] * q[0] + m_[4] * q[1] + m_[8] * q[2] + m_[12];
+        const double hy = m_[1] * q[0] + m_[5] * q[1] + m_[9] * q[2] + m_[13];
+        const double hw = m_[3] * q[0] + m_[7] * q[1] + m_[11] * q[2] + m_[15];
+        // Pixels from the viewport's centre; only meaningful in front of the eye.
+        const bool onScreen = hw > 0;
+        const double s = onScreen ? 0.5 / hw : 0;
+        const double x = hx * s * width_, y = hy * s * height_;
+        if (!must && onScreen && anchorOnScreen_ && !first_) {
+            const double ex = x - wx_, ey = y - wy_;
+            if (ex * ex + ey * ey < sampling2_)
+                return;
+        }
+        Weigh(q, x, y, onScreen, must);
+    }
+    // The index in the strip of the vertex just given, when it stayed.
+    size_t LastKept() const { return out_.xyz.size() / 3 - 1; }
+
+private:
+    void Weigh(const std::array<double, 3> &q, double x, double y, bool onScreen, bool must) {
+        if (first_) {
+            first_ = false;
+            AnchorAt(q, x, y, onScreen);
+            return;
+        }
+        must = must || !onScreen || !anchorOnScreen_;
+        wx_ = x, wy_ = y;
+        double dx = x - ax_, dy = y - ay_, d2 = dx * dx + dy * dy;
+        // The chord anchor -> this vertex would serve: it lies inside the sleeve and no
+        // earlier vertex reached farther out (the line doubling back).
+        bool fits = onScreen && anchorOnScreen_ && d2 >= farthest_ &&
+                    (open_ || (Cross(loX_, loY_, dx, dy) >= 0 && Cross(dx, dy, hiX_, hiY_) >= 0));
+        if (!fits && hasCandidate_) {
+            AnchorAt(candidate_, cx_, cy_, candidateOnScreen_);
+            // This vertex again, from the new anchor: the chord to it always serves.
+            dx = x - ax_, dy = y - ay_, d2 = dx * dx + dy * dy;
+            fits = onScreen && anchorOnScreen_;
+        }
+        if (!fits || must) {
+            AnchorAt(q, x, y, onScreen);
+            return;
+        }
+        candidate_ = q, cx_ = x, cy_ = y, candidateOnScreen_ = onScreen, hasCandidate_ = true;
+        farthest_ = d2;
+        if (d2 <= t2_)
+            return; // within the tolerance of the anchor itself: no narrowing
+        // This vertex's own cone, its direction turned either way by asin(t / d), as vectors
+        // of length d: the sine and cosine times d are t and k.
+        const double k = std::sqrt(d2 - t2_);
+        const double loX = dx * k + dy * t_, loY = dy * k - dx * t_;
+        const double hiX = dx * k - dy * t_, hiY = dy * k + dx * t_;
+        if (open_) {
+            loX_ = loX, loY_ = loY, hiX_ = hiX, hiY_ = hiY, open_ = false;
+            return;
+        }
+        if (Cross(loX_, loY_, loX, loY) > 0)
+            loX_ = loX, loY_ = loY;
+        if (Cross(hiX, hiY, hiX_, hiY_) > 0)
+            hiX_ = hiX, hiY_ = hiY;
+    }
+
+    void AnchorAt(const std::array<double, 3> &q, double x, double y, bool onScreen) {
+        for (int k = 0; k < 3; ++k)
+            out_.xyz.push_back(static_cast<float>(q[k]));
+        ax_ = wx_ = x, ay_ = wy_ = y, anchorOnScreen_ = onScreen;
+        hasCandidate_ = false, farthest_ = 0, open_ = true;
+    }
+
+    ScreenStrip &out_;
+    double m_[16];
+    const double width_, height_, sampling2_, t2_, t_;
+    bool first_ = true;
+    double ax_ = 0, ay_ = 0, wx_ = 0, wy_ = 0, farthest_ = 0;
+    bool anchorOnScreen_ = false;
+    std::array<double, 3> candidate_{};
+    double cx_ = 0, cy_ = 0;
+    bool candidateOnScreen_ = false, hasCandidate_ = false;
+    double loX_ = 0, loY_ = 0, hiX_ = 0, hiY_ = 0;
+    bool open_ = true;
+};
+
+// The prediction, each vertex also handed to the screen once it is known whether a label
+// stands at it (one behind, so the last one is known too). Instantiated here alone.
+template <class Screen>
+void Integrate(const BodyRecord &b, double baseStep, bool earthFixed, Prediction &out,
+               Screen &screen) {
+    constexpr size_t kMaxPoints = 100001;
+    out.labels.clear();
+    // Written in place and cut to length after: no call on the loop's path, so its state
+    // stays in registers.
+    out.vertices.resize(kMaxPoints);
+    std::array<double, 3> *vertex = out.vertices.data();
+    // Labels are rare; their texts are built once the loop is done.
+    struct Apsis {
+        size_t vertex;
+        double altitude, elapsed;
+        bool periapsis;
+    };
+    static thread_local std::vector<Apsis> apsides;
+    apsides.clear();
     std::array<double, 3> r{-b.X, -b.Y, -b.Z};
     std::array<double, 3> v{b.RelVX, b.RelVY, b.RelVZ};
     const double a = b.EquatorialRadius;
     const double stepPerMetre = baseStep / a;
+    // Above the surface dt grows with d, so GM / d^3 * dt is GM * stepPerMetre / d^2: the
+    // division need not wait for the square root, which shortens the loop's dependency chain.
+    const double gmPerMetre = b.GM * stepPerMetre;
     double theta = 0, elapsed = 0;
     int crossings = 0;
     const double r0 = Ratio(r);
@@ -183,35 +315,36 @@ Prediction PredictTrajectory(const BodyRecord &b, double baseStep, bool earthFix
     const bool statistics = Statistics != 0;
     double change = statistics ? b.Distance - b.PreviousDistance : 0;
     double distance = statistics ? b.Distance : 0;
-    for (int32_t j = 0; j <= 100000; ++j) {
-        out.vertices.push_back(earthFixed ? EarthFixed(b, r, theta) : r);
+    size_t count = 0;
+    bool crashed = false, labelled = false;
+    for (int32_t j = 0; j < static_cast<int32_t>(kMaxPoints); ++j) {
+        if (count != 0)
+            screen.Vertex(vertex[count - 1], labelled);
+        labelled = false;
+        vertex[count++] = earthFixed ? EarthFixed(b, r, theta) : r;
         const double previousChange = change, previousDistance = distance;
-        const double d = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        const double d2 = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+        const double d = std::sqrt(d2);
         if (!(d <= 1e30) || d == 0)
             break;
-        double dt = baseStep;
+        double dt = baseStep, w;
         if (d > a) {
             dt = stepPerMetre * d;
+            w = gmPerMetre / d2;
         } else if (PlanetCollision != 0) {
-            if (previousDistance != 0 && previousChange != 0)
-                out.labels.push_back({out.vertices.size() - 1,
-                                      "Crashed on " + BodyName(b.Code) + LabelSuffix(elapsed),
-                                      true});
+            crashed = previousDistance != 0 && previousChange != 0;
             break;
+        } else {
+            w = b.GM / (d2 * d) * dt;
         }
         if (statistics) {
             change = d - previousDistance;
             distance = d;
-            if (change != 0 && previousChange != 0 && (change >= 0) != (previousChange >= 0))
-                out.labels.push_back({out.vertices.size() - 1,
-                                      (change >= 0 ? PeriapsisName(b.Code)
-                                                   : ApoapsisName(b.Code)) +
-                                          " " + FormatLength(d - a, "0.000", false) +
-                                          LabelSuffix(elapsed),
-                                      false});
+            if (change != 0 && previousChange != 0 && (change >= 0) != (previousChange >= 0)) {
+                apsides.push_back({count - 1, d - a, elapsed, change >= 0});
+                labelled = true;
+            }
         }
-        const double inverse = 1 / d;
-        const double w = b.GM * inverse * inverse * inverse * dt;
         for (int k = 0; k < 3; ++k) {
             v[k] -= r[k] * w;
             r[k] += v[k] * dt;
@@ -223,43 +356,99 @@ Prediction PredictTrajectory(const BodyRecord &b, double baseStep, bool earthFix
             break;
         previousSide = side;
     }
+    screen.Vertex(vertex[count - 1], true);
+    out.vertices.resize(count);
+    for (const Apsis &x : apsides)
+        out.labels.push_back({x.vertex,
+                              (x.periapsis ? PeriapsisName(b.Code) : ApoapsisName(b.Code)) + " " +
+                                  FormatLength(x.altitude, "0.000", false) +
+                                  LabelSuffix(x.elapsed),
+                              false});
+    if (crashed)
+        out.labels.push_back(
+            {count - 1, "Crashed on " + BodyName(b.Code) + LabelSuffix(elapsed), true});
+}
+
+} // namespace
+
+Prediction PredictTrajectory(const BodyRecord &b, double baseStep, bool earthFixed) {
+    Prediction out;
+    PredictTrajectory(b, baseStep, earthFixed, out);
     return out;
 }
 
+void PredictTrajectory(const BodyRecord &b, double baseStep, bool earthFixed, Prediction &out) {
+    NoScreen none;
+    Integrate(b, baseStep, earthFixed, out, none);
+}
+
+void ThinForScreen(const Prediction &p, const std::array<double, 16> &m, double width,
+                   double height, double tolerance, ScreenStrip &out) {
+    ScreenThinner thinner(m, width, height, tolerance, out);
+    size_t label = 0;
+    for (size_t i = 0; i < p.vertices.size(); ++i) {
+        const bool labelled = label < p.labels.size() && p.labels[label].vertex == i;
+        thinner.Vertex(p.vertices[i], labelled || i + 1 == p.vertices.size());
+        for (; label < p.labels.size() && p.labels[label].vertex == i; ++label)
+            out.labelVertex.push_back(thinner.LastKept());
+    }
+}
+
 void DrawTrajectoryPrediction(BodyRecord &body, double baseStep, bool earthFixed) {
-    const Prediction p = PredictTrajectory(body, baseStep, earthFixed);
-    if (p.vertices.empty())
-        return;
+    // Kept from frame to frame: the prediction runs every frame and its storage would
+    // otherwise be found and faulted in again each time.
+    static Prediction p;
+    static ScreenStrip strip;
+    // What the frame has drawn so far goes to the rasteriser now, to be drawn while the
+    // prediction is computed rather than when the labels first read the depth buffer.
+    glFlush();
     const bool hiddenLines = (RenderTools & ToolFlags::HiddenLines) != 0;
     glPushMatrix();
     glTranslated(body.X, body.Y, body.Z);
     SetColour(ColorTrajectory);
-    // One vertex array: the strip is drawn in pieces from label to label, each label
-    // interrupting it and the next piece starting at the label's point.
+    // A far view puts thousands of points in one pixel and the rasteriser's cost is per
+    // segment: the strip is thinned for the screen as the prediction runs.
+    std::array<double, 16> modelview{}, projection{}, clip{};
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k)
+                clip[c * 4 + r] += projection[k * 4 + r] * modelview[c * 4 + k];
+    ScreenThinner thinner(clip, viewport[2], viewport[3], 0.5, strip);
+    Integrate(body, baseStep, earthFixed, p, thinner);
+    // The labels' depth tests come first, against the scene as it stands: read between pieces
+    // of the strip, each would make the rasteriser finish and wait. The strip then goes in one
+    // draw, the labels on top of it.
+    static std::vector<char> visible;
+    visible.assign(p.labels.size(), 0);
+    for (size_t l = 0; l < p.labels.size(); ++l) {
+        const std::array<double, 3> &q = p.vertices[p.labels[l].vertex];
+        glRasterPos3f(static_cast<float>(q[0]), static_cast<float>(q[1]),
+                      static_cast<float>(q[2]));
+        visible[l] = IsRasterVisible();
+    }
     // Singles for GL, relative to the body: metres to well within a pixel.
-    static std::vector<GLfloat> vertices;
-    vertices.resize(p.vertices.size() * 3);
-    for (size_t i = 0; i < p.vertices.size(); ++i)
-        for (size_t k = 0; k < 3; ++k)
-            vertices[i * 3 + k] = static_cast<GLfloat>(p.vertices[i][k]);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices.data());
-    size_t first = 0;
-    for (const PredictionLabel &label : p.labels) {
-        glDrawArrays(GL_LINE_STRIP, static_cast<GLint>(first),
-                     static_cast<GLsizei>(label.vertex - first + 1));
-        const std::array<double, 3> &q = p.vertices[label.vertex];
+    glVertexPointer(3, GL_FLOAT, 0, strip.xyz.data());
+    glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(strip.xyz.size() / 3));
+    if (!p.labels.empty()) {
         glDisable(GL_DEPTH_TEST);
-        DrawText3D(label.text, q[0], q[1], q[2], 7, -3,
-                   label.crash ? RedDotMarker : GreenDotMarker, 1);
+        for (size_t l = 0; l < p.labels.size(); ++l) {
+            if (!visible[l])
+                continue;
+            const PredictionLabel &label = p.labels[l];
+            const std::array<double, 3> &q = p.vertices[label.vertex];
+            DrawText3D(label.text, q[0], q[1], q[2], 7, -3,
+                       label.crash ? RedDotMarker : GreenDotMarker, 2);
+        }
         if (!hiddenLines)
             glEnable(GL_DEPTH_TEST);
         SetColour(ColorTrajectory);
-        first = label.vertex;
     }
-    glDrawArrays(GL_LINE_STRIP, static_cast<GLint>(first),
-                 static_cast<GLsizei>(p.vertices.size() - first));
     glPopClientAttrib();
     glPopMatrix();
 }

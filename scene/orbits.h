@@ -47,6 +47,20 @@ struct Prediction {
     std::vector<PredictionLabel> labels;
 };
 Prediction PredictTrajectory(const BodyRecord &body, double baseStep, bool earthFixed);
+// The same into out, whose storage is kept from call to call (the drawer runs it every frame).
+void PredictTrajectory(const BodyRecord &body, double baseStep, bool earthFixed, Prediction &out);
+
+// The strip as the screen needs it: a vertex within tolerance pixels of the last one kept is
+// left out, so the drawn line stays within that of the full one. The ends, the label points
+// and every vertex at or behind the eye plane stay. clip is projection x modelview, column-major
+// as GL keeps it; the viewport is width x height pixels. Singles, relative to the body.
+struct ScreenStrip {
+    std::vector<float> xyz;
+    std::vector<size_t> labelVertex; // per label of the prediction, its index in xyz / 3
+};
+void ThinForScreen(const Prediction &p, const std::array<double, 16> &clip, double width,
+                   double height, double tolerance, ScreenStrip &out);
+
 void DrawTrajectoryPrediction(BodyRecord &body, double baseStep, bool earthFixed);
 
 } // namespace tarvo

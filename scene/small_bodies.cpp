@@ -107,6 +107,9 @@ void DrawFamily(const Family &f, bool labels, bool orbits) {
         }
         return;
     }
+    // What the frame has drawn so far goes to the rasteriser now, to be drawn while the
+    // positions are computed.
+    glFlush();
     static std::vector<GLfloat> points; // kept between frames: no allocation per frame
     static std::array<std::vector<OrbitAxes>, 3> axes; // by family: moons, comets, asteroids
     std::vector<OrbitAxes> &cache = axes[static_cast<size_t>(std::clamp(f.kind - 2, 0, 2))];

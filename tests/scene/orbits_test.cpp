@@ -13,6 +13,7 @@
 #include "world/bodies.h"
 #include "world/ephemeris.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -218,6 +219,120 @@ TEST_F(Prediction_, BelowTheSurfaceEndsOnlyWithCollisionsOn) {
     b.X = b.Y = b.Z = 0;
     PlanetCollision = 0;
     EXPECT_EQ(PredictTrajectory(b, 0.5, false).vertices.size(), 1u);
+}
+
+// Distance of point p from the segment a-b, all in the plane.
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+// The farthest any point of the full strip lies from the thinned strip's segment that spans
+// it, in the plane (the kept points are a subsequence of the full ones).
+double WorstDeviation(const tarvo::Prediction &p, const ScreenStrip &s) {
+    const size_t n = s.xyz.size() / 3;
+    size_t k = 0;
+    double worst = 0;
+    for (const auto &q : p.vertices) {
+        const float x = static_cast<float>(q[0]), y = static_cast<float>(q[1]);
+        if (k + 1 < n && s.xyz[3 * k + 3] == x && s.xyz[3 * k + 4] == y)
+            ++k;
+        const size_t e = std::min(k + 1, n - 1);
+        worst = std::max(worst, SegmentDistance(q[0], q[1], s.xyz[3 * k], s.xyz[3 * k + 1],
+                                                s.xyz[3 * e], s.xyz[3 * e + 1]));
+    }
+    EXPECT_EQ(k, n - 1) << "the kept points are not a subsequence";
+    return worst;
+}
+
+// Seen from far off at a slant, the strip has far fewer segments than points, yet passes within
+// half a pixel of every predicted point, with the body's offset applied.
+TEST_F(Prediction_, DrawnStripFollowsEveryPointToHalfAPixel) {
+    SCENE_GL_OR_SKIP();
+    test::SceneFixture().Load();
+    const double R = 6378137;
+    const BodyRecord b = BodyWithVehicleOn({R + 300e3, R + 5000e3, 0}, 0.5);
+    BodyRecord drawn = b;
+    auto camera = [] { test::LookAt(1e7, -5e7, 3e7, -5e6, -3e6, 0, 1e6, 1e9); };
+    // Capture's own projection is undone for a half size of 1: window pixels from -1 to 1.
+    const auto prims = test::Capture(1, [&] {
+        camera();
+        DrawTrajectoryPrediction(drawn, 0.5, false);
+    });
+    const double toPixels = test::kWindowSize / 2.0;
+    std::vector<std::array<double, 4>> segments;
+    for (const test::Primitive &q : prims)
+        if (q.kind == test::Primitive::Line)
+            segments.push_back({(q.v[0].x + 1) * toPixels, (q.v[0].y + 1) * toPixels,
+                                (q.v[1].x + 1) * toPixels, (q.v[1].y + 1) * toPixels});
+    const Prediction p = PredictTrajectory(b, 0.5, false);
+    ASSERT_GT(p.vertices.size(), 5000u);
+    EXPECT_LT(segments.size(), p.vertices.size() / 4);
+    EXPECT_GT(segments.size(), 10u);
+    camera();
+    double worst = 0;
+    for (const auto &v : p.vertices) {
+        const auto at = test::Project(v[0] + b.X, v[1] + b.Y, v[2] + b.Z);
+        double best = 1e30;
+        for (const auto &g : segments)
+            best = std::min(best, SegmentDistance(at[0], at[1], g[0], g[1], g[2], g[3]));
+        worst = std::max(worst, best);
+    }
+    EXPECT_LT(worst, 0.51);
+}
+
+TEST(ScreenStrip, DropsOnlyWhatStaysWithinHalfAPixelAndKeepsEndsAndLabels) {
+    // Ten turns of a circle of 100 pixels, 1000 points each: the screen needs far fewer.
+    tarvo::Prediction p;
+    for (int i = 0; i <= 10000; ++i) {
+        const double u = 2 * kPi * i / 1000;
+        p.vertices.push_back({100 * std::cos(u), 100 * std::sin(u), 5});
+    }
+    p.labels = {{1234, "Perigee", false}, {1234, "twice", false}, {7000, "Apogee", false}};
+    // Orthographic, one metre a pixel on a 1000 x 800 viewport.
+    std::array<double, 16> clip{};
+    clip[0] = 2.0 / 1000, clip[5] = 2.0 / 800, clip[10] = 1, clip[15] = 1;
+    ScreenStrip s;
+    ThinForScreen(p, clip, 1000, 800, 0.5, s);
+    const size_t n = s.xyz.size() / 3;
+    // Chords of 10 to 25 pixels (a chord of 20 on a radius of 100 strays half a pixel).
+    EXPECT_LT(n, 10 * 63u);
+    EXPECT_GT(n, 10 * 25u);
+    EXPECT_EQ(s.xyz[0], 100.0f);
+    EXPECT_EQ(s.xyz[3 * n - 3], static_cast<float>(p.vertices.back()[0]));
+    ASSERT_EQ(s.labelVertex.size(), 3u);
+    for (size_t l = 0; l < 3; ++l)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(s.xyz[3 * s.labelVertex[l] + k],
+                      static_cast<float>(p.vertices[p.labels[l].vertex][k]));
+    EXPECT_EQ(s.labelVertex[0], s.labelVertex[1]);
+    EXPECT_LE(WorstDeviation(p, s), 0.5 + 1e-3);
+
+    // A line that wiggles by more than the tolerance, every tenth of a pixel: thinned, yet
+    // every point within half a pixel.
+    tarvo::Prediction wiggle;
+    for (int i = 0; i <= 3000; ++i) {
+        const double x = 0.1 * i;
+        wiggle.vertices.push_back(
+            {x, 0.6 * std::sin(2 * kPi * x / 7) + 0.3 * std::sin(2 * kPi * x / 2.3), 0});
+    }
+    ThinForScreen(wiggle, clip, 1000, 800, 0.5, s);
+    EXPECT_LT(s.xyz.size() / 3, 1000u);
+    EXPECT_LE(WorstDeviation(wiggle, s), 0.5 + 1e-3);
+
+    // Perspective looking down -z: what is behind the eye is never dropped.
+    std::array<double, 16> perspective{};
+    perspective[0] = perspective[5] = 1, perspective[10] = -1, perspective[11] = -1;
+    perspective[14] = -0.2;
+    tarvo::Prediction behind;
+    for (int i = 0; i < 100; ++i)
+        behind.vertices.push_back({1e-3 * i, 0, 1.0});
+    ThinForScreen(behind, perspective, 1000, 800, 0.5, s);
+    EXPECT_EQ(s.xyz.size(), 300u);
+    behind.vertices.assign(100, {0, 0, -10.0}); // one pixel in front: the ends alone
+    ThinForScreen(behind, perspective, 1000, 800, 0.5, s);
+    EXPECT_EQ(s.xyz.size(), 6u);
 }
 
 } // namespace
