@@ -83,8 +83,27 @@ void Refresh(OrbitAxes &o, const SmallBodyRecord &b) {
 void CachedPosition(const SmallBodyRecord &b, const OrbitAxes &o, double t, double &x,
                     double &y, double &z) {
     const double M = b.MeanMotion * t + b.MeanAnomaly, e = b.Eccentricity;
-    const double E = M + e * std::sin(M) * (1 + e * std::cos(M));
-    const double c = std::cos(E) - e, s = std::sin(E);
+    const double sinM = std::sin(M), cosM = std::cos(M);
+    const double step = e * sinM * (1 + e * cosM); // E = M + step
+    double sinE, cosE;
+    if (std::fabs(step) <= 0.25) {
+        // E's sine and cosine from M's by the sum formulas, the step's by their series
+        // (the first term left out is below 1e-17): one sine and cosine less per body.
+        // Multiplied by the reciprocals: a division each would cost what the sine saves.
+        constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880,
+                         s11 = -1.0 / 39916800;
+        constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320,
+                         c10 = -1.0 / 3628800, c12 = 1.0 / 479001600;
+        const double h = step * step;
+        const double sinStep = step * (1 + h * (s3 + h * (s5 + h * (s7 + h * (s9 + h * s11)))));
+        const double cosStep =
+            1 + h * (c2 + h * (c4 + h * (c6 + h * (c8 + h * (c10 + h * c12)))));
+        sinE = sinM * cosStep + cosM * sinStep;
+        cosE = cosM * cosStep - sinM * sinStep;
+    } else {
+        sinE = std::sin(M + step), cosE = std::cos(M + step);
+    }
+    const double c = cosE - e, s = sinE;
     x = Sun.X + o.P[0] * c + o.Q[0] * s;
     y = Sun.Y + o.P[1] * c + o.Q[1] * s;
     z = Sun.Z + o.P[2] * c + o.Q[2] * s;

@@ -138,6 +138,8 @@ TEST_F(SmallBodies, LargeListsWithoutLabelsOrOrbitsArePointsOfTheFilteredClass) 
 
 TEST_F(SmallBodies, PointsStandWhereKeplerPutsThemAndFollowChangedElements) {
     SetAsteroids(101);
+    // Far from circular, where the eccentric anomaly runs 0.37 rad behind the mean one.
+    Asteroids[60].Eccentricity = 0.6, Asteroids[60].MeanAnomaly = 4.2;
     auto check = [&] {
         const auto prims = test::Capture(1e12, [] { DrawAsteroids(false, false); });
         std::vector<const test::Primitive *> points;
