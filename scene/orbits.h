@@ -50,9 +50,9 @@ Prediction PredictTrajectory(const BodyRecord &body, double baseStep, bool earth
 // The same into out, whose storage is kept from call to call (the drawer runs it every frame).
 void PredictTrajectory(const BodyRecord &body, double baseStep, bool earthFixed, Prediction &out);
 
-// The strip as the screen needs it: a vertex within tolerance pixels of the last one kept is
-// left out, so the drawn line stays within that of the full one. The ends, the label points
-// and every vertex at or behind the eye plane stay. clip is projection x modelview, column-major
+// The strip as the screen needs it: a vertex is left out only when the drawn strip still
+// passes within tolerance pixels of it. The ends, the label points and every vertex at or
+// behind the eye plane stay. clip is projection x modelview, column-major
 // as GL keeps it; the viewport is width x height pixels. Singles, relative to the body.
 struct ScreenStrip {
     std::vector<float> xyz;
