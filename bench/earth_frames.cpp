@@ -79,14 +79,7 @@ void BM_TerrainFrame(benchmark::State &state) {
     MainView.Follow = FollowSimul;
     MainView.Distance = 1000;
     MainView.Pitch = -30;
-    ResizeView(MainView);
-    RedrawViews(-2);
-    for (auto _ : state) {
-        RedrawViews(-2);
-        glFinish();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::TimeMainViewFrames(state);
     Earth.TileIndex.clear();
     Earth.Heights.clear();
     Earth.Geoid.clear();

@@ -29,14 +29,7 @@ void BM_MainViewFrame(benchmark::State &state) {
     MainView.Follow = CodeEarth;
     MainView.Distance = 1.1e7;
     MainView.Pitch = -60;
-    ResizeView(MainView);
-    RedrawViews(-2);
-    for (auto _ : state) {
-        RedrawViews(-2);
-        glFinish();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    bench::TimeMainViewFrames(state);
 }
 
 BENCHMARK(BM_MainViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,17 +1,23 @@
 // What the main-view benchmarks share: the Qt application, a 1280 x 720 surface standing in for
-// the main window with OpenGL started on it, and the scene of the default mission's launch site.
+// the main window with OpenGL started on it, the scene of the default mission's launch site and
+// the timed frame loop.
 #pragma once
 
 #include "computation/gl_context.h"
 #include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/gl_surface.h"
+#include "render/frame.h"
 #include "render/view_windows.h"
 #include "startup/settings_state.h"
 #include "world/bodies.h"
 #include "world/environment.h"
 #include "world/ephemeris.h"
 #include "world/geodesy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,6 +88,19 @@ inline void PlaceBenchScene(double altitude) {
     ShipVelocityY = Earth.VY;
     ShipVelocityZ = Earth.VZ;
     UpdateEnvironment();
+}
+
+// The main view drawn for each iteration once its size is set, finished every time, with the
+// frame rate as a counter. A first frame outside the timing builds what the frame caches.
+inline void TimeMainViewFrames(benchmark::State &state) {
+    ResizeView(MainView);
+    RedrawViews(-2);
+    for (auto _ : state) {
+        RedrawViews(-2);
+        glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace tarvo::bench

@@ -35,7 +35,6 @@ float InfoBoxBottom = 0;
 namespace {
 
 constexpr double AstronomicalUnit = 1.495978707e11;
-constexpr double LightYear = 9.4607304725808e15;
 constexpr double TwoPi = 6.283185307179586;
 
 struct Row {
