@@ -6,9 +6,9 @@
 #include "common/computation_library.h"
 #include "computation/gl_context.h"
 #include "render/body_textures.h"
-#include "render/render_state.h"
 #include "scene/body_drawing.h"
 #include "startup/startup.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <GL/gl.h>

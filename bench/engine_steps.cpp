@@ -9,14 +9,14 @@
 #include "engine/launch_fields.h"
 #include "engine/reset.h"
 #include "engine/run_loop.h"
-#include "engine/state.h"
 #include "propulsion/engines.h"
 #include "propulsion/propellant_table.h"
 #include "propulsion/propulsion_hooks.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/atmosphere_table.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 
 #include <benchmark/benchmark.h>
 

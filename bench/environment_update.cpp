@@ -1,10 +1,10 @@
 // One environment update with the Earth-Moon-Sun gravity model and the table atmosphere: the
 // vehicle climbing through the Earth's air at 30 km with the Moon and the Sun in place.
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/atmosphere_table.h"
 #include "world/environment.h"
-#include "world/environment_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,14 +7,14 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" env QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
 //       build/bench/labels_frame
 #include "computation/gl_context.h"
+#include "frame/redraw.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/gl_surface.h"
 #include "render/fonts.h"
-#include "render/frame.h"
 #include "render/labels.h"
-#include "render/render_state.h"
 #include "render/view_windows.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/views.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 //       build/bench/main_view_frame
 #include "main_view_support.h"
 
-#include "engine/state.h"
-#include "render/frame.h"
-#include "render/render_state.h"
+#include "frame/redraw.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "computation/gl_context.h"
-#include "engine/state.h"
+#include "frame/redraw.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/gl_surface.h"
-#include "render/frame.h"
 #include "render/view_windows.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/environment.h"
 #include "world/ephemeris.h"

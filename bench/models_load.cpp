@@ -7,9 +7,9 @@
 #include "engine/launch_fields.h"
 #include "render/model_textures.h"
 #include "render/models.h"
-#include "render/render_state.h"
 #include "startup/link_settings.h"
 #include "startup/startup.h"
+#include "state/views.h"
 
 // X11 last: its macros clash with names in the headers above.
 #include "gl_window.h"

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "scene/orbits.h"
 #include "scene/small_bodies.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 // X11 last: its macros clash with names in the headers above.

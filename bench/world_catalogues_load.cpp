@@ -4,14 +4,14 @@
 // Goal: under 1 s.
 //
 //   build/bench/world_catalogues_load
-#include "engine/state.h"
 #include "startup/airspaces.h"
 #include "startup/airways.h"
 #include "startup/boundaries.h"
 #include "startup/places.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/terrain_grids.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 
 #include "engine/events.h"
 #include "engine/frontend.h"
-#include "engine/state.h"
+#include "state/environment.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,10 +5,10 @@
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"
 #include "engine/model_setters.h"
-#include "engine/paths.h"
 #include "engine/setup_hooks.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/paths.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/environment.h"
 
 #include <vector>

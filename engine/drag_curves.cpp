@@ -8,7 +8,7 @@
 #include "engine/launch_parse.h"
 #include "engine/reset.h"
 #include "engine/setup_hooks.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
 
 #include <cmath>
 

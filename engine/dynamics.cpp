@@ -3,11 +3,11 @@
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/stages.h"
-#include "engine/state.h"
 #include "propulsion/engines.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 #include "world/geodesy.h"
 
 #include <cmath>

@@ -7,10 +7,10 @@
 #include "common/timespan_format.h"
 #include "engine/frontend.h"
 #include "engine/snapshots.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 
 #include <cmath>
 

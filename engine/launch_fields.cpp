@@ -1,6 +1,6 @@
 #include "engine/launch_fields.h"
 
-#include "engine/state.h"
+#include "state/simulation.h"
 
 namespace tarvo {
 

@@ -2,7 +2,7 @@
 
 #include "engine/launch_fields.h"
 #include "engine/setup_hooks.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 
 namespace tarvo {
 

@@ -4,7 +4,7 @@
 #include "engine/launch_fields.h"
 #include "engine/launch_parse.h"
 #include "engine/reset.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "engine/launch_setup.h"
 #include "engine/reset.h"
 #include "engine/stages.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 
 #include <cctype>
 

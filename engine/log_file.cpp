@@ -5,10 +5,10 @@
 #include "common/number_format.h"
 #include "engine/frontend.h"
 #include "engine/run_loop.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 #include "world/geodesy.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "engine/demo_hooks.h"
 #include "engine/frontend.h"
 #include "engine/reset.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 #include "world/environment.h"
 #include "world/ephemeris.h"
 #include "world/weather_download.h"

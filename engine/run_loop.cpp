@@ -8,14 +8,14 @@
 #include "engine/events.h"
 #include "engine/flight_programme.h"
 #include "engine/frontend.h"
-#include "engine/paths.h"
 #include "engine/reset.h"
 #include "engine/snapshots.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/paths.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/environment.h"
-#include "world/environment_state.h"
 
 #include <algorithm>
 #include <cmath>

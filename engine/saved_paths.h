@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/launch_setup.h"
-#include "engine/paths.h"
 #include "engine/snapshots.h"
+#include "state/paths.h"
 
 #include <cstdint>
 #include <vector>

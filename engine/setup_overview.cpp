@@ -12,9 +12,9 @@
 #include "common/vector_math.h"
 #include "engine/launch_setup.h"
 #include "engine/stages.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <functional>
 

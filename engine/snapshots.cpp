@@ -4,14 +4,14 @@
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/limits.h"
-#include "engine/paths.h"
 #include "engine/reset.h"
 #include "engine/run_loop.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/paths.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/environment.h"
-#include "world/environment_state.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 #include "engine/launch_parse.h"
 #include "engine/reset.h"
 #include "engine/setup_hooks.h"
-#include "engine/state.h"
 #include "propulsion/propellant_table.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <algorithm>

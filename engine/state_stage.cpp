@@ -1,6 +1,6 @@
 // The current stage's thrust curve lives beside the stage code, which knows ThrustPoint.
-#include "engine/state.h"
 #include "propulsion/engines.h"
+#include "state/simulation.h"
 
 namespace tarvo {
 

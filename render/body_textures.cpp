@@ -1,13 +1,13 @@
 #include "render/body_textures.h"
 
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
 #include "platform/toolkit/application.h"
-#include "render/frame.h"
-#include "render/render_state.h"
+#include "render/frame_record.h"
 #include "render/selection.h"
 #include "render/textures.h"
 #include "startup/status_note.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/hooks.h"
 
 #include <GL/gl.h>
@@ -136,7 +136,7 @@ void ReloadBodyTexture(const std::string &name, BodyRecord &body, bool rings) {
     LoadBodyTexture(name, body, rings);
     Status("");
     if (RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
 }
 
 void ResetBodyLists() {

@@ -1,17 +1,17 @@
 #include "render/fonts.h"
 
 #include "common/codepage.h"
-#include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/colour.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
-#include "render/frame.h"
-#include "render/render_state.h"
+#include "render/frame_record.h"
 #include "render/view_windows.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
 #include "startup/status_note.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <QApplication>
 #include <QFont>
@@ -300,7 +300,7 @@ void ReloadFonts(bool redraw, bool status) {
     MainGLFont.BackColor = ColorViewerBackground;
     RebuildFont(MainGLFont, nullptr);
     if (redraw && RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
     if (status)
         ShowStatus("");
 }
@@ -363,7 +363,7 @@ void RebuildMarkers(bool redraw) {
     DeleteMarkers();
     BuildMarkers();
     if (redraw && RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
 }
 
 } // namespace tarvo

@@ -1,17 +1,16 @@
 #include "render/labels.h"
 
 #include "common/codepage.h"
-#include "engine/state.h"
 #include "platform/toolkit/font_measure.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
-#include "render/frame.h"
-#include "render/globe_pass.h"
-#include "render/overlays.h"
-#include "render/render_state.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "render/view_windows.h"
 #include "startup/names.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/ephemeris.h"
 
@@ -64,10 +63,6 @@ bool RasterNotHidden() {
     DepthSample = depth;
     const float difference = DepthSample - RasterPos[2];
     return !(difference <= -0.0001f);
-}
-
-void RasterAt(double x, double y, double z) {
-    glRasterPos3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
 // The quads that the texture-mode lists of the bytes would draw, one GL_QUADS run per line:
@@ -262,6 +257,10 @@ void DrawOverlayWith(const GLFont &font, const QFont &face, const std::string &t
 
 } // namespace
 
+void RasterAt(double x, double y, double z) {
+    glRasterPos3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+
 void MeasureMainText(const std::string &text, int32_t &width, int32_t &height) {
     MeasureText(MainWindowFont(), text, width, height);
 }
@@ -337,48 +336,6 @@ void DrawText3DFont(const GLFont &font, const std::string &text, double x, doubl
 void DrawText3D(const std::string &text, double x, double y, double z, int32_t dx, int32_t dy,
                 int32_t markerList, int32_t mode) {
     DrawText3DFont(MainGLFont, text, x, y, z, dx, dy, markerList, mode);
-}
-
-void DrawBodyLabel(const BodyRecord &body, const BodyRecord &central, bool wantPoint) {
-    DrawnObject.Index = body.Code;
-    const bool far = body.EquatorialRadius * 1000 < FrameDistance;
-    const bool wantMarker = far && wantPoint;
-    bool visible = false, markerVisible = false;
-    if ((RenderToolsLabels & LabelFlags::Planets) != 0) {
-        visible = IsBodyVisible(body);
-    } else if (wantMarker) {
-        RasterAt(body.X, body.Y, body.Z);
-        markerVisible = IsRasterVisible();
-    }
-    if (Selected.Kind == ObjectPlanet && Selected.Index == body.Code &&
-        (RenderToolsExt & ToolFlagsExt::PlanetsOrbits) != 0 &&
-        (body.Code == CodeMoon || FrameDistance > 3e9) && FrameFollow != 3 &&
-        GlobeDrawerTable.DrawOrbit) {
-        glEnable(GL_DEPTH_TEST);
-        // The orbit drawer only reads the two records.
-        GlobeDrawerTable.DrawOrbit(const_cast<BodyRecord &>(body),
-                                   const_cast<BodyRecord &>(central), true);
-        glDisable(GL_DEPTH_TEST);
-    }
-    if (visible)
-        DrawText3D(BodyName(body.Code), body.X, body.Y, body.Z, 7, -3,
-                   wantMarker ? SmallGreenDotMarker : 0, 0);
-    else if (markerVisible && SmallGreenDotMarker != 0)
-        glCallList(static_cast<GLuint>(SmallGreenDotMarker));
-}
-
-void DrawGhostLabel(const BodyRecord &body, const std::array<double, 3> &offset, bool wantPoint) {
-    DrawnObject.Index = body.Code;
-    const double days = (CalcMissionTime + LaunchTime) / 86400;
-    double x = 0, y = 0, z = 0;
-    BodyPositionAt(body, days, x, y, z);
-    x += offset[0];
-    y += offset[1];
-    z += offset[2];
-    RasterAt(x, y, z);
-    if (IsRasterVisible())
-        DrawText3D(GetObjectName(ObjectGhost, body.Code), x, y, z, 7, -3,
-                   wantPoint ? SmallGreenDotMarker : 0, 0);
 }
 
 void DrawOverlayText(const std::string &text, int32_t x, int32_t y, int32_t align, bool framed,
@@ -482,7 +439,7 @@ void SetShowLogo(int32_t mode) {
     else
         LogoVisible = mode != 0;
     if (RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
 }
 
 } // namespace tarvo

@@ -42,12 +42,6 @@ void DrawText3D(const std::string &text, double x, double y, double z, int32_t d
 // The same with any GL font; the caller has set the list base to the font's.
 void DrawText3DFont(const GLFont &font, const std::string &text, double x, double y, double z,
                     int32_t dx, int32_t dy, int32_t markerList, int32_t mode);
-// The name of a planet, the Moon or the Sun with its point marker (only when the body is far
-// and wantPoint), and the orbit around central when it is the selected planet.
-void DrawBodyLabel(const BodyRecord &body, const BodyRecord &central, bool wantPoint);
-// The body's name and "'" at its position at the end of the estimated mission time; offset is
-// the scene position of the body it orbits.
-void DrawGhostLabel(const BodyRecord &body, const std::array<double, 3> &offset, bool wantPoint);
 
 // Width of the widest line and height of all lines (CR, LF or CR LF between them) of a text in
 // the main window's font, whole pixels.
@@ -84,6 +78,8 @@ int32_t TextWidthGL(const std::string &text, const GLFont &font);
 // The current raster position is valid and not behind the depth buffer by more than 0.0001
 // (always true with "Hidden points" on); records a pick point while Picking.
 bool IsRasterVisible();
+// The raster position at a scene point (as floats, which GL keeps).
+void RasterAt(double x, double y, double z);
 // The same test for a scene point; records nothing. With "Hidden points" on it answers true
 // without setting the raster position.
 bool IsPointVisible(double x, double y, double z);

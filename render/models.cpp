@@ -6,19 +6,18 @@
 #include "common/quantity_format.h"
 #include "engine/launch_fields.h"
 #include "engine/stages.h"
-#include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "render/body_textures.h"
 #include "render/cob_reader.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "render/model_textures.h"
-#include "render/render_state.h"
-#include "scene/places.h"
-#include "scene/stars.h"
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <GL/gl.h>
 
@@ -55,6 +54,7 @@ constexpr std::array<ModelList, 7> kModelLists = {{
 
 int32_t PlainSphereList = 0, StarsList = 0, CompassList = 0, CompassFlatList = 0,
         CompassGridList = 0;
+int32_t FlatGridList = 0;
 
 std::function<void(int32_t row, ModelField field, const std::string &text)> SetStageModelField;
 
@@ -147,7 +147,7 @@ bool HaveGL() {
 void RedrawAfterLoad() {
     // The Model and Model2 windows are not built yet; the main views are redrawn while stopped.
     if (RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
 }
 
 } // namespace

@@ -28,6 +28,8 @@ extern int32_t HoverModelList, SatelliteModelList, RoverModelList, StationModelL
 // The cached scene-layer lists that their drawers build on first use (0 = not built). The map
 // layers' lists are in render/body_textures.h.
 extern int32_t PlainSphereList, StarsList, CompassList, CompassFlatList, CompassGridList;
+// The flat map's grid (0 until built); deleted with the cached layer lists.
+extern int32_t FlatGridList;
 
 // Creates the model lists, loads the whole set and returns GetStageModel() (which also sets
 // VehicleModelList). Needs the main GL context current.

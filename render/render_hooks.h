@@ -86,4 +86,9 @@ struct RenderHookTable {
 
 extern RenderHookTable RenderHooks;
 
+// The points of the loaded track (0 none) and its replay position (0 no replay), as the track
+// code reports them.
+int32_t LoadedTrackCount();
+int32_t LoadedTrackIndex();
+
 } // namespace tarvo

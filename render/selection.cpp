@@ -2,20 +2,19 @@
 
 #include "common/settings_text.h"
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/camera_controls.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
 #include "render/images.h"
 #include "render/labels.h"
 #include "render/render_hooks.h"
-#include "render/render_state.h"
 #include "startup/info_sources.h"
 #include "startup/names.h"
 #include "startup/places.h"
 #include "startup/satellites.h"
-#include "startup/settings_state.h"
 #include "startup/stars.h"
 #include "startup/stations.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/ephemeris.h"
 #include "world/geodesy.h"
@@ -307,76 +306,7 @@ void SelectObject(int32_t kind, int32_t index, bool redraw, bool force, bool mea
     if (!redraw)
         return;
     if (RunState == 0)
-        RedrawViews(-2);
-    if (RenderHooks.BrowserVisible && RenderHooks.BrowserVisible())
-        ShowObjectPage(false);
-}
-
-namespace {
-
-// Inside the rectangle of a box icon grown by 5 pixels on every side.
-bool OnIcon(const GLImage &icon, int32_t x, int32_t y) {
-    return x >= icon.XOffset - 5 && x < icon.XOffset + icon.Width + 5 && y >= icon.YOffset - 5 &&
-           y < icon.YOffset + icon.Height + 5;
-}
-
-bool FollowsSelected(const ViewData &view) {
-    return view.Follow == FollowObject || view.LookAt == FollowObject;
-}
-
-} // namespace
-
-void PickObject(float x, float y, ViewData &view, int16_t shift) {
-    if (!view.GLContext || view.Follow == FollowOnboard)
-        return;
-    if (Selected.Kind != 0) {
-        const auto px = static_cast<int32_t>(std::floor(x));
-        const auto py = static_cast<int32_t>(std::floor(y));
-        if (OnIcon(InfoImage, px, py)) {
-            ShowObjectPage(false);
-            return;
-        }
-        if (OnIcon(ListImage, px, py)) {
-            if (RenderHooks.ActivateSearch)
-                RenderHooks.ActivateSearch();
-            return;
-        }
-    }
-    if (shift != 2)
-        ClearMeasureRefs();
-    PreviousSelected = Selected;
-    PickShift = shift;
-    MouseDownX = x;
-    MouseDownY = static_cast<float>(view.Height) - y - 1;
-    Selected = {};
-    CursorShown = false;
-    DrawnObject = {};
-    PickDistance = 1e38f;
-    if (LastMissionTarget == 17)
-        LastMissionTarget = 0;
-    RedrawViews(view.Mode == ViewMain ? -1 : static_cast<int32_t>(view.Index));
-
-    if (PickShift == 2) {
-        ClearMeasureRefs();
-    } else if (PickShift == 1) {
-        SetRelativeTo(view, Selected.Kind == ObjectPlanet ? Selected.Index : 4);
-    }
-    PickShift = 0;
-    if (Selected.Kind != 0) {
-        if (HideCursor && RenderHooks.RestartCursorTimer)
-            RenderHooks.RestartCursorTimer();
-        if (Selected != LastSelected) {
-            LastSelected = Selected;
-            bool follows = FollowsSelected(MainView);
-            for (const ViewData &v : Views)
-                follows = follows || (v.GLContext && FollowsSelected(v));
-            if (follows && RunState == 0)
-                RedrawViews(-2);
-        }
-    } else if (!IsObjectShown(LastSelected)) {
-        Selected = {};
-        LastSelected = {};
-    }
+        RequestRedraw(-2);
     if (RenderHooks.BrowserVisible && RenderHooks.BrowserVisible())
         ShowObjectPage(false);
 }
@@ -623,6 +553,10 @@ int32_t FindGroundObject(const std::string &name, int32_t &index) {
     if ((index = FindObject(ObjectLocation, name)) >= 0)
         return ObjectLocation;
     return 0;
+}
+
+bool IsBodyCode(int32_t code) {
+    return (code >= 5 && code <= 7) || (code >= 9 && code <= 16);
 }
 
 } // namespace tarvo

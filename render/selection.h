@@ -53,10 +53,6 @@ extern bool CursorShown;
 // nothing. measure extends a started measurement (false drops it). redraw redraws while stopped
 // and refreshes an open Browser page.
 void SelectObject(int32_t kind, int32_t index, bool redraw, bool force, bool measure);
-// The click of a 3D view at picture pixel (x, y), y down: the two box icons, else a pick render
-// of the view that leaves the nearest object within 14 px in Selected. shift 1 makes a picked
-// planet the view's relative-to body (nothing picked: Auto), 2 measures.
-void PickObject(float x, float y, ViewData &view, int16_t shift);
 // The address of the selected object's information page: the kind's Info.ini prefix and the
 // name made a page name, percent-encoded; "" when the kind has no prefix or no page.
 std::string ObjectPageName(const ObjectRef &ref);
@@ -68,6 +64,8 @@ bool IsObjectShown(ObjectRef &ref);
 // refreshes the Search list.
 void RefreshObjectRefs();
 void ClearMeasureRefs();
+// True for the body codes 5 to 7 and 9 to 16.
+bool IsBodyCode(int32_t code);
 // 7 when a radio station has the name, else 8 when a location has it, else 0 with index -1.
 int32_t FindGroundObject(const std::string &name, int32_t &index);
 

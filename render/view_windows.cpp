@@ -3,21 +3,20 @@
 #include "common/computation_library.h"
 #include "common/errors.h"
 #include "common/field_readers.h"
-#include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/gl_surface.h"
 #include "platform/toolkit/picture_box.h"
 #include "render/body_textures.h"
-#include "render/camera_controls.h"
 #include "render/fonts.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
 #include "render/gl_state.h"
 #include "render/images.h"
 #include "render/models.h"
 #include "render/render_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/status_note.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <QVBoxLayout>
 
@@ -234,7 +233,7 @@ void ToggleOpenGL() {
     else
         StartOpenGL(true);
     if (RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
     if (RenderHooks.UpdateOptionsScreen)
         RenderHooks.UpdateOptionsScreen(false);
 }
@@ -246,7 +245,7 @@ void ToggleView(ViewData &view, bool snap, bool onboard) {
         return;
     if (view.GLContext) {
         if (onboard && view.Follow != FollowOnboard) {
-            SetFollow(view, FollowOnboard);
+            RequestFollow(view, FollowOnboard);
         } else {
             MakeMainCurrent();
             DeleteViewContext(view);
@@ -260,7 +259,7 @@ void ToggleView(ViewData &view, bool snap, bool onboard) {
             if (view.Mode == ViewWindow && view.Distance == 0)
                 CopyView(MainView, view, false);
             if (onboard)
-                SetFollow(view, FollowOnboard);
+                RequestFollow(view, FollowOnboard);
             form->Show();
             ResizeView(view);
             MakeMainCurrent();
@@ -470,7 +469,7 @@ void CopyView(const ViewData &source, ViewData &target, bool redraw) {
         return;
     ResizeViews();
     if (RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
 }
 
 void SwapViews(ViewData &a, ViewData &b, bool redraw) {
@@ -482,7 +481,7 @@ void SwapViews(ViewData &a, ViewData &b, bool redraw) {
         return;
     ResizeViews();
     if (RunState == 0)
-        RedrawViews(-2);
+        RequestRedraw(-2);
 }
 
 ProjectionSetup ComputeProjection(int32_t clientWidth, int32_t clientHeight, double fieldOfView,

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "computation/gl_records.h"
-#include "render/render_state.h"
+#include "state/views.h"
 
 #include <array>
 #include <cstdint>

@@ -2,12 +2,12 @@
 
 #include "render/body_textures.h"
 #include "render/gl_record.h"
-#include "render/render_state.h"
 #include "scene/body_frames.h"
 #include "scene/colour_ramp.h"
 #include "scene/wind.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/weather_grid.h"
 

@@ -1,11 +1,11 @@
 #include "scene/body_drawing.h"
 
-#include "engine/state.h"
 #include "render/body_textures.h"
 #include "render/eye_depth.h"
-#include "render/frame.h"
-#include "render/render_state.h"
+#include "render/frame_record.h"
 #include "scene/body_frames.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/geodesy.h"
 
 #include <GL/gl.h>

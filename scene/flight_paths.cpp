@@ -2,11 +2,11 @@
 
 #include "common/timespan_format.h"
 #include "common/vector_math.h"
-#include "engine/state.h"
 #include "render/fonts.h"
-#include "render/render_state.h"
 #include "scene/point_labels.h"
 #include "startup/named_colours.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/geodesy.h"
 
 #include <GL/gl.h>

@@ -10,9 +10,9 @@
 // indices outside the recorded points are clamped. Needs a current GL context.
 #pragma once
 
-#include "engine/paths.h"
 #include "engine/saved_paths.h"
 #include "engine/snapshots.h"
+#include "state/paths.h"
 #include "world/bodies.h"
 
 #include <cstdint>

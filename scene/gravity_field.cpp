@@ -1,13 +1,13 @@
 #include "scene/gravity_field.h"
 
-#include "engine/state.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
 #include "render/gl_record.h"
-#include "render/render_state.h"
 #include "scene/colour_ramp.h"
 #include "scene/primitives.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <GL/gl.h>

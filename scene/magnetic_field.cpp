@@ -1,12 +1,12 @@
 #include "scene/magnetic_field.h"
 
-#include "engine/state.h"
 #include "render/gl_record.h"
-#include "render/render_state.h"
 #include "scene/body_frames.h"
 #include "scene/instruments.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <GL/gl.h>

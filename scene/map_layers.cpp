@@ -2,9 +2,9 @@
 
 #include "engine/catalogue_refs.h"
 #include "render/body_textures.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "render/labels.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "scene/body_frames.h"
 #include "scene/places.h"
@@ -13,7 +13,8 @@
 #include "startup/named_colours.h"
 #include "startup/places.h"
 #include "startup/settings_pending.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
 

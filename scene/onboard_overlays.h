@@ -2,7 +2,7 @@
 // covers, the time stamp and the Deviation and Trace plots.
 #pragma once
 
-#include "engine/state.h"
+#include "state/simulation.h"
 
 #include <array>
 #include <cstdint>

@@ -3,14 +3,15 @@
 #include "common/coordinate_format.h"
 #include "common/quantity_format.h"
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "render/labels.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "scene/body_frames.h"
 #include "startup/named_colours.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/ranges.h"
 
 #include <GL/gl.h>
@@ -42,10 +43,6 @@ bool IsSelected(int32_t kind, int32_t index) {
 void CallMarker(int32_t list) {
     if (list != 0)
         glCallList(static_cast<GLuint>(list));
-}
-
-void SetColour(int32_t colour) {
-    glColor4ubv(reinterpret_cast<const GLubyte *>(&colour));
 }
 
 bool InfoLabelOn() {

@@ -70,7 +70,6 @@ template <class T> int32_t UsableCount(const std::vector<T> &list, int32_t count
 }
 bool IsSelected(int32_t kind, int32_t index);
 void CallMarker(int32_t list);
-void SetColour(int32_t colour);
 bool InfoLabelOn();
 
 } // namespace tarvo

@@ -1,11 +1,11 @@
 #include "scene/point_labels.h"
 
-#include "engine/state.h"
 #include "render/fonts.h"
 #include "render/labels.h"
-#include "render/render_state.h"
 #include "scene/primitives.h"
 #include "startup/named_colours.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
 

@@ -1,14 +1,14 @@
 #include "scene/primitives.h"
 
 #include "common/vector_math.h"
-#include "engine/state.h"
 #include "platform/toolkit/picture_box.h"
-#include "render/camera.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "scene/body_frames.h"
 #include "scene/places.h"
 #include "startup/named_colours.h"
 #include "startup/names.h"
+#include "state/simulation.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -2,15 +2,16 @@
 
 #include "common/quantity_format.h"
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
 #include "render/fonts.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "render/labels.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "scene/places.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <GL/gl.h>
 

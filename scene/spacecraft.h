@@ -7,7 +7,7 @@
 // tracked object) and frame values are read as they stand. Need a current GL context.
 #pragma once
 
-#include "render/track_records.h"
+#include "state/tracks.h"
 
 #include <cstdint>
 #include <string>

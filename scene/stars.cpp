@@ -1,19 +1,20 @@
 #include "scene/stars.h"
 
-#include "engine/state.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "render/labels.h"
 #include "render/models.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "scene/body_frames.h"
 #include "scene/places.h"
 #include "startup/named_colours.h"
 #include "startup/sensors.h"
-#include "startup/settings_state.h"
 #include "startup/stars.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 #include "world/geodesy.h"
 
 #include <GL/gl.h>
@@ -23,8 +24,6 @@
 #include <cmath>
 
 namespace tarvo {
-
-int32_t FlatGridList = 0;
 
 namespace {
 

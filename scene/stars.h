@@ -2,7 +2,7 @@
 // tracker as spheres with their names, the grid of parallels and meridians on a body and on the
 // flat map, and the field-of-view pyramid of the onboard sensor. Static geometry goes into
 // display lists on first use (StarsList, PlainSphereList in render/models.h; the body's
-// GridList; FlatGridList here). Need a current GL context.
+// GridList; FlatGridList there too). Need a current GL context.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,6 @@
 namespace tarvo {
 
 struct BodyRecord;
-
-// The flat map's grid (0 until built); deleted with the cached layer lists.
-extern int32_t FlatGridList;
 
 // The point size of a star of the magnitude: √(1 / (m + 3)) × 3.
 float StarPointSize(float magnitude);

@@ -3,13 +3,14 @@
 #include "common/coordinate_format.h"
 #include "common/quantity_format.h"
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "render/labels.h"
 #include "render/selection.h"
 #include "scene/places.h"
 #include "startup/named_colours.h"
 #include "startup/stations.h"
+#include "state/simulation.h"
 #include "world/ranges.h"
 
 #include <GL/gl.h>

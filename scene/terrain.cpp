@@ -1,11 +1,12 @@
 #include "scene/terrain.h"
 
-#include "engine/state.h"
-#include "render/frame.h"
+#include "render/frame_record.h"
+#include "render/gl_state.h"
 #include "scene/body_frames.h"
 #include "scene/places.h"
-#include "startup/settings_state.h"
 #include "startup/terrain_grids.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/geodesy.h"
 
 #include <GL/gl.h>

@@ -2,14 +2,14 @@
 
 #include "common/files.h"
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/binary_records.h"
 #include "startup/catalogue_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "startup/title_case.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <algorithm>
 #include <cmath>

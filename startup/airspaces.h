@@ -5,7 +5,7 @@
 #pragma once
 
 #include "startup/places.h"
-#include "startup/settings_state.h" // AirspaceZone, AirspaceGroup, AirspaceItem
+#include "state/settings.h" // AirspaceZone, AirspaceGroup, AirspaceItem
 
 #include <cstdint>
 #include <functional>

@@ -1,11 +1,11 @@
 #include "startup/boundaries.h"
 
 #include "engine/catalogue_refs.h"
-#include "render/render_state.h"
 #include "startup/binary_records.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/views.h"
 
 #include <algorithm>
 

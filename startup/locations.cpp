@@ -11,11 +11,11 @@
 #include "engine/catalogue_refs.h"
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"
-#include "engine/state.h"
 #include "startup/names.h"
 #include "startup/preset_hooks.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "startup/names.h"
 
 #include "common/field_readers.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/colour_values.h"
 #include "startup/link_settings.h"
 #include "startup/settings_file.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 namespace tarvo {
 

@@ -6,11 +6,11 @@
 #include "common/text.h"
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/preset_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -3,14 +3,14 @@
 #include "common/calendar.h"
 #include "common/field_readers.h"
 #include "common/files.h"
-#include "engine/state.h"
 #include "platform/download/download.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/download_names.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/stations.h"
 #include "startup/status_note.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,16 +10,17 @@
 #include "common/settings_text.h"
 #include "common/text_builder.h"
 #include "common/value_helpers.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/info_sources.h"
 #include "startup/names.h"
 #include "startup/settings_keys.h"
 #include "startup/settings_pending.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "startup/view_text.h"
 #include "startup/window_model.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <charconv>
 #include <cmath>

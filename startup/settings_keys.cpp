@@ -9,15 +9,15 @@
 #include "common/settings_text.h"
 #include "common/value_helpers.h"
 #include "engine/events.h"
-#include "engine/paths.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/colour_values.h"
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
 #include "startup/password_store.h"
 #include "startup/settings_file.h"
-#include "startup/settings_state.h"
+#include "state/paths.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <cmath>
 

@@ -5,14 +5,14 @@
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/settings_text.h"
-#include "engine/state.h"
 #include "platform/download/download.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/download_names.h"
 #include "startup/names.h"
-#include "startup/settings_state.h"
 #include "startup/stations.h"
 #include "startup/status_note.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <charconv>

@@ -5,10 +5,10 @@
 #include "common/files.h"
 #include "common/quantity_parse.h"
 #include "engine/frontend.h"
-#include "engine/state.h"
 #include "startup/preset_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/status_note.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <cmath>

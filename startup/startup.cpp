@@ -4,8 +4,8 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/value_helpers.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/atmosphere_table.h"
 #include "world/bodies.h"
 

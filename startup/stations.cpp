@@ -3,11 +3,11 @@
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/quantity_parse.h"
-#include "engine/state.h"
 #include "startup/catalogue_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 namespace tarvo {
 

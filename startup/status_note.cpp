@@ -1,8 +1,8 @@
 #include "startup/status_note.h"
 
 #include "common/value_helpers.h"
-#include "render/render_state.h"
 #include "startup/startup.h"
+#include "state/views.h"
 
 #include <algorithm>
 #include <cmath>

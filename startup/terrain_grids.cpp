@@ -4,12 +4,12 @@
 #include "common/files.h"
 #include "common/host.h"
 #include "common/number_format.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 
 #include <algorithm>
 #include <bit>

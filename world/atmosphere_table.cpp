@@ -4,7 +4,7 @@
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/quantity_parse.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
 #include "world/hooks.h"
 #include "world/weather_hook.h"
 

@@ -5,9 +5,9 @@
 #include "common/settings_text.h"
 #include "common/text.h"
 #include "common/vector_math.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/hooks.h"
 
 #include <cmath>

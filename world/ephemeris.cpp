@@ -1,7 +1,7 @@
 #include "world/ephemeris.h"
 
 #include "common/vector_math.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 
 #include <cmath>
 

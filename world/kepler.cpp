@@ -1,7 +1,7 @@
 #include "world/kepler.h"
 
 #include "common/vector_math.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 #include "world/geodesy.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "world/ranges.h"
 
 #include "common/vector_math.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
 
 #include <cmath>
 

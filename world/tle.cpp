@@ -6,8 +6,8 @@
 #include "common/number_format.h"
 #include "common/quantity_parse.h"
 #include "common/text.h"
-#include "engine/state.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/simulation.h"
 #include "world/hooks.h"
 #include "world/kepler.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/errors.h"
 #include "common/settings_text.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/hooks.h"
 #include "world/weather_grib.h"
 #include "world/weather_host.h"

@@ -2,7 +2,7 @@
 
 #include "common/computation_library.h"
 #include "common/errors.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
 #include "world/weather_grid.h"
 #include "world/weather_host.h"
 #include "world/weather_run.h"

@@ -1,7 +1,7 @@
 #include "world/weather_link.h"
 
 #include "common/errors.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/weather_grib.h"
 #include "world/weather_grid.h"

@@ -1,7 +1,7 @@
 #include "reset_test_support.h"
 
 #include "engine/drag_curves.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
 
 #include <fstream>
 

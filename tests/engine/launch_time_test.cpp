@@ -3,7 +3,7 @@
 #include "engine/launch_fields.h"
 #include "engine/launch_time.h"
 #include "engine/reset.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 
 #include <gtest/gtest.h>
 

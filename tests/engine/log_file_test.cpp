@@ -3,10 +3,10 @@
 #include "common/calendar.h"
 #include "common/files.h"
 #include "engine/frontend.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 
 #include <gtest/gtest.h>
 

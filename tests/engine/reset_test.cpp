@@ -4,7 +4,7 @@
 #include "engine/events.h"
 #include "engine/snapshots.h"
 #include "engine/stages.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
 #include "world/geodesy.h"
 
 #include <cmath>

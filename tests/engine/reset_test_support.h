@@ -7,11 +7,11 @@
 #include "engine/reset.h"
 #include "engine/setup_hooks.h"
 #include "engine/setup_overview.h"
-#include "engine/state.h"
 #include "propulsion/engines.h"
 #include "propulsion/propellant_table.h"
 #include "propulsion/propulsion_hooks.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "recorded_primitives.h"
 #include "render_gl.h"
 
-#include "render/aux_views.h"
+#include "frame/aux_views.h"
+#include "frame/plots.h"
 #include "render/models.h"
-#include "render/plots.h"
 #include "startup/named_colours.h"
 
 #include <GL/gl.h>

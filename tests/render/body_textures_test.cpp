@@ -5,9 +5,9 @@
 #include "texture_gl_support.h"
 
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "render/selection.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/hooks.h"
 
 #include <gtest/gtest.h>

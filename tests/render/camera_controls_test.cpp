@@ -1,12 +1,12 @@
 // The camera operations on view records: zoom and field-of-view steps and clamps, the follow,
 // look-at and relative-to cycles, the angle presets, the asymmetry rounding, pans, the flat
 // view, and the auxiliary windows' presets.
-#include "engine/state.h"
-#include "render/camera_controls.h"
-#include "render/plots.h"
+#include "frame/camera_controls.h"
+#include "frame/plots.h"
 #include "render/render_hooks.h"
-#include "render/render_state.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>

@@ -4,15 +4,15 @@
 #include "render_gl.h"
 #include "scene_fixture.h"
 
-#include "engine/state.h"
+#include "frame/camera.h"
+#include "frame/globe_pass.h"
+#include "frame/redraw.h"
 #include "platform/toolkit/colour.h"
-#include "render/camera.h"
-#include "render/frame.h"
-#include "render/globe_pass.h"
 #include "render/selection.h"
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/simulation.h"
 #include "world/geodesy.h"
 
 #include <cmath>

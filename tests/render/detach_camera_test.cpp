@@ -4,12 +4,12 @@
 #include "render_gl.h"
 #include "scene_fixture.h"
 
-#include "render/camera_controls.h"
-#include "render/frame.h"
-#include "render/globe_pass.h"
+#include "frame/camera_controls.h"
+#include "frame/globe_pass.h"
+#include "frame/redraw.h"
 #include "render/selection.h"
 #include "startup/link_settings.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
 
 #include <QImage>
 

@@ -6,17 +6,17 @@
 
 #include "common/calendar.h"
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/flat_pass.h"
+#include "frame/flat_pass.h"
+#include "frame/redraw.h"
 #include "render/fonts.h"
-#include "render/frame.h"
 #include "render/render_hooks.h"
 #include "render/selection.h"
-#include "render/track_records.h"
-#include "engine/paths.h"
 #include "startup/named_colours.h"
 #include "startup/satellites.h"
 #include "startup/stations.h"
+#include "state/paths.h"
+#include "state/simulation.h"
+#include "state/tracks.h"
 #include "world/bodies.h"
 
 #include <algorithm>

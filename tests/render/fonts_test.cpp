@@ -4,7 +4,7 @@
 #include "render/fonts.h"
 #include "render_gl.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The back buffer of the current context as an image (top row first), and a main view frame.
 #pragma once
 
-#include "render/frame.h"
-#include "render/render_state.h"
+#include "frame/redraw.h"
+#include "state/views.h"
 
 #include <QImage>
 

@@ -4,11 +4,11 @@
 #include "render_gl.h"
 #include "scene_fixture.h"
 
-#include "engine/state.h"
+#include "frame/globe_pass.h"
+#include "frame/redraw.h"
 #include "platform/toolkit/form.h"
-#include "render/frame.h"
-#include "render/globe_pass.h"
 #include "render/models.h"
+#include "state/simulation.h"
 
 #include <GL/glx.h>
 

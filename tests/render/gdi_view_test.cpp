@@ -1,16 +1,16 @@
 // The plan drawn without OpenGL: its screen mapping, the scale bar and a frame on a picture box.
 #include "../platform/qt_app.h"
 #include "engine/snapshots.h"
-#include "engine/state.h"
+#include "frame/gdi_view.h"
+#include "frame/redraw.h"
 #include "platform/toolkit/desktop.h"
 #include "platform/toolkit/picture_box.h"
-#include "render/frame.h"
-#include "render/gdi_view.h"
-#include "render/render_state.h"
 #include "render/view_windows.h"
 #include "scene/primitives.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>

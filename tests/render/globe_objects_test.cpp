@@ -5,14 +5,14 @@
 
 #include "engine/frontend.h"
 #include "engine/stages.h"
-#include "engine/state.h"
-#include "render/frame.h"
-#include "render/globe_objects.h"
-#include "render/later_passes.h"
+#include "frame/globe_objects.h"
+#include "frame/later_passes.h"
+#include "frame/redraw.h"
 #include "render/selection.h"
-#include "render/track_records.h"
 #include "startup/named_colours.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/simulation.h"
+#include "state/tracks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 #include "render_gl.h"
 #include "scene_fixture.h"
 
-#include "engine/state.h"
-#include "render/frame.h"
-#include "render/globe_pass.h"
+#include "frame/globe_pass.h"
+#include "frame/redraw.h"
 #include "render/selection.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <algorithm>
 #include <string>

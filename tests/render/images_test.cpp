@@ -2,8 +2,8 @@
 // drawn under GL.
 #include "render/images.h"
 #include "render_gl.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The information box: its text over small catalogues, and where it goes.
 #include "engine/catalogue_refs.h"
+#include "frame/info_box.h"
 #include "platform/toolkit/font_measure.h"
-#include "render/info_box.h"
 #include "render/labels.h"
 #include "startup/airspaces.h"
 #include "startup/names.h"
 #include "startup/places.h"
-#include "startup/settings_state.h"
 #include "startup/stars.h"
+#include "state/settings.h"
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>

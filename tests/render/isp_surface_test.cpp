@@ -7,9 +7,9 @@
 
 #include "computation/propellant/problem.h"
 #include "computation/propellant/propellant_data.h"
-#include "render/aux_views.h"
+#include "frame/aux_views.h"
+#include "frame/plots.h"
 #include "render/fonts.h"
-#include "render/plots.h"
 
 #include <QImage>
 

@@ -3,7 +3,7 @@
 #include "render_gl.h"
 #include "scene_fixture.h"
 
-#include "render/frame.h"
+#include "frame/redraw.h"
 #include "startup/named_colours.h"
 
 #include <GL/glx.h>

@@ -1,16 +1,16 @@
 // The main view's overlays: report pages and paging, the legend column, and the pass itself.
 #include "common/display_settings.h"
 #include "common/files.h"
-#include "engine/state.h"
-#include "render/frame.h"
-#include "render/info_box.h"
-#include "render/later_passes.h"
-#include "render/overlays.h"
-#include "render/render_state.h"
+#include "frame/info_box.h"
+#include "frame/later_passes.h"
+#include "frame/overlays.h"
+#include "frame/redraw.h"
 #include "render/selection.h"
 #include "render_gl.h"
 #include "startup/names.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,15 @@
 // somewhere in front of it): the pick render, the selection it leaves, and
 // the Shift and Ctrl clicks.
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/frame.h"
+#include "frame/picking.h"
+#include "frame/redraw.h"
 #include "render/labels.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "render_gl.h"
 #include "scene_fixture.h"
 #include "startup/names.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

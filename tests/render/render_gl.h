@@ -7,8 +7,8 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/gl_surface.h"
 #include "render/render_hooks.h"
-#include "render/render_state.h"
 #include "render/view_windows.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The option words and their setters: defaults and their settings text, the presets, and the
 // side effects seen through recording services (loads, questions, page refreshes) in order.
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/frame.h"
+#include "frame/redraw.h"
+#include "frame/render_options.h"
 #include "render/render_hooks.h"
-#include "render/render_options.h"
-#include "render/render_state.h"
 #include "startup/settings_file.h"
 #include "startup/settings_keys.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/weather_grid.h"
 
 #include <gtest/gtest.h>

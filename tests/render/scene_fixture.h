@@ -3,12 +3,12 @@
 // 300 points of that orbit (30 s apart, the last one at the vehicle).
 #pragma once
 
-#include "engine/paths.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/paths.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/environment.h"
-#include "world/environment_state.h"
 #include "world/ephemeris.h"
 #include "world/geodesy.h"
 

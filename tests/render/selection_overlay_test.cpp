@@ -1,12 +1,12 @@
 // The measurement ruler's bookkeeping and texts, and the spacecraft label.
-#include "engine/state.h"
+#include "frame/redraw.h"
 #include "render/fonts.h"
-#include "render/frame.h"
 #include "render/images.h"
-#include "render/render_state.h"
-#include "render/selection_overlay.h"
 #include "render_gl.h"
-#include "startup/settings_state.h"
+#include "scene/selection_overlay.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
 

@@ -2,15 +2,15 @@
 // object lies on.
 #include "common/settings_text.h"
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
 #include "render/render_hooks.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "startup/info_sources.h"
 #include "startup/names.h"
 #include "startup/places.h"
 #include "startup/satellites.h"
 #include "startup/stars.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The view record's settings text: reading with the load fixes, writing, and the built-in
 // records.
-#include "render/render_state.h"
+#include "startup/view_text.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

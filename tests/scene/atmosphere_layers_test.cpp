@@ -7,14 +7,14 @@
 
 #include "common/coordinate_format.h"
 #include "common/quantity_format.h"
+#include "frame/redraw.h"
 #include "render/body_textures.h"
-#include "render/frame.h"
-#include "render/render_state.h"
 #include "scene/atmosphere_layers.h"
 #include "scene/body_frames.h"
 #include "scene/wind.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/weather_grid.h"
 

@@ -3,11 +3,11 @@
 // quadrant texture seen from above 0 N 0 E, the far Sun, the flat map's orientation).
 #include "scene_gl.h"
 
-#include "engine/state.h"
+#include "frame/redraw.h"
 #include "render/body_textures.h"
-#include "render/frame.h"
 #include "scene/body_drawing.h"
 #include "startup/named_colours.h"
+#include "state/simulation.h"
 
 namespace tarvo {
 namespace {

@@ -2,8 +2,8 @@
 // reverse transform, the code lookup, and geodetic vertices against GeographicLib's CartConvert.
 #include "scene_gl.h"
 
-#include "engine/state.h"
 #include "scene/body_frames.h"
+#include "state/simulation.h"
 #include "world/geodesy.h"
 
 #include <fstream>

@@ -5,12 +5,12 @@
 
 #include "scene_gl.h"
 
-#include "engine/state.h"
+#include "frame/redraw.h"
 #include "render/fonts.h"
-#include "render/frame.h"
-#include "render/render_state.h"
 #include "render/selection.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
 

@@ -5,10 +5,10 @@
 
 #include "../render/scene_fixture.h"
 
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "scene/flight_paths.h"
 #include "startup/named_colours.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/geodesy.h"
 
 namespace tarvo {

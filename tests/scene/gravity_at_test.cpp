@@ -1,7 +1,7 @@
 // Gravity at a point: which bodies each gravity setting sums, the point mass outside and the
 // uniform sphere inside a body, and the direction away from the bodies.
-#include "engine/state.h"
 #include "scene/gravity_field.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 #include "../render/recorded_primitives.h"
 #include "scene_gl.h"
 
-#include "engine/state.h"
-#include "render/frame.h"
-#include "render/render_state.h"
+#include "frame/redraw.h"
 #include "scene/gravity_field.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <GL/gl.h>

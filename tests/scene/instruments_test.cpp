@@ -4,13 +4,13 @@
 
 #include "../render/scene_fixture.h"
 #include "common/display_settings.h"
-#include "engine/state.h"
-#include "render/frame.h"
-#include "render/render_state.h"
+#include "frame/redraw.h"
 #include "scene/instruments.h"
 #include "scene/point_labels.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
 

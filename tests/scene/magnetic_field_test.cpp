@@ -4,12 +4,12 @@
 #include "../render/recorded_primitives.h"
 #include "scene_gl.h"
 
-#include "engine/state.h"
 #include "render/body_textures.h"
-#include "render/render_state.h"
 #include "scene/instruments.h"
 #include "scene/magnetic_field.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <GL/gl.h>

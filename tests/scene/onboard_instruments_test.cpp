@@ -1,10 +1,10 @@
 // The Deviation and Trace instruments of the onboard camera, read back through GL feedback.
-#include "render/frame.h"
+#include "frame/redraw.h"
 #include "render/images.h"
-#include "render/render_state.h"
 #include "render/view_windows.h"
 #include "scene/onboard_overlays.h"
 #include "scene_gl.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

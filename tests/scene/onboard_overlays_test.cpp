@@ -1,8 +1,8 @@
 // The onboard camera's instruments: the distance along the axis, the ground area text and the
 // time stamp.
-#include "engine/state.h"
 #include "scene/onboard_overlays.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>

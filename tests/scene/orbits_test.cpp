@@ -5,11 +5,11 @@
 
 #include "../render/scene_fixture.h"
 #include "common/vector_math.h"
-#include "engine/state.h"
 #include "render/selection.h"
 #include "scene/orbits.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/ephemeris.h"
 

@@ -6,10 +6,10 @@
 
 #include "scene_gl.h"
 
-#include "engine/state.h"
-#include "render/frame.h"
+#include "frame/redraw.h"
 #include "scene/primitives.h"
 #include "startup/named_colours.h"
+#include "state/simulation.h"
 
 namespace tarvo {
 namespace {

@@ -4,14 +4,14 @@
 #include "scene_gl.h"
 
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
+#include "frame/redraw.h"
 #include "render/fonts.h"
-#include "render/frame.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "scene/small_bodies.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
 
 #include <cmath>

@@ -2,18 +2,18 @@
 // (feedback) and, for the stars, what lands in the window at near and far camera distances.
 #include "scene_gl.h"
 
-#include "engine/state.h"
+#include "frame/redraw.h"
 #include "render/body_textures.h"
-#include "render/frame.h"
 #include "render/models.h"
-#include "render/render_state.h"
 #include "scene/stars.h"
 #include "startup/named_colours.h"
 #include "startup/sensors.h"
-#include "startup/settings_state.h"
 #include "startup/stars.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/bodies.h"
-#include "world/environment_state.h"
 
 #include <cmath>
 #include <numbers>

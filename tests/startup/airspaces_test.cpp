@@ -1,12 +1,12 @@
 #include "startup/airspaces.h"
 
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/binary_records.h"
 #include "startup/catalogue_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

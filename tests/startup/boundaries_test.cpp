@@ -1,10 +1,10 @@
 #include "startup/boundaries.h"
 
 #include "engine/catalogue_refs.h"
-#include "render/render_state.h"
 #include "startup/binary_records.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/startup.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

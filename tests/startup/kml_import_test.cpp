@@ -3,11 +3,11 @@
 #include "startup/kml_import.h"
 
 #include "engine/catalogue_refs.h"
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/airspaces.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/startup.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "world/ranges.h"
 
 #include <gtest/gtest.h>

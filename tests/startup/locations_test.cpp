@@ -2,8 +2,8 @@
 
 #include "engine/catalogue_refs.h"
 #include "engine/launch_fields.h"
-#include "engine/state.h"
 #include "startup/names.h"
+#include "state/simulation.h"
 #include "tests/startup/presets_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/drag_curves.h"
 #include "propulsion/propellant_table.h"
-#include "render/render_state.h"
+#include "state/views.h"
 
 namespace tarvo::test {
 namespace {

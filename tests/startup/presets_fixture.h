@@ -5,8 +5,8 @@
 #include "common/files.h"
 #include "engine/frontend.h"
 #include "startup/preset_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 

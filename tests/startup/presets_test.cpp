@@ -2,8 +2,8 @@
 
 #include "common/settings_text.h"
 #include "engine/launch_fields.h"
-#include "engine/state.h"
-#include "render/render_state.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "tests/startup/presets_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 #include "startup/satellites.h"
 
 #include "common/calendar.h"
-#include "engine/state.h"
 #include "platform/download/download.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/download_names.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "tests/world/loopback_http.h"
 #include "world/kepler.h"
 

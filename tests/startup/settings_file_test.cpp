@@ -3,13 +3,14 @@
 #include "common/display_settings.h"
 #include "engine/drag_curves.h"
 #include "engine/events.h"
-#include "engine/paths.h"
-#include "engine/state.h"
 #include "propulsion/propellant_table.h"
-#include "render/render_state.h"
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
-#include "startup/settings_state.h"
+#include "startup/view_text.h"
+#include "state/paths.h"
+#include "state/settings.h"
+#include "state/simulation.h"
+#include "state/views.h"
 
 #include <cmath>
 #include <map>

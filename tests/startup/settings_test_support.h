@@ -5,15 +5,15 @@
 
 #include "common/settings_text.h"
 #include "engine/events.h"
-#include "engine/state.h"
 #include "startup/link_settings.h"
 #include "startup/names.h"
 #include "startup/password_store.h"
 #include "startup/settings_file.h"
 #include "startup/settings_keys.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <gtest/gtest.h>
 

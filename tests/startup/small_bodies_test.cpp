@@ -2,13 +2,13 @@
 
 #include "common/calendar.h"
 #include "common/settings_text.h"
-#include "engine/state.h"
 #include "platform/download/download.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/download_names.h"
 #include "startup/names.h"
-#include "startup/settings_state.h"
 #include "startup/status_note.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "tests/world/loopback_http.h"
 #include "world/bodies.h"
 

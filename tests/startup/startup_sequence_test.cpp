@@ -2,8 +2,8 @@
 // the status texts, the switches, the folders and what is saved show in one list.
 #include "common/files.h"
 #include "common/value_helpers.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "startup/stations.h"
 
-#include "engine/state.h"
 #include "startup/catalogue_hooks.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "startup/status_note.h"
 #include "startup/startup.h"
+#include "startup/status_note.h"
 
-#include "render/render_state.h"
+#include "state/views.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "startup/terrain_grids.h"
 
 #include "common/display_settings.h"
-#include "engine/state.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/environment.h"
-#include "world/environment_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The geoid grid the build makes from EGM96 (scripts/make-world-data), against PROJ's own
 // evaluation of the same model with cs2cs. Skipped when the build has no grid or cs2cs is
 // missing.
-#include "engine/state.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
 #include "startup/terrain_grids.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The exit and restart confirmation, the shortcut offer and the desktop entries it writes, and
 // the system information text.
 #include "common/files.h"
-#include "engine/state.h"
 #include "fake_note_host.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/toolkit/controls.h"
@@ -9,6 +8,7 @@
 #include "startup/settings_file.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/simulation.h"
 #include "ui/main/app_shell.h"
 #include "ui/main/note.h"
 #include "ui_test_support.h"

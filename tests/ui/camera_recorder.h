@@ -2,7 +2,7 @@
 // ("RotateView MainView 0 0 5 1"), with the views named by their record.
 #pragma once
 
-#include "render/render_state.h"
+#include "state/views.h"
 #include "ui/main/services.h"
 
 #include <cstdio>

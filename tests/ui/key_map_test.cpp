@@ -1,8 +1,8 @@
 // The main window's keyboard map as one table: (shift set, key, sync mode, test mode) → the
 // calls it makes, recorded by doubles bound to every service and loaded window.
-#include "engine/state.h"
-#include "render/render_state.h"
 #include "startup/startup.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/key_map.h"
 #include "ui/main/services.h"
 #include "ui/main/windows.h"

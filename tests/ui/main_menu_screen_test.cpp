@@ -1,10 +1,10 @@
 // The main menu on the screen: a right click on the main view opens it; with Panels open, each
 // item shows its label at the left and its key hint right-aligned.
+#include "app/bind_areas.h"
 #include "platform/toolkit/gl_surface.h"
-#include "ui/main/bind_areas.h"
+#include "shot_folder.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
-#include "shot_folder.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Panel sizes in text cells: the cell rule, each sizer's client, the Data panel's modes and the
 // start-up layout pass, with fixed text measures.
 #include "platform/toolkit/font_measure.h"
-#include "render/render_state.h"
-#include "startup/settings_state.h"
 #include "startup/window_model.h"
+#include "state/settings.h"
+#include "state/views.h"
 #include "ui/main/panel_sizes.h"
 #include "ui/main/windows.h"
 #include "ui_test_support.h"

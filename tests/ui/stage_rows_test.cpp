@@ -1,5 +1,5 @@
 // Stage rows on a row model: copies, inserts and deletes at the selected row, and the row count.
-#include "engine/state.h"
+#include "state/simulation.h"
 #include "ui/main/stage_rows.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Sync mode and auto-pan: the commands against a fixed clock, with the launch fields, the
 // re-initialisation, the Play icon, the Data panel and the video recorder recorded.
+#include "app/bind_areas.h"
 #include "camera_recorder.h"
 #include "common/calendar.h"
 #include "engine/frontend.h"
@@ -7,9 +8,8 @@
 #include "engine/launch_time.h"
 #include "engine/reset.h"
 #include "engine/run_loop.h"
-#include "engine/state.h"
 #include "platform/toolkit/gl_surface.h"
-#include "ui/main/bind_areas.h"
+#include "state/simulation.h"
 #include "ui/main/key_map.h"
 #include "ui/main/main_window.h"
 #include "ui/main/sync_mode.h"

@@ -1,20 +1,20 @@
 // The toolbar: its layout arithmetic, press, hold and release with a fake timer, customize mode,
 // the action of every button against recorders, its settings keys, and its pixels in the three
 // sizes and panel styles.
+#include "app/bind_areas.h"
 #include "common/settings_text.h"
 #include "engine/frontend.h"
-#include "engine/state.h"
+#include "recording_window.h"
+#include "shot_folder.h"
 #include "startup/settings_file.h"
-#include "startup/settings_state.h"
 #include "startup/startup.h"
-#include "ui/main/bind_areas.h"
+#include "startup/window_model.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
 #include "ui/main/toolbar.h"
-#include "startup/window_model.h"
 #include "ui/main/toolbar_actions.h"
-#include "recording_window.h"
-#include "shot_folder.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // first one, a window closed with its close box comes back with "Add view" as the same object,
 // a right click opens the menu only without a drag, the model windows' drags, and the open
 // windows go through the settings file to the next start.
+#include "app/bind_areas.h"
 #include "platform/toolkit/gl_surface.h"
 #include "render/view_windows.h"
 #include "startup/names.h"
 #include "startup/settings_file.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
-#include "ui/main/bind_areas.h"
 #include "ui/main/main_window.h"
 #include "ui/main/model_windows.h"
 #include "ui/main/services.h"

@@ -2,11 +2,11 @@
 // record or goes on to the main window with the same code and shift), the View menu, and the
 // mouse rules of the model windows. Calls are recorded; the main window is a recording form.
 #include "camera_recorder.h"
-#include "engine/state.h"
 #include "render/view_windows.h"
 #include "startup/names.h"
 #include "startup/sensors.h"
 #include "startup/startup.h"
+#include "state/simulation.h"
 #include "ui/main/key_map.h"
 #include "ui/main/model_windows.h"
 #include "ui/main/view_window.h"

@@ -1,6 +1,6 @@
 // The windows as a set: titles, switching by entry, the panel sets and the viewer toggle, on
 // stand-in windows named as the program's.
-#include "startup/settings_state.h"
+#include "state/settings.h"
 #include "ui/main/placement.h"
 #include "ui/main/window_sets.h"
 #include "ui/main/windows.h"

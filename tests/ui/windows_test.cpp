@@ -1,12 +1,12 @@
 // The intro's fade and layout, the status note's mouse rules, the main window's full-screen key,
 // its close request and the restart through run command 6.
-#include "engine/state.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/shapes.h"
-#include "render/render_state.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/intro.h"
 #include "ui/main/key_map.h"
 #include "ui/main/main_window.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup/settings_state.h"
+#include "state/settings.h"
 
 #include <unistd.h>
 

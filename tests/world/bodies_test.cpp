@@ -1,7 +1,7 @@
 #include "world/bodies.h"
 
-#include "engine/state.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/simulation.h"
 #include "world/hooks.h"
 #include "world_test_support.h"
 

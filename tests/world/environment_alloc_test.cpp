@@ -2,10 +2,10 @@
 // global allocation of this test program is counted.
 #include "world/environment.h"
 
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/atmosphere_table.h"
-#include "world/environment_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "world/environment.h"
 
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/environment.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/atmosphere_table.h"
-#include "world/environment_state.h"
 #include "world/geodesy.h"
 #include "world/weather_hook.h"
 

@@ -1,6 +1,6 @@
 #include "world/ephemeris.h"
 
-#include "engine/state.h"
+#include "state/simulation.h"
 #include "world_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "world/kepler.h"
 
 #include "common/vector_math.h"
-#include "engine/state.h"
+#include "state/simulation.h"
 #include "world_test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "common/calendar.h"
 #include "common/vector_math.h"
-#include "engine/state.h"
-#include "world/environment_state.h"
+#include "state/environment.h"
+#include "state/simulation.h"
 #include "world/hooks.h"
 #include "world/kepler.h"
 #include "world_test_support.h"

@@ -2,7 +2,7 @@
 // table fixtures/weather_fields.txt.
 #include "common/errors.h"
 #include "computation/grib.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
 #include "weather_test_support.h"
 #include "world/weather_grib.h"
 #include "world/weather_grid.h"

@@ -1,8 +1,8 @@
 // Shared set-up of the world tests: the built-in planet data and the committed tables.
 #pragma once
 
-#include "engine/state.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "world/bodies.h"
 
 #include <fstream>

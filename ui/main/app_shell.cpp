@@ -4,14 +4,14 @@
 #include "common/files.h"
 #include "common/host.h"
 #include "common/number_format.h"
-#include "engine/state.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/form.h"
-#include "render/render_state.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/placement.h"
 
 #include <GL/gl.h>

@@ -2,9 +2,9 @@
 
 #include "common/errors.h"
 #include "common/value_helpers.h"
-#include "render/render_state.h"
 #include "render/selection.h"
 #include "startup/startup.h"
+#include "state/views.h"
 #include "ui/main/services.h"
 
 #include <QCursor>

@@ -1,10 +1,10 @@
 #include "ui/main/key_map.h"
 
-#include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/form.h"
-#include "render/render_state.h"
 #include "startup/startup.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/placement.h"
 #include "ui/main/services.h"
 #include "ui/main/windows.h"

@@ -1,11 +1,11 @@
 #include "ui/main/main_window.h"
 
-#include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/gl_surface.h"
 #include "platform/toolkit/picture_box.h"
-#include "render/render_state.h"
 #include "startup/startup.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/app_shell.h"
 #include "ui/main/key_map.h"
 #include "ui/main/services.h"

@@ -4,10 +4,10 @@
 #include "platform/toolkit/gl_surface.h"
 #include "platform/toolkit/picture_box.h"
 #include "render/labels.h" // MouseDownX, MouseDownY: here the client point of the last press
-#include "render/render_state.h"
 #include "render/view_windows.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
+#include "state/views.h"
 #include "ui/main/camera_mouse.h"
 #include "ui/main/placement.h"
 #include "ui/main/services.h"

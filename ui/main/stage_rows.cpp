@@ -1,6 +1,6 @@
 #include "ui/main/stage_rows.h"
 
-#include "engine/state.h"
+#include "state/simulation.h"
 
 #include <algorithm>
 

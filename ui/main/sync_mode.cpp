@@ -3,9 +3,9 @@
 #include "common/calendar.h"
 #include "engine/frontend.h"
 #include "engine/launch_time.h"
-#include "engine/state.h"
 #include "platform/toolkit/timer.h"
-#include "render/render_state.h"
+#include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/key_map.h"
 #include "ui/main/services.h"
 

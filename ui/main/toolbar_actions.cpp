@@ -1,9 +1,9 @@
 #include "ui/main/toolbar_actions.h"
 
-#include "engine/state.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/menu.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
+#include "state/simulation.h"
 #include "ui/main/placement.h"
 #include "ui/main/services.h"
 #include "ui/main/toolbar.h"

@@ -1,7 +1,7 @@
 #include "ui/main/toolbar_icon.h"
 
 #include "platform/toolkit/colour.h"
-#include "startup/settings_state.h"
+#include "state/settings.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 #include "common/collections.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/form.h"
-#include "render/render_state.h"
+#include "state/views.h"
 #include "ui/main/panel_sizes.h"
 #include "ui/main/placement.h"
 #include "ui/main/windows.h"

@@ -1,0 +1,18 @@
+#include "state/tracks.h"
+
+namespace tarvo {
+
+std::vector<TrackPoint> LoadedTrack;
+std::vector<Placemark> Placemarks;
+int32_t PlacemarkCount = 0;
+std::array<TrackingEndState, 2> TrackingEndStates = [] {
+    std::array<TrackingEndState, 2> ends{};
+    ends[0].Role = 0;
+    ends[0].Name = "Tracking";
+    ends[1].Role = 1;
+    ends[1].Name = "Station";
+    return ends;
+}();
+int32_t TrackShown = 0;
+
+} // namespace tarvo
