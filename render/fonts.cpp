@@ -84,18 +84,23 @@ int32_t Opaque(int32_t colour) {
 } // namespace
 
 void GlyphQuad(int c, float x, int32_t w, int32_t cellWidth, float h) {
+    GlyphQuad(c, x, 0, w, cellWidth, h);
+}
+
+void GlyphQuad(int c, float x, float y, int32_t w, int32_t cellWidth, float h) {
     const float s = static_cast<float>(w) / static_cast<float>(cellWidth);
     const float t0 = static_cast<float>(c) / 256.0f;
     const float t1 = static_cast<float>(c + 1) / 256.0f;
     const float right = x + static_cast<float>(w);
+    const float bottom = y + h;
     glTexCoord2f(0, t0);
-    glVertex2f(x, h);
+    glVertex2f(x, bottom);
     glTexCoord2f(s, t0);
-    glVertex2f(right, h);
+    glVertex2f(right, bottom);
     glTexCoord2f(s, t1);
-    glVertex2f(right, 0);
+    glVertex2f(right, y);
     glTexCoord2f(0, t1);
-    glVertex2f(x, 0);
+    glVertex2f(x, y);
 }
 
 int32_t FontCellWidth(int32_t widest) {
@@ -338,7 +343,8 @@ int32_t BuildMarkerList(const int32_t *pixels, int32_t width, int32_t height, in
     glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glEndList();
     MarkerImage &image = MarkerImages()[static_cast<int32_t>(list)];
-    image.Pixels.assign(pixels, pixels + static_cast<ptrdiff_t>(std::max(width, 0)) * std::max(height, 0));
+    image.Pixels.assign(pixels,
+                        pixels + static_cast<ptrdiff_t>(std::max(width, 0)) * std::max(height, 0));
     image.Width = width;
     image.Height = height;
     image.XMove = xMove;

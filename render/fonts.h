@@ -45,6 +45,8 @@ extern PictureBox *ModelFontSource;
 // The textured quad of code c, w wide, from pen x: its top at y 0 and its bottom at h, for a
 // 2D frame whose y grows downward. Between glBegin(GL_QUADS) and glEnd.
 void GlyphQuad(int c, float x, int32_t w, int32_t cellWidth, float h);
+// The same with its top at y.
+void GlyphQuad(int c, float x, float y, int32_t w, int32_t cellWidth, float h);
 
 // The smallest multiple of 4 not below the widest advance.
 int32_t FontCellWidth(int32_t widest);

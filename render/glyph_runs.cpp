@@ -43,6 +43,31 @@ void TexturedRun(const GLFont &font, const GLubyte *bytes, size_t count) {
     }
 }
 
+// The widest line's advance, the number of lines and of quads.
+std::array<float, 3> Quads(const GLFont &font, const GLubyte *bytes, size_t count, float x0,
+                           float y0, bool draw) {
+    const float h = static_cast<float>(font.LineHeight);
+    float x = 0, y = y0, widest = 0, lines = 1, quads = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int c = bytes[i];
+        if (c == 13) { // the line break: the next line's pen at the start, one line down
+            widest = std::max(widest, x);
+            x = 0;
+            y += h;
+            lines += 1;
+            continue;
+        }
+        const int32_t w = font.Widths[static_cast<size_t>(c)];
+        if (w == 0)
+            continue;
+        if (draw)
+            GlyphQuad(c, x0 + x, y, w, font.CellWidth, h);
+        x += static_cast<float>(w);
+        quads += 1;
+    }
+    return {std::max(widest, x), lines, quads};
+}
+
 // The pixels that the bitmap-mode lists of the bytes would draw, one glDrawPixels per line; the
 // raster position ends where the lists leave it.
 void BitmapRun(const GLFont &font, const GLubyte *bytes, size_t count) {
@@ -87,7 +112,8 @@ bool ComposeLine(const GLFont &font, const uint8_t *bytes, size_t count, LineIma
     for (size_t k = 0; k < count; ++k) {
         const uint8_t *cell = font.Strip.data() + bytes[k] * cellBytes;
         for (size_t row = 0; row < h; ++row)
-            std::copy_n(cell + row * cw * 4, cw * 4, out.Pixels.data() + (row * out.Width + pen) * 4);
+            std::copy_n(cell + row * cw * 4, cw * 4,
+                        out.Pixels.data() + (row * out.Width + pen) * 4);
         pen += advance(bytes[k]);
     }
     out.Advance = pen;
@@ -96,10 +122,23 @@ bool ComposeLine(const GLFont &font, const uint8_t *bytes, size_t count, LineIma
 
 // A font that was never built draws nothing (its base 0 would run whatever lists 0 to 255 are).
 // The list base is set only when it differs, and put back: the frame keeps the main font's.
+bool TexturedFont(const GLFont &font) {
+    return font.ListBase != 0 && FontTextures && font.Texture != 0 && font.CellWidth > 0;
+}
+
+size_t TexturedQuadsAt(const GLFont &font, const uint8_t *bytes, size_t count, float x, float y) {
+    return static_cast<size_t>(Quads(font, bytes, count, x, y, true)[2]);
+}
+
+std::array<float, 2> TexturedExtent(const GLFont &font, const uint8_t *bytes, size_t count) {
+    const auto q = Quads(font, bytes, count, 0, 0, false);
+    return {q[0], q[1]};
+}
+
 void CallText(const GLFont &font, const uint8_t *bytes, size_t count) {
     if (font.ListBase == 0 || count == 0)
         return;
-    if (FontTextures && font.Texture != 0 && font.CellWidth > 0) {
+    if (TexturedFont(font)) {
         TexturedRun(font, bytes, count);
         return;
     }

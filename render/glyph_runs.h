@@ -5,6 +5,7 @@
 
 #include "render/fonts.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,18 @@ void CallText(const GLFont &font, const uint8_t *bytes, size_t count);
 void CallText(const GLFont &font, const std::string &ansi);
 // Framed text: the 2 px margin (code 9), the characters, the 1 px margin (code 8).
 std::string FramedText(const std::string &ansi);
+
+// Whether CallText draws the font's text as textured quads (font textures on, a built font with
+// a texture).
+bool TexturedFont(const GLFont &font);
+// The quads that CallText draws for the bytes of a textured font, with the pen starting at the
+// whole pixel (x, y) of the current frame instead of being moved there by the matrix: between
+// glBegin(GL_QUADS) and glEnd, several labels in one run. The vertices are the whole numbers the
+// matrix would move them to.
+// Returns how many quads it drew.
+size_t TexturedQuadsAt(const GLFont &font, const uint8_t *bytes, size_t count, float x, float y);
+// The widest line's advance of those quads and the number of lines (each LineHeight high).
+std::array<float, 2> TexturedExtent(const GLFont &font, const uint8_t *bytes, size_t count);
 
 // Textured text in the window-pixel frame at (x, y): the frame, the inner push that the
 // line-break list pops back to, opaque white and the font texture; End undoes it all.

@@ -1,5 +1,6 @@
 #include "render/label_batch.h"
 
+#include "render/frame_record.h"
 #include "render/gl_state.h"
 #include "render/glyph_runs.h"
 #include "render/raster.h"
@@ -41,11 +42,13 @@ struct Page {
 
 struct Item {
     enum class Kind : uint8_t { Pixels, Exact, Text } kind = Kind::Pixels;
-    int col = 0, row = 0; // Pixels: the window pixel of the image's first column and row
-    Slot slot;            // Pixels
-    float x = 0, y = 0;   // Exact: the raster position; Text: the pixel frame's origin
-    int w = 0, h = 0;     // Exact
-    std::vector<uint8_t> pixels; // Exact
+    // Pixels: the window pixel of the image's first column and row; Text: of the first column
+    // and row of a rectangle of window pixels holding all it draws, with w and h
+    int col = 0, row = 0;
+    Slot slot;                    // Pixels
+    float x = 0, y = 0;           // Exact: the raster position; Text: the pixel frame's origin
+    int w = 0, h = 0;             // Exact, Text
+    std::vector<uint8_t> pixels;  // Exact
     const GLFont *font = nullptr; // Text
     std::string bytes;            // Text
 };
@@ -100,7 +103,18 @@ int FirstPixel(float v) {
     return static_cast<int>(std::ceil(static_cast<double>(v) - 0.5));
 }
 
-// The quads of a run of Pixels items: the images on whole pixels through nearest texels, in a
+// Quads per draw. llvmpipe's cost per quad rises several times over (its memory for the
+// vertices of a draw is taken and given back by the page) once a draw holds more than about 150;
+// the labels' quads go in draws of about this many.
+constexpr size_t kQuadsPerDraw = 64;
+
+// After the glEnd of a draw's quads: Mesa joins consecutive GL_QUADS runs into one draw until
+// the state changes, and loading the (identity) modelview again is such a change.
+void EndDraw() {
+    glLoadIdentity();
+}
+
+// The quads of the Pixels items of a run: the images on whole pixels through nearest texels, in a
 // state where the fragments get exactly the texels (the state glDrawPixels' own fragments have).
 void DrawPixelRun(const std::vector<Item> &items, size_t begin, size_t end) {
     const Batch &b = B();
@@ -128,16 +142,23 @@ void DrawPixelRun(const std::vector<Item> &items, size_t begin, size_t end) {
     auto cx = [&](int px) { return static_cast<float>((px - view[0] + vw) * 2 / (3 * vw) - 1); };
     auto cy = [&](int py) { return static_cast<float>((py - view[1] + vh) * 2 / (3 * vh) - 1); };
     const float unit = 1.0f / kPageSize;
-    size_t page = SIZE_MAX;
+    size_t page = SIZE_MAX, quads = 0;
     for (size_t i = begin; i < end; ++i) {
         const Item &it = items[i];
-        if (it.slot.page != page) {
-            if (page != SIZE_MAX)
+        if (it.kind != Item::Kind::Pixels)
+            continue;
+        if (it.slot.page != page || quads >= kQuadsPerDraw) {
+            if (page != SIZE_MAX) {
                 glEnd();
+                EndDraw();
+            }
+            if (it.slot.page != page)
+                glBindTexture(GL_TEXTURE_2D, b.pages[it.slot.page].texture);
             page = it.slot.page;
-            glBindTexture(GL_TEXTURE_2D, b.pages[page].texture);
             glBegin(GL_QUADS);
+            quads = 0;
         }
+        ++quads;
         const float x0 = cx(it.col), x1 = cx(it.col + it.slot.w);
         const float y0 = cy(it.row), y1 = cy(it.row + it.slot.h);
         const float s0 = static_cast<float>(it.slot.x) * unit;
@@ -169,25 +190,96 @@ void DrawExact(const Item &it) {
     glPopAttrib();
 }
 
-// A run of texture-mode labels in one font: each drawn by the calls it would be drawn with at
-// once (the same matrices, so the same vertices), in one pixel frame with the font texture bound.
+// The Text items of a run, in one pixel frame: the quads of a textured font in draws of about
+// kQuadsPerDraw, at the vertices that the matrix moves of their own calls would give them (whole
+// pixels, so the same pixels); any other font by those calls.
 void DrawTextRun(const std::vector<Item> &items, size_t begin, size_t end) {
-    const GLFont &font = *items[begin].font;
     BeginOverlay2D();
     glColor4ub(255, 255, 255, 255);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(font.Texture));
     glEnable(GL_TEXTURE_2D);
+    const GLFont *bound = nullptr;
+    bool open = false;
+    size_t quads = 0;
     for (size_t i = begin; i < end; ++i) {
-        glPushMatrix();
-        glTranslatef(items[i].x, items[i].y, 0);
-        glPushMatrix(); // the line breaks pop back to it
-        CallText(font, items[i].bytes);
-        glPopMatrix();
-        glPopMatrix();
+        const Item &it = items[i];
+        if (it.kind != Item::Kind::Text)
+            continue;
+        const GLFont &font = *it.font;
+        if (&font != bound || !TexturedFont(font)) {
+            if (open)
+                glEnd();
+            open = false;
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(font.Texture));
+            bound = &font;
+        }
+        const auto *bytes = reinterpret_cast<const uint8_t *>(it.bytes.data());
+        if (!TexturedFont(font)) {
+            glPushMatrix();
+            glTranslatef(it.x, it.y, 0);
+            glPushMatrix(); // the line breaks pop back to it
+            CallText(font, bytes, it.bytes.size());
+            glPopMatrix();
+            glPopMatrix();
+            continue;
+        }
+        if (open && quads >= kQuadsPerDraw) {
+            glEnd();
+            EndDraw();
+            open = false;
+        }
+        if (!open) {
+            glBegin(GL_QUADS);
+            quads = 0;
+        }
+        open = true;
+        quads += TexturedQuadsAt(font, bytes, it.bytes.size(), it.x, it.y);
     }
+    if (open)
+        glEnd();
     glDisable(GL_TEXTURE_2D);
     EndOverlay2D();
 }
+
+// Which window pixels the Text items of a run may draw on, in cells of 16 x 16 pixels of the view
+// (those past its edges counted in its edge cells).
+class Covered {
+public:
+    void Start() {
+        glGetIntegerv(GL_VIEWPORT, view_);
+        cols_ = std::max(1, (view_[2] + kCell - 1) / kCell);
+        rows_ = std::max(1, (view_[3] + kCell - 1) / kCell);
+        cells_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_), 0);
+        any_ = false;
+    }
+    void Mark(const Item &it) {
+        Visit(it.col, it.row, it.w, it.h, [&](uint8_t &c) {
+            c = 1;
+            return false;
+        });
+        any_ = true;
+    }
+    bool Hit(int col, int row, int w, int h) {
+        return any_ && Visit(col, row, w, h, [](uint8_t &c) { return c != 0; });
+    }
+
+private:
+    static constexpr int kCell = 16;
+    template <class F> bool Visit(int col, int row, int w, int h, F f) {
+        const int c0 = Cell(col - view_[0], cols_), c1 = Cell(col - view_[0] + w - 1, cols_);
+        const int r0 = Cell(row - view_[1], rows_), r1 = Cell(row - view_[1] + h - 1, rows_);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (f(cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) +
+                             static_cast<size_t>(c)]))
+                    return true;
+        return false;
+    }
+    static int Cell(int px, int n) { return std::clamp(px >= 0 ? px / kCell : -1, 0, n - 1); }
+    GLint view_[4] = {0, 0, 1, 1};
+    int cols_ = 1, rows_ = 1;
+    std::vector<uint8_t> cells_;
+    bool any_ = false;
+};
 
 // Draws the collected items in the state they were collected in.
 void Flush() {
@@ -204,18 +296,32 @@ void Flush() {
                     static_cast<GLenum>(b.state[kKeyCaps.size() + 1]));
     }
     const std::vector<Item> &items = b.items;
+    static Covered covered;
     for (size_t i = 0; i < items.size();) {
         if (items[i].kind == Item::Kind::Exact) {
             DrawExact(items[i++]);
             continue;
         }
-        size_t end = i + 1;
-        while (end < items.size() && items[end].kind == items[i].kind &&
-               items[end].font == items[i].font)
-            ++end;
-        if (items[i].kind == Item::Kind::Pixels)
+        // A run: its Pixels items are drawn first, then its Text items, so it ends before an
+        // image that would go over pixels an earlier text may draw on. The order of the pixels
+        // any two items share is kept.
+        covered.Start();
+        bool pixels = false, text = false;
+        size_t end = i;
+        for (; end < items.size() && items[end].kind != Item::Kind::Exact; ++end) {
+            const Item &it = items[end];
+            if (it.kind == Item::Kind::Text) {
+                covered.Mark(it);
+                text = true;
+            } else if (covered.Hit(it.col, it.row, it.slot.w, it.slot.h)) {
+                break;
+            } else {
+                pixels = true;
+            }
+        }
+        if (pixels)
             DrawPixelRun(items, i, end);
-        else
+        if (text)
             DrawTextRun(items, i, end);
         i = end;
     }
@@ -402,8 +508,7 @@ bool BatchMarker(int32_t list, float x, float y) {
     // The move as glBitmap makes it, in single precision.
     AddImage(key, x + static_cast<float>(m->XMove), y + static_cast<float>(m->YMove),
              [&](Image &image) {
-                 image = {reinterpret_cast<const uint8_t *>(m->Pixels.data()), m->Width,
-                          m->Height};
+                 image = {reinterpret_cast<const uint8_t *>(m->Pixels.data()), m->Width, m->Height};
                  return true;
              });
     return true;
@@ -447,6 +552,31 @@ void BatchTexturedText(const GLFont &font, const std::string &bytes, float tx, f
     it.bytes = bytes;
     it.x = tx;
     it.y = ty;
+    // The window pixels of the quads' pixel-frame rectangle, a pixel more on every side.
+    const auto [wide, lines] =
+        TexturedExtent(font, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    GLint view[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, view);
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const double fx : {static_cast<double>(tx), static_cast<double>(tx) + wide})
+        for (const double fy :
+             {static_cast<double>(ty), static_cast<double>(ty) + lines * font.LineHeight}) {
+            const auto &m = FramePixelMatrix;
+            const double cw = m[3] * fx + m[7] * fy + m[15];
+            const double nx = (m[0] * fx + m[4] * fy + m[12]) / cw;
+            const double ny = (m[1] * fx + m[5] * fy + m[13]) / cw;
+            const double win[2] = {view[0] + (nx + 1) * view[2] / 2,
+                                   view[1] + (ny + 1) * view[3] / 2};
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], win[k]);
+                hi[k] = std::max(hi[k], win[k]);
+            }
+        }
+    constexpr double kFar = 1 << 24;
+    it.col = static_cast<int>(std::clamp(std::floor(lo[0]) - 1, -kFar, kFar));
+    it.row = static_cast<int>(std::clamp(std::floor(lo[1]) - 1, -kFar, kFar));
+    it.w = static_cast<int>(std::clamp(std::ceil(hi[0]) + 1, -kFar, kFar)) - it.col;
+    it.h = static_cast<int>(std::clamp(std::ceil(hi[1]) + 1, -kFar, kFar)) - it.row;
     B().items.push_back(std::move(it));
 }
 

@@ -133,6 +133,20 @@ void BuildTestFont(bool textures, uint32_t back) {
     BuildFont(MainGLFont, face, RGB(255, 255, 255));
 }
 
+// The body once in each font mode, MainGLFont built for it with a translucent green back (and
+// deleted after); the main font is put back at the end.
+template <class Body> void InEachFontMode(Body body) {
+    const GLFont saved = MainGLFont;
+    for (const bool textures : {false, true}) {
+        SCOPED_TRACE(textures);
+        BuildTestFont(textures, 0xA000FF00u);
+        ASSERT_NE(MainGLFont.ListBase, 0);
+        body();
+        DeleteFont(MainGLFont);
+    }
+    MainGLFont = saved;
+}
+
 // A quad over window pixels (x0, y0) - (x1, y1) at z0 along its left edge and z1 along its
 // right one, drawn with depth writes in the current colour.
 void DepthQuad(float x0, float y0, float x1, float y1, float z0, float z1) {
@@ -523,12 +537,13 @@ TEST_P(LabelsGL, BatchedVisibilityTestsAnswerAsTheirOwnDepthReads) {
             glDisable(GL_DEPTH_TEST);
         }
         Picking = 0;
-        answers.push_back({Selected.Kind == ObjectCity, {static_cast<float>(Selected.Index),
-                                                          PickDistance, 0, 0}, 0});
+        answers.push_back({Selected.Kind == ObjectCity,
+                           {static_cast<float>(Selected.Index), PickDistance, 0, 0},
+                           0});
         return answers;
     };
-    for (const Between between : {Between::Nothing, Between::DepthWriteAfterDrawBetween,
-                                  Between::DepthTestOnThroughout}) {
+    for (const Between between :
+         {Between::Nothing, Between::DepthWriteAfterDrawBetween, Between::DepthTestOnThroughout}) {
         SCOPED_TRACE(static_cast<int>(between));
         const std::vector<Answer> own = run(false, between), batched = run(true, between);
         ASSERT_EQ(own.size(), batched.size());
@@ -553,7 +568,6 @@ TEST_P(LabelsGL, BatchedLabelsDrawThePixelsOfLabelByLabel) {
     RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
     ASSERT_NE(GreenDotMarker, 0);
     ASSERT_NE(SmallGreenDotMarker, 0);
-    const GLFont savedFont = MainGLFont;
     struct Label {
         float x, y, z;
         std::string text;
@@ -608,19 +622,42 @@ TEST_P(LabelsGL, BatchedLabelsDrawThePixelsOfLabelByLabel) {
         glClearColor(0, 0, 0, 1);
         return FramePixels();
     };
-    for (const bool textures : {false, true}) {
-        SCOPED_TRACE(textures);
-        BuildTestFont(textures, 0xA000FF00u);
-        ASSERT_NE(MainGLFont.ListBase, 0);
+    InEachFontMode([&] {
         for (const Step step : {Step::Plain, Step::BlendOffHalfway, Step::DepthDrawingHalfway}) {
             SCOPED_TRACE(static_cast<int>(step));
             const std::vector<uint8_t> one = draw(false, step);
             EXPECT_TRUE(draw(true, step) == one);
             EXPECT_TRUE(draw(true, step) == one);
         }
-        DeleteFont(MainGLFont);
-    }
-    MainGLFont = savedFont;
+    });
+}
+
+// Crowded labels on whole pixels, each marker over the text of labels before it: the batch
+// draws the markers and the texture-mode text in runs of their own, and still the pixels that
+// the labels drawn one by one give, blended in their order.
+TEST_P(LabelsGL, CrowdedBatchedLabelsKeepTheOrderOfTheirPixels) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    auto draw = [&](bool batched) {
+        glClearColor(0.1f, 0.1f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        {
+            std::optional<LabelBatch> batch;
+            if (batched)
+                batch.emplace();
+            for (int i = 0; i < 300; ++i) {
+                const float x = static_cast<float>(10 + (i * 23) % 290);
+                const float y = static_cast<float>(12 + (i * 7) % 220);
+                const int32_t marker = i % 2 == 0 ? GreenDotMarker : SmallGreenDotMarker;
+                DrawText3D("Place " + std::to_string(i), x, y, -0.5, 7, -3, marker, 1);
+            }
+        }
+        glDisable(GL_BLEND);
+        glClearColor(0, 0, 0, 1);
+        return FramePixels();
+    };
+    InEachFontMode([&] { EXPECT_TRUE(draw(true) == draw(false)); });
 }
 
 // A font built again in other colours draws its own pixels in a batch, not the images kept from
