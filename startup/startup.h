@@ -31,7 +31,7 @@ extern int32_t GdiplusToken;       // stays 0: images are loaded by the toolkit
 
 // The data folders, each AppDir + name + "/" (Atmosphere, Terrain and Textures under "Backup/"
 // in test mode). AppDir and LogsFolder are in common/files.h, PlanetsFolder and
-// AtmosphereFolder in startup/settings_state.h.
+// AtmosphereFolder in state/settings.h.
 extern std::string AirwaysFolder, DataFolder, EnginesFolder, GraphsFolder, ImagesFolder,
     LocationsFolder, ModelsFolder, PathsFolder, PresetsFolder, PropellantsFolder, SatellitesFolder,
     SensorsFolder, SourceFolder, StationsFolder, TerrainFolder, TexturesFolder, ToolbarFolder,
