@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "engine/catalogue_refs.h"
 #include "startup/airspaces.h"
 #include "startup/catalogue_hooks.h"
@@ -52,11 +53,6 @@ std::string ValueFrom(const std::string &text, std::string_view tag, std::string
     return text.substr(content, close - content);
 }
 
-void ReplaceAll(std::string &text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 void TrimSpaces(std::string &t) {
     const size_t a = t.find_first_not_of(' ');
     if (a == npos) {
@@ -70,7 +66,7 @@ void TrimSpaces(std::string &t) {
 struct Triple {
     float lon = 0, lat = 0, alt = 0;
 };
-bool NextTriple(std::string &k, Triple &v) {
+bool NextTriple(std::string_view &k, Triple &v) {
     if (k.empty())
         return false;
     v.lon = NextSingle(k);
@@ -104,8 +100,9 @@ void Densify(std::vector<ZonePoint> &points, float lat0, float lon0, float lat, 
 }
 
 // The outline's vertices into z; false with fewer than two.
-bool ReadOutline(std::string k, ZoneRecord &z) {
-    CleanCoordinates(k);
+bool ReadOutline(std::string text, ZoneRecord &z) {
+    CleanCoordinates(text);
+    std::string_view k = text;
     z.Points.clear();
     z.Points.reserve(50);
     float minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
@@ -146,8 +143,9 @@ bool ReadOutline(std::string k, ZoneRecord &z) {
 }
 
 // Floor and ceiling from the second outline's first altitude that differs from the ceiling.
-void ReadFloor(std::string k2, ZoneRecord &z) {
-    CleanCoordinates(k2);
+void ReadFloor(std::string text, ZoneRecord &z) {
+    CleanCoordinates(text);
+    std::string_view k2 = text;
     Triple v;
     while (NextTriple(k2, v)) {
         if (v.alt == z.Ceiling)
@@ -263,12 +261,11 @@ struct Scan {
 } // namespace
 
 void CleanCoordinates(std::string &text) {
-    ReplaceAll(text, "\r\n", "\n");
+    text = ReplaceAll(text, "\r\n", "\n");
     TrimSpaces(text);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    while (!text.empty() && text.front() == '\n')
-        text.erase(0, 1);
+    text.erase(0, std::min(text.find_first_not_of('\n'), text.size()));
     TrimSpaces(text);
     if (text.find("  ") == npos && text.find(' ') != npos)
         std::replace(text.begin(), text.end(), ' ', ',');
