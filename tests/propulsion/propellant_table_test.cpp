@@ -93,6 +93,27 @@ TEST_F(PropellantTableTest, AnEmptyRowEndsTheListButNotTheLookup) {
     EXPECT_DOUBLE_EQ(r.SeaLevelIsp, 2);
 }
 
+// Damaged lists: a row without a name is no propellant, an empty name finds nothing, and a short
+// row gives its name with the missing fields as 0.
+TEST_F(PropellantTableTest, RowsWithoutANameAreNotFound) {
+    const char *const tables[] = {";", "|a\n.", "|a\r\n\r\n", "||x|y\r\n", "\r\n", "|"};
+    for (const char *table : tables) {
+        PropellantTable = table;
+        FillPropellantList();
+        PropellantRecord r;
+        r.Name = "untouched";
+        EXPECT_FALSE(GetPropellant(r, "")) << table;
+        EXPECT_EQ(r.Name, "untouched") << table;
+    }
+    PropellantTable = "|a\n.";
+    PropellantRecord r;
+    ASSERT_TRUE(GetPropellant(r, "a"));
+    EXPECT_EQ(r.Name, "a");
+    EXPECT_EQ(r.CurveName, "");
+    EXPECT_DOUBLE_EQ(r.VolumeFactor, 1);
+    EXPECT_FALSE(GetPropellant(r, "."));
+}
+
 TEST_F(PropellantTableTest, StoreReplacesAppendsAndDeletes) {
     std::string table = "|A|r1\r\n|B|r2\r\n|C|r3\r\n";
     PropellantList list = ListOn({"A", "B", "C"}, 1);
