@@ -136,6 +136,10 @@ TEST(CobReader, MalformedCountsAndIndicesAreRefused) {
         {"verts 4", "verts 2147483648"},
         {"Mat1 V0.06", "\r\nMat1 V0.06"},         // no materials left
         {"World Vertices 4", "World Vertices 3"}, // the fourth vertex line becomes a tag line
+        {"Faces 1", "Faces 1e999"},               // beyond the range of a double
+        {"verts 4", "verts 1e999"},
+        {"<3,0>", "<1e999,0>"},
+        {"World Vertices 4", "World Vertices " + std::string(400, '9')},
     };
     for (const Case &c : cases) {
         std::optional<CobModel> model = ParseCob(Replace(good, c.what, c.with));
