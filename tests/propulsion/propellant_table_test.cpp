@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "propulsion/propulsion_hooks.h"
+#include "tests/common/mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,21 @@ TEST_F(PropellantTableTest, LoadFallsBackToBuiltInAndSaveWritesOnlyChanges) {
         << "|Mine|1%|x||1atm||1:1|1K|1g/cm3|1$/kg|Solid|Linear|0|0%|9s|8s\r\n";
     LoadPropellants(false);
     EXPECT_EQ(PropellantNames.Items, std::vector<std::string>{"Mine"});
+}
+
+// Damaged copies of the shipped list: every listed name and the empty one are looked up
+// without reading past a row.
+TEST_F(PropellantTableTest, DamagedListsAreReadWithinTheirRows) {
+    const std::string good =
+        ReadAllText(std::string(TARVO_SOURCE_DIR) + "/data/Propellants/Propellants.lst");
+    for (const std::string &bad : testing::Mutations(good, 300)) {
+        PropellantTable = bad;
+        FillPropellantList();
+        PropellantRecord r;
+        for (const std::string &name : PropellantNames.Items)
+            EXPECT_NO_THROW(GetPropellant(r, name));
+        EXPECT_FALSE(GetPropellant(r, ""));
+    }
 }
 
 TEST(ShippedPropellantList, HoldsTheBuiltInTable) {

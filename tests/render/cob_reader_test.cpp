@@ -1,6 +1,7 @@
 // The .cob parse and its validation, without GL.
 #include "common/files.h"
 #include "render/cob_reader.h"
+#include "tests/common/mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,18 @@ TEST(CobReader, TexturedFaceNeedsItsTextureVertices) {
     model = ParseCob(Replace(text, "ior 1", "ior 1\r\ntexture: 07red.png"));
     ASSERT_TRUE(model);
     EXPECT_FALSE(ValidateCobModel(*model));
+}
+
+// Damaged copies of the fixtures: the parse and the validation never throw and never read past
+// a list (the reader ASan group checks the second).
+TEST(CobReader, DamagedModelsAreParsedOrRefused) {
+    for (const char *file : {"square.cob", "group.cob"})
+        for (const std::string &bad : testing::Mutations(Fixture(file), 300)) {
+            std::optional<CobModel> model;
+            ASSERT_NO_THROW(model = ParseCob(bad)) << file;
+            if (model)
+                ValidateCobModel(*model);
+        }
 }
 
 TEST(CobReader, ReadsTheAssimpTestModels) {
