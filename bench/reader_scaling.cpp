@@ -173,14 +173,8 @@ void BM_ModelLongFace(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_KmlPolygon(benchmark::State &state) {
-    const std::string points = Repeat("10.5,50.25,1000 10.75,50.5,1000 ", state.range(0));
-    const std::string text =
-        "<kml><Document><Folder><name>A</name><Folder><name>B</name><Folder><name>C</name>"
-        "<Placemark><Polygon><outerBoundaryIs><LinearRing><coordinates>" +
-        points +
-        "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>"
-        "</Folder></Folder></Folder></Document></kml>";
+// Times the import of one KML text.
+void RunKml(benchmark::State &state, const std::string &text) {
     for (auto _ : state) {
         AirspaceCount = 0;
         Airspaces.assign(100, {});
@@ -192,23 +186,23 @@ void BM_KmlPolygon(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 
+// One polygon of many points.
+void BM_KmlPolygon(benchmark::State &state) {
+    RunKml(state, "<kml><Document><Folder><name>A</name><Folder><name>B</name><Folder><name>C"
+                  "</name><Placemark><Polygon><outerBoundaryIs><LinearRing><coordinates>" +
+                      Repeat("10.5,50.25,1000 10.75,50.5,1000 ", state.range(0)) +
+                      "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>"
+                      "</Folder></Folder></Folder></Document></kml>");
+}
+
 // Many small item folders, without names: each region's searches end at its folder.
 void BM_KmlItems(benchmark::State &state) {
     const std::string item =
         "<Folder><Placemark><Polygon><outerBoundaryIs><LinearRing><coordinates>10,50,1 11,50,1 "
         "11,51,1 10,50,1</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>"
         "</Folder>";
-    const std::string text =
-        "<kml><Folder><Folder>" + Repeat(item, state.range(0)) + "</Folder></Folder></kml>";
-    for (auto _ : state) {
-        AirspaceCount = 0;
-        Airspaces.assign(100, {});
-        AirspaceZones.assign(1, {});
-        AirspaceGroups.assign(1, {});
-        ParseAirspaceKmlText("Items", text);
-        benchmark::DoNotOptimize(AirspaceCount);
-    }
-    state.SetComplexityN(state.range(0));
+    RunKml(state,
+           "<kml><Folder><Folder>" + Repeat(item, state.range(0)) + "</Folder></Folder></kml>");
 }
 
 void Sizes(benchmark::internal::Benchmark *b) {
