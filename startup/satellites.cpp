@@ -53,6 +53,11 @@ double Num(const std::string &text) {
     return v;
 }
 
+// A whole number of a short field; 0 beyond the range of its type.
+int32_t Whole(double v) {
+    return std::fabs(v) < 2147483648.0 ? int32_t(v) : 0;
+}
+
 // Sign column, mantissa digits, signed exponent: " 12345-4" reads 0.12345e-4.
 double Exponent(const std::string &sign, const std::string &digits, const std::string &exp) {
     std::string s = Trim(sign);
@@ -98,8 +103,8 @@ bool ParseTleSet(const std::string &nameLine, const std::string &line1, const st
     s.MeanMotionDot = Num((sign == "-" ? "-0" : "0") + Trim(Cols(line1, 35, 43)));
     s.MeanMotionDDot = Exponent(Cols(line1, 45, 45), Cols(line1, 46, 50), Cols(line1, 51, 52));
     s.BStar = Exponent(Cols(line1, 54, 54), Cols(line1, 55, 59), Cols(line1, 60, 61));
-    s.EphemerisType = int32_t(Num(Cols(line1, 63, 63)));
-    s.ElementNumber = int32_t(Num(Cols(line1, 65, 68)));
+    s.EphemerisType = Whole(Num(Cols(line1, 63, 63)));
+    s.ElementNumber = Whole(Num(Cols(line1, 65, 68))); // "9e99" fits the four columns
     s.Inclination = Num(Cols(line2, 9, 16)) * kDegree;
     s.Node = Num(Cols(line2, 18, 25)) * kDegree;
     s.Eccentricity = Num("0." + Trim(Cols(line2, 27, 33)));
