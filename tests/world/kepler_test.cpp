@@ -141,7 +141,7 @@ double Bisected(double M, double e) {
 }
 
 TEST_F(KeplerTest, EccentricAnomalyIsTheExactSolution) {
-    // Published pairs (the former one-step values were 1.088694 and 1.534398).
+    // Exact values at M = 1 rad, and the circular orbit.
     struct Case {
         double e, M, E;
     };
