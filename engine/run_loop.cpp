@@ -87,7 +87,22 @@ bool Programme() {
     return true;
 }
 
+// The clock's reading after the step: one step past the current time rounded (halves up) to
+// the grid of the step in use.
+double StepEnd() {
+    return std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+}
+
+// The step chosen (TimeStep) while the forces and the integration run with the time the clock
+// advances. The two differ only in the step after a change of TimeStep, which lands on the new
+// grid; the vehicle and the bodies then move exactly as far in time as the clock.
+double gChosenStep = 0;
+
 bool Forces() {
+    gChosenStep = TimeStep;
+    const double length = StepEnd() - SimTime;
+    if (std::fabs(length - TimeStep) > 1e-6 * TimeStep)
+        TimeStep = length;
     ComputeForces();
     return true;
 }
@@ -103,6 +118,9 @@ bool LogLine() {
 
 bool Integration() {
     IntegrateStep();
+    if (gChosenStep > 0)
+        TimeStep = gChosenStep;
+    gChosenStep = 0;
     return true;
 }
 
@@ -413,7 +431,7 @@ void RecordGraphSample() {
 }
 
 void AdvanceTime() {
-    SimTime = std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+    SimTime = StepEnd();
     auto keep = [](BodyRecord &b) {
         b.PreviousDistance = b.Distance;
         b.PreviousRadialSpeed = b.RadialSpeed;

@@ -16,6 +16,7 @@
 #include "state/simulation.h"
 #include "state/views.h"
 #include "world/bodies.h"
+#include "world/kepler.h"
 
 #include <GL/gl.h>
 
@@ -30,18 +31,6 @@ constexpr double kPiD = std::numbers::pi;
 constexpr double kToDegrees = 180 / kPiD;
 
 } // namespace
-
-double SolveKepler(double M, double e) {
-    double E = M, previous = 0.05;
-    for (int i = 0; i < 1000; ++i) {
-        const double f = E - e * std::sin(E) - M;
-        if (std::fabs(f) < 1e-10 || f == previous)
-            break;
-        previous = f;
-        E -= f / (1 - e * std::cos(E));
-    }
-    return E;
-}
 
 std::array<double, 3> OrbitPosition(const BodyRecord &b, double t) {
     const double i = b.Inclination + b.InclinationRate * t;
