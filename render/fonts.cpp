@@ -6,6 +6,7 @@
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
 #include "render/frame_record.h"
+#include "render/label_batch.h"
 #include "render/view_windows.h"
 #include "startup/named_colours.h"
 #include "startup/status_note.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace tarvo {
 
@@ -69,6 +71,11 @@ PictureBox &OwnSource(PictureBox *&configured, std::unique_ptr<PictureBox> &own,
 }
 
 std::unique_ptr<PictureBox> OwnReportSource, OwnModelSource;
+
+std::unordered_map<int32_t, MarkerImage> &MarkerImages() {
+    static std::unordered_map<int32_t, MarkerImage> images;
+    return images;
+}
 
 int32_t Opaque(int32_t colour) {
     return static_cast<int32_t>(static_cast<uint32_t>(FromQColor(ToQColor(colour))) | 0xFF000000u);
@@ -244,6 +251,8 @@ void BuildFont(GLFont &font, PictureBox *source) {
 }
 
 void DeleteFont(GLFont &font) {
+    static uint32_t serial = 0;
+    font.Serial = ++serial;
     if (font.ListBase != 0)
         glDeleteLists(static_cast<GLuint>(font.ListBase), 256);
     if (font.Texture != 0) {
@@ -271,6 +280,7 @@ void InitFonts() {
 void DeleteFonts() {
     for (GLFont *font : {&MainGLFont, &ReportGLFont, &ModelGLFont})
         DeleteFont(*font);
+    ReleaseLabelImages();
 }
 
 void EnsureReportFont() {
@@ -327,7 +337,18 @@ int32_t BuildMarkerList(const int32_t *pixels, int32_t width, int32_t height, in
     glBitmap(1, 1, 0, 0, static_cast<float>(xMove), static_cast<float>(yMove), NoBits);
     glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glEndList();
+    MarkerImage &image = MarkerImages()[static_cast<int32_t>(list)];
+    image.Pixels.assign(pixels, pixels + static_cast<ptrdiff_t>(std::max(width, 0)) * std::max(height, 0));
+    image.Width = width;
+    image.Height = height;
+    image.XMove = xMove;
+    image.YMove = yMove;
     return static_cast<int32_t>(list);
+}
+
+const MarkerImage *FindMarkerImage(int32_t list) {
+    const auto it = MarkerImages().find(list);
+    return it == MarkerImages().end() ? nullptr : &it->second;
 }
 
 int32_t BuildLargeDotMarker(int32_t colour, int32_t xMove, int32_t yMove) {
@@ -355,6 +376,7 @@ void DeleteMarkers() {
                           &SmallRedDotMarker}) {
         if (*list != 0 && MainView.GLContext)
             glDeleteLists(static_cast<GLuint>(*list), 1);
+        MarkerImages().erase(*list);
         *list = 0;
     }
 }

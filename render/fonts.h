@@ -26,6 +26,8 @@ struct GLFont {
     // Bitmap mode: the tinted cells as the lists hold them, so that a line of text can go to GL
     // as one picture.
     std::vector<uint8_t> Strip;
+    // New with every build and deletion, so that images made from the cells know them stale.
+    uint32_t Serial = 0;
 };
 
 extern GLFont MainGLFont, ReportGLFont, ModelGLFont;
@@ -79,6 +81,13 @@ std::array<int32_t, 9> SmallDotPattern(int32_t colour);
 // 0 when GL gives no list.
 int32_t BuildMarkerList(const int32_t *pixels, int32_t width, int32_t height, int32_t xMove,
                         int32_t yMove);
+// The pixels and raster move of a marker list, for drawing it among a batch of labels; null for
+// a list BuildMarkerList did not make (or has been deleted).
+struct MarkerImage {
+    std::vector<int32_t> Pixels;
+    int32_t Width = 0, Height = 0, XMove = 0, YMove = 0;
+};
+const MarkerImage *FindMarkerImage(int32_t list);
 int32_t BuildLargeDotMarker(int32_t colour, int32_t xMove, int32_t yMove);
 int32_t BuildSmallDotMarker(int32_t colour, int32_t xMove, int32_t yMove);
 // Builds and deletes the five marker lists (while OpenGL runs).

@@ -6,6 +6,9 @@
 #include "platform/toolkit/picture_box.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/glyph_runs.h"
+#include "render/label_batch.h"
+#include "render/raster.h"
 #include "render/view_windows.h"
 #include "startup/names.h"
 #include "state/settings.h"
@@ -56,141 +59,10 @@ bool ReadRaster() {
 bool RasterNotHidden() {
     if (!ReadRaster())
         return false;
-    GLfloat depth = 1;
-    glReadPixels(static_cast<GLint>(std::floor(RasterPos[0])),
-                 static_cast<GLint>(std::floor(RasterPos[1])), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 &depth);
-    DepthSample = depth;
+    DepthSample = DepthAt(static_cast<int>(std::floor(RasterPos[0])),
+                          static_cast<int>(std::floor(RasterPos[1])));
     const float difference = DepthSample - RasterPos[2];
     return !(difference <= -0.0001f);
-}
-
-// The quads that the texture-mode lists of the bytes would draw, one GL_QUADS run per line:
-// under llvmpipe every list call is a draw of its own, which cost a label one draw per
-// character. The matrix moves as the lists move it (the advance after each line's run, and the
-// line break's pop, translate and push), so the vertices are the same numbers.
-void TexturedRun(const GLFont &font, const GLubyte *bytes, size_t count) {
-    const float h = static_cast<float>(font.LineHeight);
-    size_t i = 0;
-    while (i < count) {
-        float x = 0;
-        glBegin(GL_QUADS);
-        for (; i < count && bytes[i] != 13; ++i) {
-            const int c = bytes[i];
-            const int32_t w = font.Widths[static_cast<size_t>(c)];
-            if (w == 0)
-                continue;
-            GlyphQuad(c, x, w, font.CellWidth, h);
-            x += static_cast<float>(w);
-        }
-        glEnd();
-        if (x != 0)
-            glTranslatef(x, 0, 0);
-        if (i < count) { // the line break
-            glPopMatrix();
-            glTranslatef(0, h, 0);
-            glPushMatrix();
-            ++i;
-        }
-    }
-}
-
-// The pixels that the bitmap-mode lists of the bytes would draw, one glDrawPixels per line: each
-// cell goes where its list would put it, a later cell over an earlier one (only the transparent
-// columns past an advance overlap), and the raster position ends where the lists leave it.
-void BitmapRun(const GLFont &font, const GLubyte *bytes, size_t count) {
-    const size_t cw = static_cast<size_t>(font.CellWidth), h = static_cast<size_t>(font.LineHeight);
-    const size_t cellBytes = cw * h * 4;
-    if (font.Strip.size() < cellBytes * 256)
-        return;
-    static std::vector<uint8_t> line;
-    size_t i = 0;
-    while (i < count) {
-        size_t end = i;
-        while (end < count && bytes[end] != 13)
-            ++end;
-        const bool lineBreak = end < count;
-        const size_t last = lineBreak ? end + 1 : end; // the break's own (empty) cell is drawn too
-        size_t pen = 0;
-        for (size_t k = i; k + 1 < last; ++k)
-            pen += static_cast<size_t>(std::max(font.Widths[bytes[k]], 0));
-        const size_t width = pen + cw;
-        line.assign(width * h * 4, 0);
-        pen = 0;
-        for (size_t k = i; k < last; ++k) {
-            const uint8_t *cell = font.Strip.data() + bytes[k] * cellBytes;
-            for (size_t row = 0; row < h; ++row)
-                std::copy_n(cell + row * cw * 4, cw * 4, line.data() + (row * width + pen) * 4);
-            pen += static_cast<size_t>(std::max(font.Widths[bytes[k]], 0));
-        }
-        glDrawPixels(static_cast<GLsizei>(width), static_cast<GLsizei>(h), GL_RGBA,
-                     GL_UNSIGNED_BYTE, line.data());
-        glBitmap(1, 1, 0, 0, static_cast<float>(pen), 0, NoBits);
-        if (lineBreak) {
-            glPopAttrib();
-            glBitmap(1, 1, 0, 0, 0, -static_cast<float>(h), NoBits);
-            glPushAttrib(GL_CURRENT_BIT);
-        }
-        i = last;
-    }
-}
-
-// Draws the bytes in the font; a font that was never built draws nothing (its base 0 would run
-// whatever lists 0 to 255 are). Bitmap text calls the font's lists; the list base is set only
-// when it differs, and put back: the frame keeps the main font's.
-void CallText(const GLFont &font, const GLubyte *bytes, size_t count) {
-    if (font.ListBase == 0 || count == 0)
-        return;
-    if (FontTextures && font.Texture != 0 && font.CellWidth > 0) {
-        TexturedRun(font, bytes, count);
-        return;
-    }
-    if (!FontTextures && !font.Strip.empty()) {
-        BitmapRun(font, bytes, count);
-        return;
-    }
-    GLint base = 0;
-    glGetIntegerv(GL_LIST_BASE, &base);
-    if (base != font.ListBase)
-        glListBase(static_cast<GLuint>(font.ListBase));
-    glCallLists(static_cast<GLsizei>(count), GL_UNSIGNED_BYTE, bytes);
-    if (base != font.ListBase)
-        glListBase(static_cast<GLuint>(base));
-}
-
-void CallText(const GLFont &font, const std::string &ansi) {
-    CallText(font, reinterpret_cast<const GLubyte *>(ansi.data()), ansi.size());
-}
-
-// Framed text: the 2 px margin (code 9), the characters, the 1 px margin (code 8).
-void CallFramed(const GLFont &font, const std::string &ansi) {
-    std::string framed;
-    framed.reserve(ansi.size() + 2);
-    framed += '\x09';
-    framed += ansi;
-    framed += '\x08';
-    CallText(font, framed);
-}
-
-// Textured text: the window-pixel frame moved to (x, y), the inner push that the line-break
-// list pops back to, white and the font texture.
-void TexturedAt(const GLFont &font, float x, float y) {
-    glTranslatef(x, y, 0);
-    glPushMatrix();
-    glColor4ub(255, 255, 255, 255);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(font.Texture));
-    glEnable(GL_TEXTURE_2D);
-}
-
-void BeginTexturedText(const GLFont &font, float x, float y) {
-    BeginOverlay2D();
-    TexturedAt(font, x, y);
-}
-
-void EndTexturedText() {
-    glDisable(GL_TEXTURE_2D);
-    glPopMatrix();
-    EndOverlay2D();
 }
 
 // Bitmap text at overlay pixel (x, y): the raster position at the bottom of the first line and
@@ -241,10 +113,7 @@ void DrawOverlayWith(const GLFont &font, const QFont &face, const std::string &t
     } else {
         BeginBitmapOverlayText(font, x, y);
     }
-    if (framed)
-        CallFramed(font, ansi);
-    else
-        CallText(font, ansi);
+    CallText(font, framed ? FramedText(ansi) : ansi);
     if (textured) {
         glDisable(GL_TEXTURE_2D);
         glPopMatrix();
@@ -304,6 +173,59 @@ std::vector<WrapSegment> WrapTextLines(const std::string &ansi,
     return lines;
 }
 
+namespace {
+
+// The pixel-frame origin of texture-mode text from a raster position (y down).
+std::array<float, 2> TexturedOrigin(const std::array<float, 4> &pos, int32_t dx, int32_t dy,
+                                    int32_t half) {
+    return {std::floor(pos[0] + 0.5f) + static_cast<float>(dx),
+            static_cast<float>(FrameHeight) - std::floor(pos[1] + 0.5f) +
+                static_cast<float>(dy - half - 1)};
+}
+
+// DrawText3DFont inside a batch: what GL would do computed from the raster position in single
+// precision, as glBitmap moves it, and collected.
+void BatchText3D(const GLFont &font, const std::string &ansi, int32_t dx, int32_t dy,
+                 int32_t markerList) {
+    GLint valid = 0;
+    glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    if (valid == 0)
+        return; // GL ignores what is drawn there
+    std::array<float, 4> pos{};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, pos.data());
+    if (markerList != 0) {
+        if (const MarkerImage *m = FindMarkerImage(markerList);
+            m && BatchMarker(markerList, pos[0], pos[1])) {
+            pos[0] += static_cast<float>(m->XMove);
+            pos[1] += static_cast<float>(m->YMove);
+        } else {
+            DrawBetweenLabels();
+            glCallList(static_cast<GLuint>(markerList));
+            glGetFloatv(GL_CURRENT_RASTER_POSITION, pos.data());
+        }
+    }
+    const std::string framed = FramedText(ansi);
+    const int32_t half = font.LineHeight / 2;
+    if (FontTextures) {
+        RasterValid = valid;
+        RasterPos = pos;
+        const auto [tx, ty] = TexturedOrigin(pos, dx, dy, half);
+        BatchTexturedText(font, framed, tx, ty);
+        return;
+    }
+    const float x = pos[0] + static_cast<float>(dx);
+    const float y = pos[1] + static_cast<float>(-dy - half);
+    if (!BatchBitmapText(font, framed, x, y)) {
+        DrawBetweenLabels();
+        glBitmap(1, 1, 0, 0, static_cast<float>(dx), static_cast<float>(-dy - half), NoBits);
+        glPushAttrib(GL_CURRENT_BIT);
+        CallText(font, framed);
+        glPopAttrib();
+    }
+}
+
+} // namespace
+
 void DrawText3DFont(const GLFont &font, const std::string &text, double x, double y, double z,
                     int32_t dx, int32_t dy, int32_t markerList, int32_t mode) {
     if (mode != 0) {
@@ -311,25 +233,27 @@ void DrawText3DFont(const GLFont &font, const std::string &text, double x, doubl
         if (mode == 1 && !IsRasterVisible())
             return;
     }
+    const std::string ansi = Utf8ToCp1252(text);
+    if (Batching()) {
+        BatchText3D(font, ansi, dx, dy, markerList);
+        return;
+    }
     if (markerList != 0)
         glCallList(static_cast<GLuint>(markerList));
-    const std::string ansi = Utf8ToCp1252(text);
     const int32_t half = font.LineHeight / 2;
     if (FontTextures) {
         // Read after the marker, as the bitmap path starts from where the marker left it.
         if (!ReadRaster())
             return;
-        const float tx = std::floor(RasterPos[0] + 0.5f) + static_cast<float>(dx);
-        const float ty = static_cast<float>(FrameHeight) - std::floor(RasterPos[1] + 0.5f) +
-                         static_cast<float>(dy - half - 1);
+        const auto [tx, ty] = TexturedOrigin(RasterPos, dx, dy, half);
         BeginTexturedText(font, tx, ty);
-        CallFramed(font, ansi);
+        CallText(font, FramedText(ansi));
         EndTexturedText();
         return;
     }
     glBitmap(1, 1, 0, 0, static_cast<float>(dx), static_cast<float>(-dy - half), NoBits);
     glPushAttrib(GL_CURRENT_BIT);
-    CallFramed(font, ansi);
+    CallText(font, FramedText(ansi));
     glPopAttrib();
 }
 

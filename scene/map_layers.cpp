@@ -4,6 +4,7 @@
 #include "render/body_textures.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/selection.h"
 #include "scene/body_frames.h"
@@ -25,6 +26,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace tarvo {
 
@@ -292,6 +294,10 @@ void AirspaceLabels(bool flat, bool altitude, bool near) {
             DrawAirspaceLabel(Airspaces[size_t(i)], altitude);
     };
     DrawnObject.Kind = ObjectAirspace;
+    // The flat view records its points without a depth test: nothing to batch there.
+    std::optional<LabelBatch> batch;
+    if (!flat)
+        batch.emplace();
     if (Layer(MapFlags::Airspaces) && Layer(MapFlags::AirspacesLabels) &&
         Tool(ToolFlags::Airways) && near && LabelsFlag())
         for (int32_t i : FilteredAirspaces())
@@ -344,17 +350,19 @@ void Places(const PlaceLayer &layer, bool flat) {
             DrawPlaceLabel(layer.list[size_t(i)]);
     };
     DrawnObject.Kind = layer.kind;
-    if (layer.shown) {
-        if (layer.labelled) {
+    if (layer.shown && !layer.labelled)
+        PlacePoints(layer, flat);
+    {
+        std::optional<LabelBatch> batch;
+        if (!flat)
+            batch.emplace();
+        if (layer.shown && layer.labelled)
             for (int32_t i = 0; i < count; ++i)
                 if (!IsSelected(layer.kind, i) && layer.passes(layer.list[size_t(i)]))
                     label(i);
-        } else {
-            PlacePoints(layer, flat);
-        }
+        if (Selected.Kind == layer.kind && Selected.Index >= 0 && Selected.Index < count)
+            label(Selected.Index);
     }
-    if (Selected.Kind == layer.kind && Selected.Index >= 0 && Selected.Index < count)
-        label(Selected.Index);
     DrawnObject.Kind = 0;
 }
 

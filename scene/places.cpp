@@ -5,6 +5,7 @@
 #include "engine/catalogue_refs.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/selection.h"
 #include "scene/body_frames.h"
@@ -41,8 +42,7 @@ bool IsSelected(int32_t kind, int32_t index) {
 }
 
 void CallMarker(int32_t list) {
-    if (list != 0)
-        glCallList(static_cast<GLuint>(list));
+    DrawMarker(list);
 }
 
 bool InfoLabelOn() {
@@ -121,6 +121,7 @@ void DrawLocation(const PlaceRecord &location, bool labels) {
 }
 
 void DrawLocations(bool labels) {
+    const LabelBatch batch;
     const int32_t count = UsableCount(Locations, LocationCount);
     if (TargetCount > 0) {
         for (int32_t i : TargetIndices(ObjectLocation, count)) {

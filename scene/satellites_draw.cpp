@@ -5,6 +5,7 @@
 #include "engine/catalogue_refs.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/selection.h"
 #include "scene/places.h"
@@ -34,10 +35,12 @@ double Now() {
 }
 
 
-// Depth testing switched on for one drawing, or left as found when `on` is false.
+// Depth testing switched on for one drawing, or left as found when `on` is false; the labels
+// collected so far go first.
 class DepthTest {
 public:
     explicit DepthTest(bool on) : was_(glIsEnabled(GL_DEPTH_TEST)) {
+        DrawBetweenLabels();
         if (on)
             glEnable(GL_DEPTH_TEST);
     }
@@ -121,6 +124,7 @@ std::vector<int32_t> SatellitesToDraw() {
 
 void DrawSatellites(bool labels, bool orbits) {
     if (labels || orbits) {
+        const LabelBatch batch;
         for (int32_t i : SatellitesToDraw()) {
             DrawnObject.Index = i;
             DrawSatellite(Satellites[size_t(i)], labels, orbits, false);

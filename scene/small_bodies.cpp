@@ -5,6 +5,7 @@
 #include "render/fonts.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/selection.h"
 #include "scene/places.h"
@@ -25,10 +26,12 @@ namespace tarvo {
 namespace {
 
 
-// Depth testing for points and lines unless the option shows hidden ones.
+// Depth testing for points and lines unless the option shows hidden ones; the labels collected
+// so far go first.
 class DepthUnless {
 public:
     explicit DepthUnless(int32_t bit) : on_(!Tool(bit)) {
+        DrawBetweenLabels();
         if (on_)
             glEnable(GL_DEPTH_TEST);
     }
@@ -142,6 +145,7 @@ void DrawFamily(const Family &f, bool labels, bool orbits) {
     const int32_t count =
         std::min<int32_t>(*f.count, static_cast<int32_t>(f.list->size()));
     if (labels || orbits || count <= f.pointThreshold) {
+        const LabelBatch batch;
         for (int32_t i = count - 1; i >= 0; --i) {
             DrawnObject.Index = i;
             const SmallBodyRecord &b = (*f.list)[static_cast<size_t>(i)];
@@ -221,6 +225,7 @@ void DrawSmallBody(const SmallBodyRecord &body, double time, bool labels, bool o
     }
     const double distance = std::hypot(x, y, z);
     if (distance <= AsteroidDistance) {
+        DrawBetweenLabels();
         glEnable(GL_DEPTH_TEST);
         SetColour(ColorAsteroidLine);
         glBegin(GL_LINE_STRIP);
@@ -242,8 +247,7 @@ void DrawSmallBody(const SmallBodyRecord &body, double time, bool labels, bool o
     if (!visible)
         return;
     if (!labels) {
-        if (marker != 0)
-            glCallList(static_cast<GLuint>(marker));
+        DrawMarker(marker);
         return;
     }
     std::string text = body.Name;

@@ -2,6 +2,7 @@
 
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/models.h"
 #include "render/selection.h"
@@ -160,6 +161,7 @@ void StarLabel(int32_t index) {
 } // namespace
 
 void DrawStarLabels() {
+    const LabelBatch batch;
     glPushMatrix();
     glTranslated(Sun.X, Sun.Y, Sun.Z);
     for (int32_t i = Usable(TrackerStars, TrackerStarCount) - 1; i >= 0; --i) {

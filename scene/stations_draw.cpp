@@ -5,6 +5,7 @@
 #include "engine/catalogue_refs.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/selection.h"
 #include "scene/places.h"
@@ -50,6 +51,7 @@ void DrawRadioStation(const PlaceRecord &station, bool labels) {
     double distance = 0, elevation = 0, x = 0, y = 0, z = 0;
     const bool sees = GeodeticToBodyXYZ(station, distance, elevation, x, y, z, 0);
     if (sees) {
+        DrawBetweenLabels();
         glEnable(GL_DEPTH_TEST);
         SetColour(ColorStationLine);
         glBegin(GL_LINES);
@@ -95,6 +97,7 @@ void DrawRadioStationFlat(const PlaceRecord &station, bool labels) {
 }
 
 void DrawRadioStations(bool labels) {
+    const LabelBatch batch;
     for (int32_t i : StationsToDraw()) {
         DrawnObject.Index = i;
         DrawRadioStation(Stations[size_t(i)], labels);

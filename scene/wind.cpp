@@ -5,6 +5,7 @@
 #include "common/vector_math.h"
 #include "render/frame_record.h"
 #include "render/gl_record.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "scene/atmosphere_layers.h"
 #include "scene/body_frames.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace tarvo {
 namespace {
@@ -121,6 +123,10 @@ void DrawWindLabels(bool flat, int32_t level, int32_t step) {
         return;
     if (!flat)
         glDisable(GL_DEPTH_TEST);
+    // The flat view tests nothing: only the globe's labels go as a batch.
+    std::optional<LabelBatch> batch;
+    if (!flat)
+        batch.emplace();
     const int32_t d = WindLabelSpacing(FrameDistance), reach = 5 * d;
     int32_t r0 = 0, c0 = 0;
     SpacecraftCell(r0, c0);
@@ -145,6 +151,7 @@ void DrawWindLabels(bool flat, int32_t level, int32_t step) {
             DrawText3D(WindLabel(speed, WindDirection(a.u, a.v)), 0, 0, 0, 7, -3, 0, 0);
         }
     }
+    batch.reset();
     if (!flat)
         glEnable(GL_DEPTH_TEST);
 }

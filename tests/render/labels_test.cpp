@@ -5,6 +5,7 @@
 #include "pixel_box.h"
 #include "platform/toolkit/colour.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/raster.h"
 #include "render/selection.h"
@@ -21,6 +22,7 @@
 #include <QFont>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,30 @@ TEST(PickNearestTest, CatchSquareAndNearestWins) {
     EXPECT_EQ(Selected.Kind, 0);
 }
 
+// MainGLFont built anew from 16 px Liberation Sans, white ink on the back colour, in the font
+// mode given.
+void BuildTestFont(bool textures, uint32_t back) {
+    QFont face(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(16);
+    FontTextures = textures;
+    MainGLFont = GLFont{};
+    MainGLFont.BackColor = static_cast<int32_t>(back);
+    BuildFont(MainGLFont, face, RGB(255, 255, 255));
+}
+
+// A quad over window pixels (x0, y0) - (x1, y1) at z0 along its left edge and z1 along its
+// right one, drawn with depth writes in the current colour.
+void DepthQuad(float x0, float y0, float x1, float y1, float z0, float z1) {
+    glEnable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    glVertex3f(x0, y0, z0);
+    glVertex3f(x1, y0, z1);
+    glVertex3f(x1, y1, z1);
+    glVertex3f(x0, y1, z0);
+    glEnd();
+    glDisable(GL_DEPTH_TEST);
+}
+
 // A 320 x 240 view with a window-pixel orthographic frame (depth (z + 1) / 2, so z 0 is depth
 // 0.5) and a quad at z 0 over the left half.
 class LabelsGL : public ::testing::TestWithParam<int32_t> {
@@ -146,15 +172,8 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClearDepth(1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
         glColor3f(0.2f, 0.2f, 0.2f);
-        glBegin(GL_QUADS);
-        glVertex3f(0, 0, 0);
-        glVertex3f(160, 0, 0);
-        glVertex3f(160, 240, 0);
-        glVertex3f(0, 240, 0);
-        glEnd();
-        glDisable(GL_DEPTH_TEST);
+        DepthQuad(0, 0, 160, 240, 0, 0);
         glReadBuffer(GL_BACK);
         FrameHeight = h;
         FramePixelMatrix = MainView.PixelMatrix;
@@ -272,6 +291,14 @@ TEST_P(LabelsGL, BodyMarkerOnlyForAFarBody) {
     MainGLFont = savedFont;
 }
 
+// The whole back buffer, four bytes a pixel.
+std::vector<uint8_t> FramePixels() {
+    glFinish();
+    std::vector<uint8_t> px(static_cast<size_t>(MainView.Width) * MainView.Height * 4);
+    glReadPixels(0, 0, MainView.Width, MainView.Height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
 // The box of the pixels in the green back band of a label.
 std::array<int, 4> GreenBox() {
     return test::ChannelBox(MainView.Width, MainView.Height, 1);
@@ -280,15 +307,10 @@ std::array<int, 4> GreenBox() {
 TEST_P(LabelsGL, LabelStartsRightOfThePointCentredOnItsRowInBothFontModes) {
     RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
     const GLFont savedFont = MainGLFont;
-    QFont face(QStringLiteral("Liberation Sans"));
-    face.setPixelSize(16);
     std::array<std::array<int, 4>, 2> boxes{};
     for (const bool textures : {false, true}) {
         SCOPED_TRACE(textures);
-        FontTextures = textures;
-        MainGLFont = GLFont{};
-        MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
-        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        BuildTestFont(textures, 0xFF00FF00u);
         ASSERT_NE(MainGLFont.ListBase, 0);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -308,10 +330,7 @@ TEST_P(LabelsGL, LabelStartsRightOfThePointCentredOnItsRowInBothFontModes) {
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(boxes[0][i], boxes[1][i], 1) << i;
     // Behind the quad nothing is drawn in mode 1.
-    FontTextures = false;
-    MainGLFont = GLFont{};
-    MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
-    BuildFont(MainGLFont, face, RGB(255, 255, 255));
+    BuildTestFont(false, 0xFF00FF00u);
     glClear(GL_COLOR_BUFFER_BIT);
     DrawText3D("Io", 100, 120, EyeZFor(0.0002f), 7, -3, 0, 1);
     EXPECT_EQ(GreenBox()[1], -1);
@@ -334,14 +353,9 @@ std::vector<uint8_t> InkAround(int x, int y) {
 TEST_P(LabelsGL, FirstGlyphOfALabelIsItsOwnCharacter) {
     RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
     const GLFont savedFont = MainGLFont;
-    QFont face(QStringLiteral("Liberation Sans"));
-    face.setPixelSize(16);
     for (const bool textures : {false, true}) {
         SCOPED_TRACE(textures);
-        FontTextures = textures;
-        MainGLFont = GLFont{};
-        MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
-        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        BuildTestFont(textures, 0xFF00FF00u);
         ASSERT_NE(MainGLFont.ListBase, 0);
         glListBase(0);
         glEnable(GL_BLEND);
@@ -369,15 +383,6 @@ TEST_P(LabelsGL, FirstGlyphOfALabelIsItsOwnCharacter) {
 // font's lists draw, line breaks, margins and zero-width codes included, in both modes.
 TEST_P(LabelsGL, TextDrawsThePixelsOfTheFontLists) {
     const GLFont savedFont = MainGLFont;
-    QFont face(QStringLiteral("Liberation Sans"));
-    face.setPixelSize(16);
-    const int w = MainView.Width, h = MainView.Height;
-    auto frame = [&] {
-        glFinish();
-        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        return px;
-    };
     // What the lists draw for the bytes from overlay pixel (x, y), as the text routines set up.
     auto lists = [&](const std::string &bytes, int x, int y) {
         glPushMatrix();
@@ -403,10 +408,7 @@ TEST_P(LabelsGL, TextDrawsThePixelsOfTheFontLists) {
     };
     for (const bool textures : {false, true}) {
         SCOPED_TRACE(textures);
-        FontTextures = textures;
-        MainGLFont = GLFont{};
-        MainGLFont.BackColor = static_cast<int32_t>(0xA000FF00u);
-        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        BuildTestFont(textures, 0xA000FF00u);
         ASSERT_NE(MainGLFont.ListBase, 0);
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(FramePixelMatrix.data());
@@ -427,13 +429,13 @@ TEST_P(LabelsGL, TextDrawsThePixelsOfTheFontLists) {
             glClearColor(0.1f, 0.1f, 0.4f, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             lists(c.asLists, 30, 40);
-            const std::vector<uint8_t> expected = frame();
+            const std::vector<uint8_t> expected = FramePixels();
             glClear(GL_COLOR_BUFFER_BIT);
             if (c.wrapped)
                 DrawWrappedText(c.drawn, MainGLFont, 30, 40, 1);
             else
                 DrawOverlayText(c.drawn, 30, 40, 0, false, false);
-            EXPECT_TRUE(frame() == expected);
+            EXPECT_TRUE(FramePixels() == expected);
         }
         glDisable(GL_BLEND);
         DeleteFont(MainGLFont);
@@ -442,17 +444,219 @@ TEST_P(LabelsGL, TextDrawsThePixelsOfTheFontLists) {
     MainGLFont = savedFont;
 }
 
+// A slope across the view, so that every pixel holds a depth of its own, from z -0.8 at the left
+// edge to 0.8 at the right; the quad of the fixture's frame is not drawn.
+void DrawSlope() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(0.2f, 0.3f, 0.2f);
+    DepthQuad(0, 0, 320, 240, -0.8f, 0.8f);
+}
+
+float SlopeZ(float x) {
+    return -0.8f + 1.6f * x / 320;
+}
+
+// Inside a batch the tests read a copy of the depth buffer; each answer, raster position, depth
+// sample and the pick must be those of the test that reads its own pixel, also where something
+// writes depth between the tests.
+TEST_P(LabelsGL, BatchedVisibilityTestsAnswerAsTheirOwnDepthReads) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    struct Answer {
+        bool visible;
+        std::array<float, 4> position;
+        float depth;
+        bool operator==(const Answer &) const = default;
+    };
+    enum class Between { Nothing, DepthWriteAfterDrawBetween, DepthTestOnThroughout };
+    // Points over the view and past its edges, a little in front of the slope, on it and a
+    // little behind it (within and beyond the 0.0001 of the test).
+    const float offsets[] = {-0.05f, -0.0001f, 0, 0.00015f, 0.0005f, 0.05f};
+    struct Point {
+        float x, y, z;
+    };
+    std::vector<Point> points;
+    for (int i = 0; i < 600; ++i) {
+        const float x = std::fmod(static_cast<float>(i) * 7.31f, 330.0f) - 5;
+        const float y = std::fmod(static_cast<float>(i) * 3.77f, 250.0f) - 5;
+        points.push_back({x, y, SlopeZ(x) + offsets[i % 6]});
+    }
+    points.push_back({320, 120, 0.8f}); // on the right edge of the view
+    auto run = [&](bool batched, Between between) {
+        DrawSlope();
+        Picking = -1;
+        MouseDownX = 31; // away from the disc
+        MouseDownY = 201;
+        PickDistance = 1e38f;
+        Selected = {};
+        std::vector<Answer> answers;
+        {
+            std::optional<LabelBatch> batch;
+            if (batched)
+                batch.emplace();
+            if (between == Between::DepthTestOnThroughout)
+                glEnable(GL_DEPTH_TEST);
+            for (size_t i = 0; i < points.size(); ++i) {
+                if (i == points.size() / 2 && between != Between::Nothing) {
+                    // A disc in front of the slope over the middle of the view.
+                    if (between == Between::DepthWriteAfterDrawBetween)
+                        DrawBetweenLabels();
+                    glEnable(GL_DEPTH_TEST);
+                    glColor3f(0.5f, 0.2f, 0.2f);
+                    glBegin(GL_TRIANGLE_FAN);
+                    for (int k = 0; k < 32; ++k) {
+                        const double a = k * 2 * 3.14159265358979 / 32;
+                        glVertex3d(160 + 70 * std::cos(a), 120 + 70 * std::sin(a), -0.9);
+                    }
+                    glEnd();
+                    if (between == Between::DepthWriteAfterDrawBetween)
+                        glDisable(GL_DEPTH_TEST);
+                }
+                DrawnObject = {ObjectCity, static_cast<int32_t>(i)};
+                glRasterPos3f(points[i].x, points[i].y, points[i].z);
+                const bool visible = IsRasterVisible();
+                // An invalid position leaves the last values read.
+                if (RasterValid)
+                    answers.push_back({visible, RasterPos, DepthSample});
+                else
+                    answers.push_back({visible, {}, 0});
+            }
+            glDisable(GL_DEPTH_TEST);
+        }
+        Picking = 0;
+        answers.push_back({Selected.Kind == ObjectCity, {static_cast<float>(Selected.Index),
+                                                          PickDistance, 0, 0}, 0});
+        return answers;
+    };
+    for (const Between between : {Between::Nothing, Between::DepthWriteAfterDrawBetween,
+                                  Between::DepthTestOnThroughout}) {
+        SCOPED_TRACE(static_cast<int>(between));
+        const std::vector<Answer> own = run(false, between), batched = run(true, between);
+        ASSERT_EQ(own.size(), batched.size());
+        size_t visible = 0, hidden = 0;
+        for (size_t i = 0; i < own.size(); ++i) {
+            EXPECT_TRUE(own[i] == batched[i]) << "point " << i;
+            (own[i].visible ? visible : hidden) += 1;
+        }
+        // The scene holds both kinds, and the pick found a point.
+        EXPECT_GT(visible, 100u);
+        EXPECT_GT(hidden, 100u);
+        EXPECT_TRUE(own.back().visible);
+    }
+}
+
+// The labels of a batch draw the pixels that the same labels draw one by one, in both font
+// modes: markers, margins, line breaks, labels hidden behind the quad, labels across the
+// window's edges, positions on whole pixels and between them (a pixel's half among them, where
+// glDrawPixels itself is used), a change of blending between two labels and a depth-writing
+// drawing between two others. Drawn a second time, the kept images give the same pixels.
+TEST_P(LabelsGL, BatchedLabelsDrawThePixelsOfLabelByLabel) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    ASSERT_NE(GreenDotMarker, 0);
+    ASSERT_NE(SmallGreenDotMarker, 0);
+    const GLFont savedFont = MainGLFont;
+    struct Label {
+        float x, y, z;
+        std::string text;
+        int32_t marker;
+    };
+    std::vector<Label> labels;
+    const float fractions[] = {0, 0.25f, 0.5f, 0.5f + 1.0f / 1024, 0.4999f, 0.75f, 0.995f};
+    for (int i = 0; i < 140; ++i) {
+        const float fx = fractions[i % 7], fy = fractions[(i / 7) % 7];
+        const float x = static_cast<float>((i * 37) % 330) - 5 + fx;
+        const float y = static_cast<float>((i * 53) % 250) - 5 + fy;
+        std::string text = "Place " + std::to_string(i);
+        if (i % 5 == 0)
+            text += "\x08\r\x08" + std::to_string(i * 13) + " km";
+        if (i % 11 == 0)
+            text = "Z\xC3\xBCrich"; // Zürich
+        const int32_t marker = i % 3 == 0 ? GreenDotMarker : i % 3 == 1 ? SmallGreenDotMarker : 0;
+        // Every fourth behind the quad's depth: hidden over the left half.
+        labels.push_back({x, y, i % 4 == 0 ? 0.5f : -0.5f, text, marker});
+    }
+    enum class Step { Plain, BlendOffHalfway, DepthDrawingHalfway };
+    auto draw = [&](bool batched, Step step) {
+        glClearColor(0.1f, 0.1f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glColor3f(0.2f, 0.2f, 0.2f);
+        DepthQuad(0, 0, 160, 240, 0, 0);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        {
+            std::optional<LabelBatch> batch;
+            if (batched)
+                batch.emplace();
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const Label &l = labels[i];
+                if (i == labels.size() / 2 && step == Step::BlendOffHalfway)
+                    glDisable(GL_BLEND);
+                if (i == labels.size() / 2 && step == Step::DepthDrawingHalfway) {
+                    DrawBetweenLabels();
+                    glColor3f(0.6f, 0.3f, 0.1f);
+                    DepthQuad(200, 60, 300, 180, -0.9f, -0.9f);
+                }
+                glRasterPos3f(l.x, l.y, l.z);
+                if (!IsRasterVisible())
+                    continue;
+                if (i % 13 == 0)
+                    DrawMarker(l.marker); // a point without its name
+                else
+                    DrawText3D(l.text, l.x, l.y, l.z, 7, -3, l.marker, 0);
+            }
+        }
+        glDisable(GL_BLEND);
+        glClearColor(0, 0, 0, 1);
+        return FramePixels();
+    };
+    for (const bool textures : {false, true}) {
+        SCOPED_TRACE(textures);
+        BuildTestFont(textures, 0xA000FF00u);
+        ASSERT_NE(MainGLFont.ListBase, 0);
+        for (const Step step : {Step::Plain, Step::BlendOffHalfway, Step::DepthDrawingHalfway}) {
+            SCOPED_TRACE(static_cast<int>(step));
+            const std::vector<uint8_t> one = draw(false, step);
+            EXPECT_TRUE(draw(true, step) == one);
+            EXPECT_TRUE(draw(true, step) == one);
+        }
+        DeleteFont(MainGLFont);
+    }
+    MainGLFont = savedFont;
+}
+
+// A font built again in other colours draws its own pixels in a batch, not the images kept from
+// the font before.
+TEST_P(LabelsGL, KeptLabelImagesFollowTheFontsColours) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    const GLFont savedFont = MainGLFont;
+    auto draw = [&](bool batched) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        std::optional<LabelBatch> batch;
+        if (batched)
+            batch.emplace();
+        DrawText3D("Mars", 200, 120, -0.5, 7, -3, 0, 1);
+        batch.reset();
+        return FramePixels();
+    };
+    std::vector<std::vector<uint8_t>> frames;
+    for (const uint32_t back : {0xFF00FF00u, 0xFFFF0000u}) {
+        if (!frames.empty())
+            DeleteFont(MainGLFont);
+        BuildTestFont(false, back);
+        ASSERT_NE(MainGLFont.ListBase, 0);
+        frames.push_back(draw(true));
+        EXPECT_TRUE(frames.back() == draw(false));
+    }
+    EXPECT_FALSE(frames[0] == frames[1]);
+    DeleteFont(MainGLFont);
+    MainGLFont = savedFont;
+}
+
 TEST_P(LabelsGL, GhostLabelIsTheNameAndAnApostropheAtTheEndOfTheMission) {
     RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
     PlanetsFolder = TARVO_SOURCE_DIR "/tests/render/no-body-files/"; // the built-in data
     LoadPlanets(0);
     const GLFont savedFont = MainGLFont;
-    QFont face(QStringLiteral("Liberation Sans"));
-    face.setPixelSize(16);
-    FontTextures = false;
-    MainGLFont = GLFont{};
-    MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
-    BuildFont(MainGLFont, face, RGB(255, 255, 255));
+    BuildTestFont(false, 0xFF00FF00u);
     // The offset that brings Jupiter's place at the end of the mission to pixel (200, 120).
     double x = 0, y = 0, z = 0;
     BodyPositionAt(Jupiter, (CalcMissionTime + LaunchTime) / 86400, x, y, z);
@@ -474,15 +678,10 @@ TEST_P(LabelsGL, GhostLabelIsTheNameAndAnApostropheAtTheEndOfTheMission) {
 
 TEST_P(LabelsGL, OverlayTextAtItsTopLeftCornerAndWrappedLinesBelow) {
     const GLFont savedFont = MainGLFont;
-    QFont face(QStringLiteral("Liberation Sans"));
-    face.setPixelSize(16);
     const int h = MainView.Height;
     for (const bool textures : {false, true}) {
         SCOPED_TRACE(textures);
-        FontTextures = textures;
-        MainGLFont = GLFont{};
-        MainGLFont.BackColor = static_cast<int32_t>(0xFF00FF00u);
-        BuildFont(MainGLFont, face, RGB(255, 255, 255));
+        BuildTestFont(textures, 0xFF00FF00u);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         const auto projection = test::GlMatrix(GL_PROJECTION_MATRIX);
