@@ -1,6 +1,8 @@
 // The program as a new user meets it: build/Tarvo in an empty HOME under openbox asks for the
 // shortcuts, writes both entries on OK, and Esc + OK ends it with status 0 and its settings
-// file written, leaving no splash program behind. Driven through xdotool's XTEST keys.
+// file written, leaving no splash program behind. Driven through xdotool's XTEST keys; only the
+// windows and processes of the program the test started are looked at, so another copy may run
+// on the same display and machine.
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +15,27 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tarvo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The windows titled exactly title, as xdotool lists them.
-QStringList WindowsNamed(const QString &title) {
+// The visible windows of the process pid titled exactly title, as xdotool lists them; another
+// copy of the program on the same display is not seen.
+QStringList WindowsNamed(const QString &title, qint64 pid) {
     QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    p.start("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                        "^" + title + "$"});
     p.waitForFinished(3000);
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -66,8 +76,43 @@ bool EndedWithin15s(QProcess &program) {
     return false;
 }
 
-int SplashProcesses() {
-    return std::system("pgrep -x Splash >/dev/null") == 0 ? 1 : 0;
+// The test adopts the orphans of the program it starts (a child subreaper), so that a splash
+// program that outlives it becomes the test's own child, and no other process on the machine
+// is looked at.
+struct AdoptOrphans {
+    AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+};
+
+// Splash programs still running among the test's children (the adopted orphans of the program
+// it started), which are ended; the remains of ended ones are reaped, not counted.
+int SplashesLeftBehind() {
+    int running = 0;
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), {});
+        // "pid (comm) state ppid ...": the command name may hold blanks, so from the last ")".
+        const size_t from = stat.find('('), to = stat.rfind(')');
+        if (from == std::string::npos || to == std::string::npos || to + 4 > stat.size())
+            continue;
+        std::istringstream rest(stat.substr(to + 2));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (stat.substr(from + 1, to - from - 1) != "Splash" || ppid != getpid())
+            continue;
+        const pid_t pid = std::stoi(name);
+        if (state != 'Z') {
+            ++running;
+            kill(pid, SIGKILL);
+        }
+        waitpid(pid, nullptr, 0);
+    }
+    return running;
 }
 
 TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
@@ -85,6 +130,7 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
     if (fs::exists(ini))
         fs::rename(ini, kept); // the first start is one without a settings file
 
+    AdoptOrphans adopt;
     QProcess tarvo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(home.string()));
@@ -96,10 +142,11 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
     tarvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tarvo.start(QString::fromStdString(program.string()), {});
     ASSERT_TRUE(tarvo.waitForStarted());
+    const auto Named = [&](const QString &title) { return WindowsNamed(title, tarvo.processId()); };
 
     // The shortcut question is a message box titled with the program title.
     QStringList box;
-    EXPECT_TRUE(Wait([&] { return !(box = WindowsNamed("Tarvo2.0")).isEmpty(); }, 15000));
+    EXPECT_TRUE(Wait([&] { return !(box = Named("Tarvo2.0")).isEmpty(); }, 15000));
     if (!box.isEmpty())
         Key(box.first(), "Return");
     const fs::path desktop = home / "Desktop" / "Tarvo2.0.desktop";
@@ -110,7 +157,7 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
 
     // The main window, then Esc and OK on "Exit Tarvo2.0?".
     QStringList main;
-    EXPECT_TRUE(Wait([&] { return !(main = WindowsNamed("Tarvo")).isEmpty(); }, 20000));
+    EXPECT_TRUE(Wait([&] { return !(main = Named("Tarvo")).isEmpty(); }, 20000));
     QThread::msleep(1500); // the intro fades out
     if (!main.isEmpty()) {
         // Without settings the main window is maximised without a frame: the whole screen.
@@ -118,14 +165,14 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
         EXPECT_EQ(WindowGeometry(main.first()), screen);
 
         Key(main.first(), "Escape");
-        if (Wait([&] { return !(box = WindowsNamed("Tarvo2.0")).isEmpty(); }, 5000))
+        if (Wait([&] { return !(box = Named("Tarvo2.0")).isEmpty(); }, 5000))
             Key(box.first(), "Return");
     }
     const bool ended = EndedWithin15s(tarvo);
     EXPECT_TRUE(ended);
     EXPECT_EQ(tarvo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tarvo.exitCode(), 0);
-    EXPECT_EQ(SplashProcesses(), 0);
+    EXPECT_EQ(SplashesLeftBehind(), 0);
     EXPECT_TRUE(fs::exists(ini));
 
     fs::remove(ini);
@@ -152,8 +199,9 @@ TEST(Program, AQuietStartStillWritesEveryStatusTextToStandardErrorOnce) {
     // Test mode: no shortcut offer and no exit question; nothing is saved.
     tarvo.start(QString::fromStdString(program.string()), {"quiet", "test", "nosave"});
     ASSERT_TRUE(tarvo.waitForStarted());
+    const auto Named = [&](const QString &title) { return WindowsNamed(title, tarvo.processId()); };
     QStringList main;
-    EXPECT_TRUE(Wait([&] { return !(main = WindowsNamed("Tarvo")).isEmpty(); }, 20000));
+    EXPECT_TRUE(Wait([&] { return !(main = Named("Tarvo")).isEmpty(); }, 20000));
     if (!main.isEmpty())
         Key(main.first(), "Escape");
     const bool ended = EndedWithin15s(tarvo);
