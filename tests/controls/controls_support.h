@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <array>
 #include <memory>
 
@@ -92,6 +94,15 @@ inline void DoubleClick(QWidget &w) {
 inline void SendKey(QWidget &w, QEvent::Type type, int key, bool autoRepeat = false) {
     QKeyEvent e(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "", autoRepeat);
     QApplication::sendEvent(&w, &e);
+}
+
+// xdotool's keys and pointer, as a user's, under openbox; then a short wait for the events.
+inline bool HaveXdotool() {
+    return !QStandardPaths::findExecutable("xdotool").isEmpty() && WindowManager();
+}
+inline void Xdotool(const QStringList &args) {
+    QProcess::execute("xdotool", args);
+    WaitFor([] { return false; }, 80);
 }
 
 } // namespace tarvo::test

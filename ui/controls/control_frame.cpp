@@ -13,6 +13,7 @@
 #include <cmath>
 
 namespace tarvo {
+
 bool IsDesignKind(const DesignValue &v, DesignKind kind) {
     switch (kind) {
     case DesignKind::Bool:
@@ -25,6 +26,8 @@ bool IsDesignKind(const DesignValue &v, DesignKind kind) {
         return std::holds_alternative<std::string>(v);
     case DesignKind::Font:
         return std::holds_alternative<QFont>(v);
+    case DesignKind::Picture:
+        return std::holds_alternative<QImage>(v);
     }
     return false;
 }
@@ -49,6 +52,10 @@ std::string DesignText(const DesignValue &v) {
 
 QFont DesignFont(const DesignValue &v) {
     return std::get<QFont>(v);
+}
+
+QImage DesignPicture(const DesignValue &v) {
+    return std::get<QImage>(v);
 }
 
 void PassTip(const std::string &text) {
@@ -105,7 +112,8 @@ void ControlFrame::SetTakesSpace(bool on) {
     setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-std::vector<ControlFrame::DesignKey> ControlFrame::CommonKeys(bool labelColor) {
+std::vector<ControlFrame::DesignKey> ControlFrame::CommonKeys(bool labelColor,
+                                                              std::vector<DesignKey> beforeFont) {
     using K = DesignKind;
     std::vector<DesignKey> keys = {
         {"ToolTip", K::Text, [this](const DesignValue &v) { SetToolTip(DesignText(v)); }},
@@ -115,6 +123,8 @@ std::vector<ControlFrame::DesignKey> ControlFrame::CommonKeys(bool labelColor) {
     };
     if (!labelColor)
         keys.erase(keys.begin() + 2);
+    keys.insert(keys.end() - 1, std::make_move_iterator(beforeFont.begin()),
+                std::make_move_iterator(beforeFont.end()));
     return keys;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/toolkit/mouse.h"
 
 #include <QFont>
+#include <QImage>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -30,10 +31,10 @@ class Label;
 constexpr int32_t ButtonTextColour = static_cast<int32_t>(0x80000012);
 constexpr int32_t ButtonFaceColour = static_cast<int32_t>(0x8000000F);
 
-using DesignValue = std::variant<bool, int32_t, double, std::string, QFont>;
+using DesignValue = std::variant<bool, int32_t, double, std::string, QFont, QImage>;
 
 // The kind a design key takes: a truth value also as a stored -1 or 0, a real also as an integer.
-enum class DesignKind { Bool, Long, Double, Text, Font };
+enum class DesignKind { Bool, Long, Double, Text, Font, Picture };
 
 struct DesignEntry {
     std::string key;
@@ -74,8 +75,9 @@ public:
 protected:
     // The control's keys in the order they are read.
     virtual std::vector<DesignKey> DesignKeys() = 0;
-    // The common keys from "ToolTip" on, in their order.
-    std::vector<DesignKey> CommonKeys(bool labelColor = true);
+    // The common keys from "ToolTip" on, in their order; beforeFont go in before "Font".
+    std::vector<DesignKey> CommonKeys(bool labelColor = true,
+                                      std::vector<DesignKey> beforeFont = {});
 
     // A caption label: auto-sized, opaque, in the control's font and colours, which the
     // ForeColor, LabelColor and Font setters keep it in.
@@ -115,6 +117,7 @@ int32_t DesignLong(const DesignValue &v);
 double DesignDouble(const DesignValue &v);
 std::string DesignText(const DesignValue &v);
 QFont DesignFont(const DesignValue &v);
+QImage DesignPicture(const DesignValue &v);
 
 // The tip calls of every control: a mouse move passes its text, a press hides a shown tip.
 void PassTip(const std::string &text);

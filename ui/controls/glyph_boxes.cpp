@@ -134,7 +134,7 @@ void BoxControl::ShowPressed(int box, bool pressed, bool record) {
     if (record)
         b.pressed = pressed;
     if (PanelsStyle == 2)
-        b.Btn->SetBackColor(pressed ? FlatPressedColour : LabelColor());
+        b.Btn->SetBackColor(pressed ? FlatPressedColour : FlatReleasedColour());
     else
         b.Btn->SetPicture((pressed ? Pressed : UnPressed)->Image());
 }

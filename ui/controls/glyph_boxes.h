@@ -65,6 +65,8 @@ protected:
     void ShowPressed(int box, bool pressed, bool record);
     // What RefreshPics shows last: each box's recorded flag.
     virtual void ShowLooks();
+    // The background of a released box in "Basic 2D".
+    virtual int32_t FlatReleasedColour() const { return LabelColor(); }
 
     // The check family's handlers of a box: a press hides a shown tip and shows the box
     // pressed; a release runs the box's action, shows it released and raises its event; a
