@@ -290,6 +290,7 @@ void BindProgram(MainWindow &main) {
     BindMenus(main);
     BindDocking(main);
     BindLayouts(main);
+    BindTip(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

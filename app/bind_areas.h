@@ -21,5 +21,6 @@ void BindToolbar(MainWindow &main);
 void BindMenus(MainWindow &main);
 void BindDocking(MainWindow &main);            // panel layout, sizes, window sets
 void BindLayouts(MainWindow &main);            // scaled layouts, input box
+void BindTip(MainWindow &main);                // the tooltip window
 
 } // namespace tarvo

@@ -63,6 +63,7 @@ void RaiseControlArrayError(bool loaded) {
 
 Form::Form(Form *owner, bool noActivate)
     : QWidget(owner, owner ? Qt::Tool : Qt::Window), client_(new QWidget(this)) {
+    RegisterFontSubstitutes();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -312,6 +313,8 @@ void Form::resizeEvent(QResizeEvent *e) {
 bool Form::event(QEvent *e) {
     if (e->type() == RunCommandEvent::EventType())
         return DispatchKey({KeyDown, KeyUp}, e);
+    if (e->type() == QEvent::ToolTip)
+        return true; // the program shows its own tips (never Qt's)
     return QWidget::event(e);
 }
 
