@@ -1,5 +1,6 @@
 #include "startup/kml_import.h"
 
+#include "common/busy_flag.h"
 #include "common/collections.h"
 #include "common/errors.h"
 #include "common/field_readers.h"
@@ -404,7 +405,7 @@ bool ParseAirspaceKml(const std::string &name) {
 void UpdateAirspacesFromKml(bool switchTool, bool offerDownload) {
     if (importing)
         return;
-    importing = true;
+    BusyFlag busy(importing);
     ShowStatus("Updating airspaces …");
     DeliverInput();
     if (switchTool && KmlImportHooks.SetTools)
@@ -446,7 +447,6 @@ void UpdateAirspacesFromKml(bool switchTool, bool offerDownload) {
                 KmlImportHooks.Explore(AirspaceDownloadPage);
         }
     }
-    importing = false;
     ShowStatus("");
 }
 

@@ -1,5 +1,6 @@
 #include "startup/satellites.h"
 
+#include "common/busy_flag.h"
 #include "common/calendar.h"
 #include "common/field_readers.h"
 #include "common/files.h"
@@ -313,14 +314,13 @@ void SelectSatelliteGroup(int32_t g) {
 void DownloadSatellites(bool showStatus) {
     if (Note().Active || downloading)
         return;
-    downloading = true;
+    BusyFlag busy(downloading);
     if (showStatus)
         ShowStatus("Downloading satellites from server, please wait …", 0, -1);
     std::string text = ReadAllText(SatellitesFolder + "Satellites.csv");
     if (text.empty()) {
         if (showStatus)
             ShowStatus("");
-        downloading = false;
         return;
     }
     bool stopped = false;
@@ -362,7 +362,6 @@ void DownloadSatellites(bool showStatus) {
             Redraw();
         }
     }
-    downloading = false;
 }
 
 } // namespace tarvo

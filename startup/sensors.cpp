@@ -50,12 +50,12 @@ void LoadList(const char *status, const char *file, const char *builtIn, const c
         std::string line = NextLine(text, pos);
         if (line.empty())
             break;
-        // fill skips a field that cannot be read (a number beyond the range of a double too):
-        // it stays 0 and is taken off the line all the same.
         if (size_t(count) >= records.size())
             records.emplace_back();
         Record &r = records[size_t(count)];
         r = Record{};
+        // fill skips a field that cannot be read (a number beyond the range of a double too):
+        // it stays 0 and is taken off the line all the same.
         fill(r, line);
         r.Rest = line;
         if (CatalogueHooks.AddToList)

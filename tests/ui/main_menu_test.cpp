@@ -1,6 +1,7 @@
 // The main popup menu: every item's click against recorders, the click algorithms (window size,
 // asymmetry, fields of view, path deletion, folder address) and the builders over temporary
 // Presets and Paths folders.
+#include "common/errors.h"
 #include "common/file_dialogs.h"
 #include "engine/launch_fields.h"
 #include "engine/saved_paths.h"
@@ -476,6 +477,18 @@ TEST_F(MainMenuTest, ReloadFilesCallEachLoaderWithItsArguments) {
     Click("mnReloadFile", 3);
     EXPECT_FALSE(ReloadFile("Nothing"));
     EXPECT_TRUE(Take().empty());
+}
+
+// A reader that fails does not leave the menu's handler (which would end the program); the other
+// items go on loading.
+TEST_F(MainMenuTest, AReaderFailureStaysInsideItsReloadItem) {
+    menu_->SetPresetMenu();
+    StartupHooks.LoadMoons = [](bool) { throw OverflowError(); };
+    StartupHooks.LoadSensors = [](bool) { throw std::length_error("basic_string"); };
+    EXPECT_NO_THROW(Click("mnReloadFile", 12));
+    EXPECT_NO_THROW(EXPECT_TRUE(ReloadFile("Sensors")));
+    Click("mnReloadFile", 20);
+    EXPECT_EQ(Take(), Calls{"Stations 1"});
 }
 
 TEST_F(MainMenuTest, LinksClearAllLeavesTheHomePage) {
