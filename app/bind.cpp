@@ -284,6 +284,7 @@ void BindProgram(MainWindow &main) {
     BindFields(main);
     BindOverlays(main);
     BindWorldCatalogues(main);
+    BindTracks(main);
     BindMouseHooksSync(main);
     BindViewWindows(main);
     BindToolbar(main);

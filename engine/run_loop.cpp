@@ -10,6 +10,7 @@
 #include "engine/frontend.h"
 #include "engine/reset.h"
 #include "engine/snapshots.h"
+#include "engine/track_replay.h"
 #include "state/environment.h"
 #include "state/paths.h"
 #include "state/settings.h"
@@ -231,9 +232,23 @@ void ExitSequence() {
         CallFrontend(RunLoopSeams.StopLogFile);
 }
 
+void StartSequence();
+
+// Hands a situation to the track replay and carries out what it leaves to the loop; false when
+// the replay did not take it. The replay's loop counts as a loop under way.
+bool Replay(int32_t situation) {
+    ++gLoopDepth;
+    const ReplayOutcome outcome = TrackReplay(situation);
+    --gLoopDepth;
+    if (outcome == ReplayOutcome::LiveRun)
+        StartSequence();
+    else if (outcome == ReplayOutcome::Exit)
+        ExitSequence();
+    return outcome != ReplayOutcome::NotTaken;
+}
+
 bool StartFromBeginningByReplay() {
-    return On(BalloonTrajectory) &&
-           CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStartFromBeginning));
+    return On(BalloonTrajectory) && Replay(ReplayStartFromBeginning);
 }
 
 void FrameLoop() {
@@ -283,8 +298,7 @@ void StartFromBeginning() {
 }
 
 void ResetInPlace() {
-    if (CallFrontend(EngineFrontend.TrackCount) >= 2)
-        CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayResetInPlace));
+    Replay(ReplayResetInPlace);
     ResetAllParts();
 }
 
@@ -297,7 +311,7 @@ void RestartInPlace() {
 }
 
 bool ReplayUnderWay() {
-    return CallFrontend(EngineFrontend.TrackIndex) >= 1;
+    return ReplayIndex() >= 1;
 }
 
 // A command that would start a loop from the stopped state while a loop is already under way
@@ -474,7 +488,7 @@ void Run(int32_t command) {
         RunState = -1;
         if (ReplayUnderWay()) {
             SetPlayIcon(2);
-            CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayPlay));
+            Replay(ReplayPlay);
         } else if (SimTime != 0) {
             UpdateEnvironment();
             StartSequence();
@@ -507,13 +521,13 @@ void Run(int32_t command) {
     case RunSingleStep:
         if (running) {
             if (ReplayUnderWay())
-                CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStepWhileRunning));
+                Replay(ReplayStepWhileRunning);
             else
                 RunState = 0;
             return;
         }
         if (ReplayUnderWay()) {
-            CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStepWhileStopped));
+            Replay(ReplayStepWhileStopped);
             return;
         }
         if (gLoopDepth > 0) {

@@ -281,6 +281,7 @@ SettingKeys BuildLinkKeys() {
     k.push_back(ModelKey("RoverModel", RoverModel, "Rover"));
     k.push_back(ModelKey("StationModel", StationModel, "Station"));
     k.push_back(ModelKey("TrackingModel", TrackingModel, "Tracking"));
+    k.push_back(TextKey("KmlIconHost", KmlIconHost, std::string(DefaultKmlIconHost)));
     // Written only; the closing steps read it back (as "LinkFlags" or "Flags").
     k.push_back({"Flags", [] { return BitsText(PackedLinkFlags()); }, {}, {}, {}});
     return k;

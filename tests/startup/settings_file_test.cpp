@@ -239,6 +239,7 @@ std::map<std::string, std::string> NonDefaultValues() {
         {"RoverModel", "MyRover"},
         {"StationModel", "Dish"},
         {"TrackingModel", "Balloon"},
+        {"KmlIconHost", "http://icons.example.org"},
         {"Flags", "&H5&"},
     };
     return v;
