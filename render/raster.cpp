@@ -10,8 +10,11 @@ namespace tarvo {
 
 namespace {
 
-// Rows per read: a test far from the others costs a band, not the whole viewport.
+// Rows per read: a test far from the others costs a band, not the whole viewport. A copy that
+// has needed this many bands is for a dense family: the next read takes the whole viewport, as
+// every read has a cost of its own besides its rows.
 constexpr int kBandRows = 16;
+constexpr int kBandsBeforeAll = 4;
 
 struct DepthCopy {
     int open = 0; // nesting depth
@@ -19,6 +22,7 @@ struct DepthCopy {
     GLint view[4] = {0, 0, 0, 0};
     std::vector<float> depth; // the viewport's rows, bottom first
     std::vector<uint8_t> band; // 1 where the band's rows are read
+    int reads = 0;
 };
 
 DepthCopy &Copy() {
@@ -48,6 +52,7 @@ bool Take(DepthCopy &c) {
     const size_t w = static_cast<size_t>(c.view[2]), h = static_cast<size_t>(c.view[3]);
     c.depth.resize(w * h);
     c.band.assign((h + kBandRows - 1) / kBandRows, 0);
+    c.reads = 0;
     c.taken = true;
     return true;
 }
@@ -93,14 +98,18 @@ float DepthAt(int x, int y) {
     const size_t w = static_cast<size_t>(c.view[2]);
     const size_t band = static_cast<size_t>(row / kBandRows);
     if (!c.band[band]) {
-        const int first = static_cast<int>(band) * kBandRows;
-        const int rows = std::min(kBandRows, c.view[3] - first);
+        const bool all = ++c.reads > kBandsBeforeAll;
+        const int first = all ? 0 : static_cast<int>(band) * kBandRows;
+        const int rows = all ? c.view[3] : std::min(kBandRows, c.view[3] - first);
         float *out = c.depth.data() + static_cast<size_t>(first) * w;
         // Pixels outside the window are left alone by the read, as by the single-pixel one.
         std::fill_n(out, static_cast<size_t>(rows) * w, 1.0f);
         glReadPixels(c.view[0], c.view[1] + first, c.view[2], rows, GL_DEPTH_COMPONENT, GL_FLOAT,
                      out);
-        c.band[band] = 1;
+        if (all)
+            std::fill(c.band.begin(), c.band.end(), 1);
+        else
+            c.band[band] = 1;
     }
     return c.depth[static_cast<size_t>(row) * w + static_cast<size_t>(col)];
 }
