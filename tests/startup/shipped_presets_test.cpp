@@ -61,7 +61,14 @@ struct Shipped {
 
 const Shipped kShipped[] = {
     {"LEO", [] { return BuiltIn("LEO"); }, Outcome::Orbit},
-    {"GEO", [] { return BuiltIn("GEO"); }, Outcome::Geostationary},
+    {"LEO to geostationary orbit",
+     [] {
+         // The built-in GEO mission under a name of the Low Earth orbit group, its viewer mode.
+         LaunchFields f = BuiltIn("GEO");
+         f.SetText("Preset", "LEO to geostationary orbit");
+         return f;
+     },
+     Outcome::Geostationary},
     {"Moon", [] { return BuiltIn("Moon"); }, Outcome::HighOrbit},
     {"SOF Sounding rocket", SoundingRocket, Outcome::Apogee},
     {"DS Earth escape", EarthEscape, Outcome::Escape},
