@@ -245,12 +245,17 @@ TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALocked
 
     // The main window, the View window and the toolbar (a small frameless window), as the
     // window manager stacks them.
+    // The View window may be shown and hidden again during the start-up: it is looked for
+    // once the main window is there, and a list once found is kept.
     QStringList views, mains;
-    QElapsedTimer started;
-    started.start();
-    EXPECT_TRUE(Wait([&] { return !(views = WindowsNamed("View")).isEmpty(); }, 20000))
-        << "after " << started.elapsed() << " ms, program state " << int(tarvo.state());
-    EXPECT_TRUE(Wait([&] { return !(mains = WindowsNamed("Tarvo")).isEmpty(); }, 20000));
+    auto found = [](QStringList &into, const QString &title) {
+        const QStringList now = WindowsNamed(title);
+        if (!now.isEmpty())
+            into = now;
+        return !into.isEmpty();
+    };
+    EXPECT_TRUE(Wait([&] { return found(mains, "Tarvo"); }, 20000));
+    EXPECT_TRUE(Wait([&] { return found(views, "View"); }, 5000));
     ASSERT_FALSE(views.isEmpty());
     ASSERT_FALSE(mains.isEmpty());
     const QString main = mains.first();
