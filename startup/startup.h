@@ -165,8 +165,8 @@ const std::string &StartupError();
 void StartSplash(const std::string &program, const std::string &picture);
 // Writes "close" to the splash program and ends its input; it then quits. Nothing when none runs.
 // With wait (the shutdown, a new splash) the process is reaped, ended after a second at the
-// latest; without (the intro's takeover) nothing waits and a splash still quitting is reaped by
-// the next waiting call.
+// latest; without (the intro's takeover) nothing waits here and a thread of its own reaps the
+// process as soon as it ends (no zombie is left for the rest of the run).
 void CloseSplash(bool wait = true);
 // The splash program's process id, 0 when none runs.
 int32_t SplashProcess();

@@ -50,6 +50,9 @@ public:
     std::string PresetName() override { return {}; }
 };
 
+const char *const kPlanets[] = {"Mercury", "Venus",  "Mars",    "Jupiter",
+                                "Saturn",  "Uranus", "Neptune", "Pluto"};
+
 const char *const kWindows[] = {"Help",    "Data",    "Log",      "Graph", "Setup",  "Stages",
                                 "Editor",  "Link",    "Options",  "ToolBar", "Axes", "Onboard",
                                 "Search",  "Browser", "Video",    "Video360", "Calc", "Notepad",
@@ -78,7 +81,7 @@ protected:
         savedLinks_ = Links;
         savedSizes_ = VideoSizes;
         for (int code = 9; code <= 16; ++code)
-            BodyNames[code] = "Planet" + std::to_string(code);
+            BodyNames[BodyTableIndex(code)] = kPlanets[code - 9];
         Record();
         ResetWindowModel(); // the Panels ticks at their design state
         menu_ = std::make_unique<MainMenu>();
@@ -714,7 +717,9 @@ TEST_F(MainMenuTest, TicksCaptionsAndEnabledStatesFollowTheState) {
     EXPECT_TRUE(menu_->Array("mnFollowObject")[0].Checked()); // Free beside the follow code
     EXPECT_FALSE(menu_->Array("mnFollowObject")[1].Checked());
     EXPECT_TRUE(menu_->Array("mnFollowPlanet")[12].Checked());
-    EXPECT_EQ(menu_->Array("mnFollowPlanet")[12].Caption(), "Planet12");
+    // Every planet row carries its own body's name: none is empty, none is its neighbour's.
+    for (const char *name : {"mnFollowPlanet", "mnLookAtPlanet", "mnRelativeToPlanet"})
+        EXPECT_EQ(Captions(name), (Calls{std::begin(kPlanets), std::end(kPlanets)})) << name;
     EXPECT_TRUE(menu_->Array("mnRelativeToObject")[4].Checked());
     EXPECT_TRUE(menu_->Array("mnTargetPlanet")[6].Checked());
     EXPECT_FALSE(menu_->Array("mnTargetPlanet")[4].Checked());
