@@ -27,6 +27,7 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarvo {
 namespace {
@@ -87,10 +88,9 @@ struct AdoptOrphans {
     ~AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
 };
 
-// Splash programs still running among the test's children (the adopted orphans of the program
-// it started), which are ended; the remains of ended ones are reaped, not counted.
-int SplashesLeftBehind() {
-    int running = 0;
+// The Splash programs whose parent is the process (zombies included), with their states.
+std::vector<std::pair<pid_t, char>> SplashChildren(pid_t parent) {
+    std::vector<std::pair<pid_t, char>> found;
     std::error_code ec;
     for (const fs::directory_entry &entry : fs::directory_iterator("/proc", ec)) {
         const std::string name = entry.path().filename().string();
@@ -106,9 +106,17 @@ int SplashesLeftBehind() {
         char state = 0;
         long ppid = 0;
         rest >> state >> ppid;
-        if (stat.substr(from + 1, to - from - 1) != "Splash" || ppid != getpid())
-            continue;
-        const pid_t pid = std::stoi(name);
+        if (stat.substr(from + 1, to - from - 1) == "Splash" && ppid == parent)
+            found.emplace_back(static_cast<pid_t>(std::stoi(name)), state);
+    }
+    return found;
+}
+
+// Splash programs still running among the test's children (the adopted orphans of the program
+// it started), which are ended; the remains of ended ones are reaped, not counted.
+int SplashesLeftBehind() {
+    int running = 0;
+    for (const auto &[pid, state] : SplashChildren(getpid())) {
         if (state != 'Z') {
             ++running;
             kill(pid, SIGKILL);
@@ -295,8 +303,8 @@ TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALocked
     // The View window may be shown and hidden again during the start-up: it is looked for
     // once the main window is there, and a list once found is kept.
     QStringList views, mains;
-    auto found = [](QStringList &into, const QString &title) {
-        const QStringList now = WindowsNamed(title);
+    auto found = [&tarvo](QStringList &into, const QString &title) {
+        const QStringList now = WindowsNamed(title, tarvo.processId());
         if (!now.isEmpty())
             into = now;
         return !into.isEmpty();
@@ -329,7 +337,7 @@ TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALocked
         << FrameOf(views.first()).x() << "," << FrameOf(views.first()).y() << ","
         << FrameOf(views.first()).width() << "," << FrameOf(views.first()).height();
     // The splash program has been reaped: no zombie while the program runs.
-    EXPECT_TRUE(Wait([] { return SplashProcesses() == 0; }, 3000));
+    EXPECT_TRUE(Wait([&] { return SplashChildren(tarvo.processId()).empty(); }, 3000));
 
     // Full screen and back, the toolbar hidden and shown: the owned windows stay above.
     // (The toolbar is missing from the list while F12 has hidden it.)
@@ -349,7 +357,7 @@ TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALocked
 
     Key(main, "Escape");
     QStringList box;
-    if (Wait([&] { return !(box = WindowsNamed("Tarvo2.0")).isEmpty(); }, 5000))
+    if (Wait([&] { return !(box = WindowsNamed("Tarvo2.0", tarvo.processId())).isEmpty(); }, 5000))
         Key(box.first(), "Return");
     const bool ended = EndedWithin15s(tarvo);
     EXPECT_TRUE(ended);
