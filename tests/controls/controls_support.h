@@ -38,6 +38,8 @@ inline std::array<int32_t, SystemColourCount> FixedPalette() {
 
 class ControlsTest : public ::testing::Test {
 protected:
+    // Before the members of a derived fixture: its widgets need the application.
+    ControlsTest() { UiApp(); }
     void SetUp() override {
         UiApp();
         SetSystemColours(FixedPalette());
