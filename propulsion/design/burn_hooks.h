@@ -15,9 +15,9 @@ struct BurnHookTable {
     // The burn graph, the grain section views and the summary panel from the samples, the
     // graph's cursor moved by pos (relative: by that many rows).
     std::function<void(int32_t mode, int32_t pos, bool relative)> Draw;
-    // The pictures and the specification pane cleared, the message drawn in place of the graph.
+    // The pictures and the motor data pane cleared, the message drawn in place of the graph.
     std::function<void(const std::string &message)> ShowFailure;
-    // The motor's specification into the pane, after a successful run.
+    // The motor data (sizes, impulse, times, averages) into the pane, after a successful run.
     std::function<void()> Report;
     // Mode 1: the thrust curve file; mode 2: the custom engine file.
     std::function<void(int32_t mode)> Export;
