@@ -64,7 +64,8 @@ void StartAtFirstPoint() {
 }
 
 // Moves TrackIndex up to the first point at or above the level that rose by 10 m per unit of
-// time scale, passing at most TimeScale / 30 + 1 points of one repeated altitude.
+// time scale; it stops after more than TimeScale / 30 points that repeat the altitude before
+// them (counted over the whole advance, not per altitude).
 void AdvanceLevel() {
     ReplayAltitude += 10 * TimeScale;
     const double limit = std::floor(TimeScale / 30);

@@ -167,12 +167,13 @@ void ReadNmeaLog(std::string_view text, GpsFix &fix, const FixSink &emit) {
         const size_t p1 = text.find('$', from);
         if (p1 == npos)
             break;
-        const size_t p2 = text.find('*', p1 + 1);
-        if (p2 == npos)
-            break;
+        // The "*" is looked for only up to the next "$", so a run of "$" costs one pass.
         const size_t p3 = text.find('$', p1 + 1);
-        if (p3 < p2) { // cut short by the next sentence
-            from = p3;
+        const size_t p2 = text.substr(0, p3).find('*', p1 + 1);
+        if (p2 == npos) {
+            if (p3 == npos)
+                break;
+            from = p3; // cut short by the next sentence
             continue;
         }
         from = p2 + 1;

@@ -4,8 +4,8 @@
 #include "common/file_dialogs.h"
 #include "common/files.h"
 #include "common/host.h"
-#include "common/text_builder.h"
 #include "common/text.h"
+#include "common/text_builder.h"
 #include "links/field_numbers.h"
 #include "links/gps_log_kml.h"
 #include "links/gps_logs.h"
@@ -144,31 +144,35 @@ std::string_view FirstElement(std::string_view text, std::string_view tag) {
 // line style or its colour is missing or no KML colour.
 class LineColours {
 public:
-    explicit LineColours(std::string_view text) : text_(text) {}
+    // Every style of the text read once; the first of a name counts, as a search would find it.
+    explicit LineColours(std::string_view text) {
+        constexpr std::string_view open = "<Style id=\"";
+        for (size_t at = text.find(open); at != npos; at = text.find(open, at + 1)) {
+            const size_t nameEnd = text.find("\">", at + open.size());
+            if (nameEnd == npos)
+                break;
+            const std::string name(text.substr(at + open.size(), nameEnd - at - open.size()));
+            if (name.find('"') != std::string::npos || colours_.count(name))
+                continue;
+            const std::string_view rest = text.substr(nameEnd + 2);
+            const size_t end = rest.find("</Style>");
+            int32_t colour = ColorPathKML;
+            if (end != npos)
+                ParseKmlColour(
+                    FirstElement(FirstElement(rest.substr(0, end), "LineStyle"), "color"), colour);
+            colours_.emplace(name, colour);
+        }
+    }
 
-    int32_t Of(std::string_view placemark) {
+    int32_t Of(std::string_view placemark) const {
         std::string_view url = FirstElement(placemark, "styleUrl");
         if (!url.empty())
             url.remove_prefix(1);
-        const std::string name(url);
-        const auto known = colours_.find(name);
-        if (known != colours_.end())
-            return known->second;
-        int32_t colour = ColorPathKML;
-        const std::string open = "<Style id=\"" + name + "\">";
-        const size_t start = text_.find(open);
-        if (start != npos) {
-            const std::string_view rest = text_.substr(start + open.size());
-            const std::string_view style = rest.substr(0, rest.find("</Style>"));
-            if (rest.find("</Style>") != npos)
-                ParseKmlColour(FirstElement(FirstElement(style, "LineStyle"), "color"), colour);
-        }
-        colours_.emplace(name, colour);
-        return colour;
+        const auto known = colours_.find(std::string(url));
+        return known != colours_.end() ? known->second : ColorPathKML;
     }
 
 private:
-    std::string_view text_;
     std::unordered_map<std::string, int32_t> colours_;
 };
 
@@ -213,7 +217,8 @@ std::string XmlUnescape(std::string_view text) {
                 break;
             }
         }
-        const size_t semicolon = text.find(';', i);
+        // A character reference is at most "&#1114111;": look no further for its ";".
+        const size_t semicolon = done ? npos : text.substr(0, i + 11).find(';', i);
         if (!done && text.substr(i, 2) == "&#" && semicolon != npos && semicolon - i <= 10) {
             const bool hex = i + 2 < text.size() && (text[i + 2] == 'x' || text[i + 2] == 'X');
             char32_t code = 0;
@@ -223,7 +228,7 @@ std::string XmlUnescape(std::string_view text) {
                 digits = value >= 0 && value < (hex ? 16 : 10);
                 code = code * (hex ? 16 : 10) + static_cast<char32_t>(std::max(value, 0));
             }
-            if (digits && code > 0 && code <= 0x10FFFF) {
+            if (digits && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
                 AppendUtf8(out, code);
                 i = semicolon + 1;
                 done = true;
@@ -276,10 +281,9 @@ void ReadTrackCsv(std::string_view text, char separator) {
         p.Latitude = CsvNumber(row.fields[5], separator) * kDegree;
         p.Longitude = CsvNumber(row.fields[6], separator) * kDegree;
         p.Altitude = CsvNumber(row.fields[7], separator);
-        double *const values[] = {&p.HorizontalSpeed, &p.VerticalSpeed,    &p.Density,
-                                  &p.Pressure,        &p.Temperature,      &p.RelativeHumidity,
-                                  &p.CloudWater,      &p.WindSpeedX,       &p.WindSpeedY,
-                                  &p.WindSpeedZ};
+        double *const values[] = {
+            &p.HorizontalSpeed,  &p.VerticalSpeed, &p.Density,    &p.Pressure,   &p.Temperature,
+            &p.RelativeHumidity, &p.CloudWater,    &p.WindSpeedX, &p.WindSpeedY, &p.WindSpeedZ};
         for (size_t k = 0; k < std::size(values); ++k)
             *values[k] = CsvNumber(row.fields[8 + k], separator);
         AddTrackPoint(p);
@@ -354,14 +358,13 @@ bool ImportTrackText(std::string_view text, bool convert, const std::string &sou
         read = false;
     }
     if (convert) {
-        if (read) {
-            WriteConvertedKml(sourcePath, counter - 1);
-        } else {
-            Append("");
-            Append2("");
-            ShowStatus("Error reading " + FileNameOf(sourcePath), 5000, 0, -1);
-        }
-        return TrackCount > 0;
+        // A text without one usable fix is no log: nothing is written over a file beside it.
+        if (read && counter > 1)
+            return WriteConvertedKml(sourcePath, counter - 1);
+        Append("");
+        Append2("");
+        ShowStatus("Error reading " + FileNameOf(sourcePath), 5000, 0, -1);
+        return false;
     }
     const bool any = FinishLoadedTrack();
     return read && any;

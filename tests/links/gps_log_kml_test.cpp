@@ -68,8 +68,8 @@ TEST_F(GpsLogKmlTest, AnNmeaLogBecomesPointsAndAPath) {
     ASSERT_TRUE(ImportTrackText("<Placemark><LineString><coordinates>1,2,3 4,5,6</coordinates>"
                                 "</LineString></Placemark>",
                                 false, ""));
-    EXPECT_TRUE(Convert("track.nmea", ThreeFixes())); // the loaded track, untouched
-    EXPECT_EQ(TrackCount, 2);
+    EXPECT_TRUE(Convert("track.nmea", ThreeFixes()));
+    EXPECT_EQ(TrackCount, 2); // the loaded track, untouched
     EXPECT_EQ(LastNote(), "File converted (3 points)");
     EXPECT_EQ(Append(""), "");
     EXPECT_EQ(Append2(""), "");
@@ -115,7 +115,7 @@ TEST_F(GpsLogKmlTest, AnNmeaLogBecomesPointsAndAPath) {
 }
 
 TEST_F(GpsLogKmlTest, AGpsTextLogIsConvertedTheSameWay) {
-    EXPECT_FALSE(Convert("drive.log", "2024-03-05 12:00:01 A,48.5,-11.25,545.4,36,90,x,8,0.9,"
+    EXPECT_TRUE(Convert("drive.log", "2024-03-05 12:00:01 A,48.5,-11.25,545.4,36,90,x,8,0.9,"
                                       "1.2\r\n2024-03-05 12:00:02 A,48.5,-11.26,546,36,91,x,8,"
                                       "0.9,1.2\r\n"));
     EXPECT_EQ(LastNote(), "File converted (2 points)");
@@ -127,15 +127,14 @@ TEST_F(GpsLogKmlTest, AGpsTextLogIsConvertedTheSameWay) {
     ExpectPeersRead(Path("drive.kml"), 3, "Name (String) = Path");
 }
 
-TEST_F(GpsLogKmlTest, ALogWithoutAUsableFixGivesAnEmptyDocument) {
+TEST_F(GpsLogKmlTest, ALogWithoutAUsableFixWritesNothingOverTheFileBesideIt) {
+    test::WriteBytes(dir / "empty.kml", "the user's own");
     EXPECT_FALSE(Convert("empty.nmea", NmeaSentence("GPGGA,000000,4807.038,N,01131.000,E,0,00,,,M,,"
                                                 "M,,")));
-    EXPECT_EQ(LastNote(), "File converted");
-    const std::string kml = test::FileBytes(dir / "empty.kml");
-    EXPECT_NE(kml.find("    <Folder> <name>Points</name>\r\n    </Folder>\r\n"),
-              std::string::npos);
-    EXPECT_NE(kml.find("        <coordinates>\r\n        </coordinates>\r\n"), std::string::npos);
-    ExpectPeersRead(Path("empty.kml"), 1, "Name (String) = Path");
+    EXPECT_EQ(LastNote(), "Error reading empty.nmea");
+    EXPECT_EQ(test::FileBytes(dir / "empty.kml"), "the user's own");
+    EXPECT_EQ(Append(""), "");
+    EXPECT_EQ(Append2(""), "");
 }
 
 TEST_F(GpsLogKmlTest, TrackFilesAreNotConverted) {

@@ -57,9 +57,12 @@ protected:
         Degrees = savedDegrees;
         SavedPaths.clear();
         SavedPathCount = 0;
+        SavedPathPoints.clear();
         SavedPathIndex = 0;
+        Snapshots.clear();
         SnapshotCount = 0;
         LinkHooks = LinkHookTable();
+        MissionFields = DefaultMissionFields();
         TrackFilesTest::TearDown();
     }
 

@@ -84,11 +84,18 @@ TEST_F(TrackImportTest, LoadedTrackAndAutomaticPlacemarks) {
         {"highest in the middle", Csv({10, 30, 20}), true, 3, 1, {"Start", "End", "Apogee"}},
         {"highest first", Csv({30, 10, 20}), true, 3, 0, {"Start", "End"}},
         {"one point", Csv({10}), true, 1, 0, {"Start", "End"}},
-        {"equal heights keep the first", Csv({10, 30, 30, 20}), true, 4, 1,
+        {"equal heights keep the first",
+         Csv({10, 30, 30, 20}),
+         true,
+         4,
+         1,
          {"Start", "End", "Apogee"}},
-        {"named rows", std::string(kCsvHeader) + CsvRow(0, 10) + CsvRow(1, 30, "Burst") +
-                           CsvRow(2, 20),
-         true, 3, 1, {"Burst"}},
+        {"named rows",
+         std::string(kCsvHeader) + CsvRow(0, 10) + CsvRow(1, 30, "Burst") + CsvRow(2, 20),
+         true,
+         3,
+         1,
+         {"Burst"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,23 +140,23 @@ TEST_F(TrackImportTest, CsvRowsAreReadUpToAnEmptyLineOrAJ2000FieldThatIsNoNumber
     EXPECT_EQ(p.Time, 700000001);
     EXPECT_NEAR(p.Latitude, 45.5 * kDeg, 1e-15);
     EXPECT_NEAR(p.Longitude, -73.25 * kDeg, 1e-15);
-    const double values[] = {p.Altitude,    p.HorizontalSpeed,  p.VerticalSpeed, p.Density,
-                             p.Pressure,    p.Temperature,      p.RelativeHumidity,
-                             p.CloudWater,  p.WindSpeedX,       p.WindSpeedY,    p.WindSpeedZ};
+    const double values[] = {p.Altitude,   p.HorizontalSpeed, p.VerticalSpeed,    p.Density,
+                             p.Pressure,   p.Temperature,     p.RelativeHumidity, p.CloudWater,
+                             p.WindSpeedX, p.WindSpeedY,      p.WindSpeedZ};
     for (int k = 0; k < 11; ++k)
         EXPECT_EQ(values[k], k == 0 ? 20 : k);
 }
 
 TEST_F(TrackImportTest, KmlLinesCarryTheirColourOnTheirFirstPoint) {
-    const std::string text = Kml(
-        "<Style id=\"red\">\r\n  <LineStyle>\r\n    <color>ff0000ff</color>\r\n"
-        "  </LineStyle>\r\n</Style>\r\n"
-        "<Placemark><name>A</name><styleUrl>#red</styleUrl><LineString><coordinates>\r\n"
-        "   10,20 11,21,300\r\n 12,22,310  </coordinates></LineString></Placemark>\r\n"
-        "<Placemark><LineString><coordinates>-1.5,-2.5,5\n-1.6,-2.6,6</coordinates>"
-        "</LineString></Placemark>\r\n"
-        "<Placemark><styleUrl>#nosuch</styleUrl><LineString><coordinates>7,8,9"
-        "</coordinates></LineString></Placemark>\r\n");
+    const std::string text =
+        Kml("<Style id=\"red\">\r\n  <LineStyle>\r\n    <color>ff0000ff</color>\r\n"
+            "  </LineStyle>\r\n</Style>\r\n"
+            "<Placemark><name>A</name><styleUrl>#red</styleUrl><LineString><coordinates>\r\n"
+            "   10,20 11,21,300\r\n 12,22,310  </coordinates></LineString></Placemark>\r\n"
+            "<Placemark><LineString><coordinates>-1.5,-2.5,5\n-1.6,-2.6,6</coordinates>"
+            "</LineString></Placemark>\r\n"
+            "<Placemark><styleUrl>#nosuch</styleUrl><LineString><coordinates>7,8,9"
+            "</coordinates></LineString></Placemark>\r\n");
     ASSERT_TRUE(ImportTrackText(text, false, ""));
     ASSERT_EQ(TrackCount, 6);
     struct Expected {
@@ -157,7 +164,7 @@ TEST_F(TrackImportTest, KmlLinesCarryTheirColourOnTheirFirstPoint) {
         int32_t colour;
     };
     const Expected expected[] = {
-        {10, 20, 0, int32_t(0xFF0000FFu)}, {11, 21, 300, 0}, {12, 22, 310, 0},
+        {10, 20, 0, int32_t(0xFF0000FFu)}, {11, 21, 300, 0},   {12, 22, 310, 0},
         {-1.5, -2.5, 5, ColorPathKML},     {-1.6, -2.6, 6, 0}, {7, 8, 9, ColorPathKML},
     };
     for (int i = 0; i < 6; ++i) {
@@ -204,7 +211,8 @@ TEST_F(TrackImportTest, KmlNamedPointsBecomePlacemarks) {
     test::WriteBytes(
         dir / "points.kml",
         Kml("<Placemark><LineString><coordinates>1,2,3 4,5,6</coordinates></LineString>"
-            "</Placemark><Placemark><name>Pico &amp; Cerro \xC2\xBA &#x263A; &lt;1&gt;</name>"
+            "</Placemark><Placemark><name>Pico &amp; Cerro \xC2\xBA &#x263A; &lt;1&gt; "
+            "&#xD800;</name>"
             "<Point><coordinates>4,5,6</coordinates></Point></Placemark>"
             "<Placemark><name>Empty</name><Point></Point></Placemark>"
             "<Placemark><name>Cp1252 \xBA</name><Point><coordinates>7,8</coordinates></Point>"
@@ -213,7 +221,8 @@ TEST_F(TrackImportTest, KmlNamedPointsBecomePlacemarks) {
     ASSERT_TRUE(ImportTrack(path, false));
     EXPECT_EQ(TrackCount, 2);
     ASSERT_EQ(PlacemarkCount, 2);
-    EXPECT_EQ(Placemarks[0].Name, "Pico & Cerro º \xE2\x98\xBA <1>");
+    // A lone surrogate is no character: the reference stays as written.
+    EXPECT_EQ(Placemarks[0].Name, "Pico & Cerro º \xE2\x98\xBA <1> &#xD800;");
     EXPECT_EQ(Placemarks[0].Altitude, 6);
     EXPECT_NEAR(Placemarks[0].Latitude, 5 * kDeg, 1e-15);
     EXPECT_EQ(Placemarks[0].Time, 0);
