@@ -2,13 +2,13 @@
 
 #include "common/display_settings.h"
 #include "common/number_format.h"
+#include "common/unit_constants.h"
 #include "common/value_helpers.h"
 
 namespace tarvo {
 
 namespace {
 
-constexpr double kPascalsPerPsi = 6894.757293168361;
 constexpr double kPsiStep = 10000;
 
 const char *TimePattern(double t) {
@@ -28,7 +28,7 @@ const char *TimePattern(double t) {
 } // namespace
 
 double PoundsPerCubicFoot(double density) {
-    return density * 1000 / 0.45359237 * 0.028316846592;
+    return density * 1000 / units::kPound * units::kCubicFoot;
 }
 
 std::string FormatTime(double seconds) {
@@ -38,7 +38,7 @@ std::string FormatTime(double seconds) {
 std::string FormatStress(double stress) {
     if (!EnglishUnits)
         return FormatNumber(stress, "0") + "MPa";
-    return FormatNumber(RoundToStep(stress * 1e6 / kPascalsPerPsi, kPsiStep), "#,0") + "psi";
+    return FormatNumber(RoundToStep(stress * 1e6 / units::kPsi, kPsiStep), "#,0") + "psi";
 }
 
 std::string FormatDensity(double density) {

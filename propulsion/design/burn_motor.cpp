@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/quantity_parse.h"
 #include "common/text.h"
+#include "common/unit_constants.h"
 #include "propulsion/design/burn_rate.h"
 #include "startup/burn_presets.h"
 
@@ -16,9 +17,8 @@ BurnWindowFlags BurnWindow;
 
 namespace {
 
-constexpr double kQuarterPi = kBurnPi / 4;
+constexpr double kQuarterPi = units::kPi / 4;
 constexpr double kUnlimited = 1e308;
-constexpr double kGramsPerPound = 453.59237;
 
 const char *const kClassTexts[] = {"Core Burner", "End Burner", "Star Burner"};
 
@@ -173,7 +173,7 @@ const char *ReadGas(BurnMotorRecord &m) {
         return "K2ph parameter out of range";
     // The propellant calculation writes pounds per mole when English units are shown.
     const std::string mol = Text("Mol");
-    m.MolarMass = LeadingNumber(mol) * (Contains(mol, "lb/mol") ? kGramsPerPound : 1);
+    m.MolarMass = LeadingNumber(mol) * (Contains(mol, "lb/mol") ? 1000 * units::kPound : 1);
     if (m.MolarMass <= 0)
         return "Molar mass out of range";
     m.ChamberTemperature = ParseTemperature(Text("Temp"));
@@ -272,7 +272,7 @@ double ReadDryMass(const BurnMotorRecord &m) {
     if (!HasVolumeUnit(text))
         return ParseMass(text, m.PropellantMass, true);
     const double ri = m.ChamberDiameter / 2, ro = ri + m.WallThickness;
-    return Checked(ParseDensity(text) * kBurnPi *
+    return Checked(ParseDensity(text) * units::kPi *
                    ((ro * ro - ri * ri) * m.ChamberLength + 2 * m.WallThickness * ro * ro));
 }
 
@@ -311,20 +311,15 @@ const char *DeriveMotor(BurnMotorRecord &m) {
     return nullptr;
 }
 
-bool IsAreaText(const std::string &text) {
-    return Contains(text, "²") || Contains(text, "m2") || Contains(text, "in2") ||
-           Contains(text, "ft2");
-}
-
 double DiameterOfArea(double area) {
-    return Checked(std::sqrt(4 * area / kBurnPi));
+    return Checked(DiscDiameter(area));
 }
 
 // A nozzle section given as an area (a text with "²", "m2", "in2" or "ft2") or as a diameter;
 // the form's message when its value is not above 0.
 const char *ReadSection(const std::string &text, double &area, double &diameter,
                         const char *areaMessage, const char *diameterMessage) {
-    if (IsAreaText(text)) {
+    if (HasAreaUnit(text)) {
         area = ParseArea(text);
         if (area <= 0)
             return areaMessage;

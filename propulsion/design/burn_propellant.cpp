@@ -5,7 +5,9 @@
 #include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/number_format.h"
+#include "common/quantity_format.h"
 #include "common/quantity_parse.h"
+#include "common/unit_constants.h"
 #include "common/value_helpers.h"
 #include "propulsion/design/burn_formats.h"
 #include "propulsion/design/burn_simulation.h"
@@ -21,7 +23,6 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t kMaxComponents = 6;
-constexpr double kAtmosphere = 101325;
 constexpr int32_t kFrozenProblem = 2;
 constexpr int32_t kExitRatio = 1, kExitPressure = 2;
 // Places in a properties block of CPProblem.
@@ -68,7 +69,7 @@ void ReadComponents(std::string &fields, CPProblem &problem) {
 void SetExit(CPProblem &problem, const std::string &exitPressure, const std::string &ratio) {
     if (!exitPressure.empty()) {
         problem.ExitKind = kExitPressure;
-        SkipOnError([&] { problem.ExitValue = ParsePressure(exitPressure) / kAtmosphere; });
+        SkipOnError([&] { problem.ExitValue = ParsePressure(exitPressure) / units::kAtmosphere; });
     } else {
         problem.ExitKind = kExitRatio;
         SkipOnError([&] { problem.ExitValue = ParseRatio(ratio); });
@@ -77,14 +78,6 @@ void SetExit(CPProblem &problem, const std::string &exitPressure, const std::str
 
 void SetField(const char *field, const std::function<std::string()> &text) {
     SkipOnError([&] { BurnFields.SetText(field, text()); });
-}
-
-std::string TemperatureText(double T) {
-    const bool relative = AbsoluteTemp != 0;
-    if (EnglishUnits)
-        return relative ? FormatNumber(T * 1.8 - 459.67, "0") + "ºF"
-                        : FormatNumber(T * 1.8 + 0.02, "0") + "R";
-    return relative ? FormatNumber(T - 273.15, "0") + "ºC" : FormatNumber(T, "0") + "K";
 }
 
 } // namespace
@@ -103,7 +96,8 @@ void BurnSelectFuel(const std::string &name, bool update) {
     if (problem.ComponentCount == 0)
         return;
     problem.ProblemType = kFrozenProblem;
-    SkipOnError([&] { problem.ChamberPressure = ParsePressure(chamberPressure) / kAtmosphere; });
+    SkipOnError(
+        [&] { problem.ChamberPressure = ParsePressure(chamberPressure) / units::kAtmosphere; });
     SetExit(problem, exitPressure, ratio);
     if (!SkipOnError([&] { libtarvo::ExecuteCP(&problem); }) || !(problem.Density > 0))
         return;
@@ -113,13 +107,13 @@ void BurnSelectFuel(const std::string &name, bool update) {
 }
 
 void BurnUpdateFuel(double temperature, double density, double molarMass, double &k, bool update) {
-    SetField("Temp", [&] { return TemperatureText(temperature); });
+    SetField("Temp", [&] { return FormatTemperature(temperature, "0"); });
     SetField("Density", [&] {
         return EnglishUnits ? FormatNumber(PoundsPerCubicFoot(density), "0.0") + "lb/ft³"
                             : FormatNumber(density, "0.000") + "g/cm³";
     });
     SetField("Mol", [&] {
-        return EnglishUnits ? FormatNumber(molarMass / 1000 / 0.45359237, "0.000") + "lb/mol"
+        return EnglishUnits ? FormatNumber(molarMass / 1000 / units::kPound, "0.000") + "lb/mol"
                             : FormatNumber(molarMass, "0.000") + "g/mol";
     });
     SetField("Kmix", [&] {

@@ -2,6 +2,7 @@
 
 #include "common/calendar.h"
 #include "common/number_format.h"
+#include "common/unit_constants.h"
 #include "propulsion/design/burn_motor.h"
 #include "propulsion/design/burn_rate.h"
 #include "propulsion/design/grain_geometry.h"
@@ -22,7 +23,6 @@ BurnResultsRecord BurnResults;
 namespace {
 
 constexpr double kUniversalGasConstant = 8314.462175; // J/(kmol·K)
-constexpr double kStandardGravity = 9.80665;
 constexpr int32_t kFirstCapacity = 1000;
 constexpr int32_t kCapacityLimit = 1000000; // no doubling from here: 1,024,000 rows at most
 constexpr int32_t kProgressPasses = 32768;
@@ -224,11 +224,11 @@ bool FinishRun(BurnMotorRecord &m, const Nozzle &n, double dt, const RunEnd &end
         res.AverageExpansionRatio = end.sumEps / res.ThrustTime;
         m.ExpansionRatio = res.AverageExpansionRatio;
         m.ExitArea = m.ThroatArea * m.ExpansionRatio;
-        m.ExitDiameter = std::sqrt(4 * m.ExitArea / kBurnPi);
+        m.ExitDiameter = DiscDiameter(m.ExitArea);
     }
     res.AveragePressure = end.sumP / res.ThrustTime;
     res.AverageThrust = res.TotalImpulse / res.ThrustTime;
-    res.Isp = res.TotalImpulse / kStandardGravity / m.PropellantMass;
+    res.Isp = res.TotalImpulse / units::kGravity / m.PropellantMass;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "propulsion/design/grain_geometry.h"
 
+#include "common/unit_constants.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,7 +26,7 @@ void Repair(GrainState &s) {
 double CorePerimeter(const GrainShape &g) {
     return g.FinCount >= 1 ? StarGrainSection(g.FinCount, g.CoreDiameter, g.Diameter, g.FinDepth,
                                               g.FinWidth, true)
-                           : kBurnPi * g.CoreDiameter;
+                           : units::kPi * g.CoreDiameter;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ double CorePerimeter(const GrainShape &g) {
 // Worked in one half-sector, from a fin's axis (x) to the bisector with the next fin (angle u).
 double StarGrainSection(int32_t finCount, double coreDiameter, double outerDiameter,
                         double finDepth, double finWidth, bool perimeter) {
-    const double h = coreDiameter / 2, e = outerDiameter / 2, u = kBurnPi / finCount;
+    const double h = coreDiameter / 2, e = outerDiameter / 2, u = units::kPi / finCount;
     const double l = h + finDepth;
     if (l <= 0)
         return 0;
@@ -88,7 +90,7 @@ double StarGrainSection(int32_t finCount, double coreDiameter, double outerDiame
 }
 
 double DiscArea(double diameter) {
-    return kBurnPi * diameter * diameter / 4;
+    return units::kPi * diameter * diameter / 4;
 }
 
 double PortArea(int32_t finCount, double coreDiameter, double outerDiameter, double finDepth,
@@ -165,6 +167,10 @@ double GrainVolume(const GrainState &state, const GrainShape &shape, double prop
     }
     volume *= shape.SegmentCount;
     return volume <= propellantVolume * 1e-15 ? 0 : volume;
+}
+
+double DiscDiameter(double area) {
+    return std::sqrt(4 * area / units::kPi);
 }
 
 } // namespace tarvo

@@ -15,10 +15,10 @@
 
 namespace tarvo {
 
-constexpr double kBurnPi = 3.14159265358979;
-
 // The area of a circle of the diameter, π d² / 4.
 double DiscArea(double diameter);
+// The diameter of a circle of the area, √(4 A / π).
+double DiscDiameter(double area);
 
 // The port of a star cross-section clipped by the outer circle: its area (m²), or with
 // perimeter its burning perimeter (m; the outer circle is case, not burning surface). Closed

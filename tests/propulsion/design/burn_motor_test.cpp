@@ -1,6 +1,7 @@
 #include "propulsion/design/burn_motor.h"
 
 #include "burn_test_support.h"
+#include "common/unit_constants.h"
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using MotorTest = test::BurnTest;
 constexpr double kAtm = 101325;
 
 double Disc(double d) {
-    return kBurnPi * d * d / 4;
+    return units::kPi * d * d / 4;
 }
 
 TEST_F(MotorTest, TheEditorsDefaultsGiveACoredGrainInALongerChamber) {
@@ -46,7 +47,7 @@ TEST_F(MotorTest, TheEditorsDefaultsGiveACoredGrainInALongerChamber) {
     const double annulus = Disc(0.05) - Disc(0.01);
     EXPECT_NEAR(m.PropellantVolume, annulus * 0.1, 1e-18);
     EXPECT_NEAR(m.PropellantMass, 1900 * annulus * 0.1, 1e-12);
-    EXPECT_NEAR(m.BurnArea, annulus + kBurnPi * 0.01 * 0.1, 1e-15);
+    EXPECT_NEAR(m.BurnArea, annulus + units::kPi * 0.01 * 0.1, 1e-15);
     EXPECT_NEAR(m.BurnToThroatRatio, 125, 1e-12);
     EXPECT_NEAR(m.ThroatArea, m.BurnArea / 125, 1e-18);
     EXPECT_EQ(m.ExpansionRatio, 0); // ideal expansion
@@ -152,7 +153,7 @@ TEST_F(MotorTest, SegmentsCountWholeAndEachHasItsOwnCore) {
     ASSERT_TRUE(ReadMotor()) << BurnWindow.ErrorText; // a core open at the nozzle end
     const double disc = Disc(0.05), port = Disc(0.01);
     EXPECT_NEAR(BurnMotor.PropellantVolume, disc * 0.05 + (disc - port) * 0.05, 1e-18);
-    EXPECT_NEAR(BurnMotor.BurnArea, port + (disc - port) + kBurnPi * 0.01 * 0.05, 1e-15);
+    EXPECT_NEAR(BurnMotor.BurnArea, port + (disc - port) + units::kPi * 0.01 * 0.05, 1e-15);
 }
 
 TEST_F(MotorTest, AStressInPascalsOrPsiGivesTheWallsBurstPressure) {
@@ -179,7 +180,7 @@ TEST_F(MotorTest, TheDryMassComesFromAShareAMassOrACaseDensity) {
     ASSERT_TRUE(ReadMotor());
     const double ri = 0.025, ro = 0.026;
     EXPECT_NEAR(BurnMotor.DryMass,
-                2700 * kBurnPi * ((ro * ro - ri * ri) * 0.11 + 2 * 0.001 * ro * ro), 1e-12);
+                2700 * units::kPi * ((ro * ro - ri * ri) * 0.11 + 2 * 0.001 * ro * ro), 1e-12);
 }
 
 TEST_F(MotorTest, TheNozzleFormsAndAThroatCutToTheBore) {
@@ -193,6 +194,10 @@ TEST_F(MotorTest, TheNozzleFormsAndAThroatCutToTheBore) {
     EXPECT_NEAR(BurnMotor.ThroatArea, 20e-6, 1e-18);
     EXPECT_EQ(BurnMotor.ExpansionRatio, 1);
     EXPECT_NEAR(BurnMotor.ExitDiameter, BurnMotor.ThroatDiameter, 1e-15);
+    Reset();
+    test::SetFields("NozzleThroat=0.031in^2"); // an area in any of its spellings
+    ASSERT_TRUE(ReadMotor()) << BurnWindow.ErrorText;
+    EXPECT_NEAR(BurnMotor.ThroatArea, 0.031 * 0.0254 * 0.0254, 1e-15);
     Reset();
     test::SetFields("NozzleThroat=5mm;NozzleExit=15mm");
     ASSERT_TRUE(ReadMotor()) << BurnWindow.ErrorText;

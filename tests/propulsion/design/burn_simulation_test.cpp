@@ -1,6 +1,7 @@
 #include "propulsion/design/burn_simulation.h"
 
 #include "burn_test_support.h"
+#include "common/unit_constants.h"
 #include "common/value_helpers.h"
 #include "propulsion/design/burn_update.h"
 #include "startup/startup.h"
@@ -62,7 +63,7 @@ TEST_F(SimulationTest, TheDefaultMotorBurnsFromIgnitionToTheEndOfThrust) {
     EXPECT_GT(r.AverageExpansionRatio, 1);
     EXPECT_EQ(m.ExpansionRatio, r.AverageExpansionRatio);
     EXPECT_NEAR(m.ExitArea, m.ThroatArea * m.ExpansionRatio, 1e-18);
-    EXPECT_NEAR(m.ExitDiameter, std::sqrt(4 * m.ExitArea / kBurnPi), 1e-15);
+    EXPECT_NEAR(m.ExitDiameter, std::sqrt(4 * m.ExitArea / units::kPi), 1e-15);
 }
 
 // Whole motors against a lumped chamber written independently from the same equations and

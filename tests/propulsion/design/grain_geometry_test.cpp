@@ -1,6 +1,7 @@
 #include "propulsion/design/grain_geometry.h"
 
 #include "burn_test_support.h"
+#include "common/unit_constants.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,8 @@ TEST(StarGrainSection, AgreesWithAPolygonUnionOfCoreAndFins) {
 TEST(StarGrainSection, FinsWithoutDepthOrWidthLeaveTheCoreCircle) {
     const double d = 0.012, D = 0.05;
     for (int32_t n : {1, 3, 5, 12}) {
-        EXPECT_NEAR(StarGrainSection(n, d, D, 0, 0, false), kBurnPi * d * d / 4, 1e-18) << n;
-        EXPECT_NEAR(StarGrainSection(n, d, D, 0, 0, true), kBurnPi * d, 1e-15) << n;
+        EXPECT_NEAR(StarGrainSection(n, d, D, 0, 0, false), units::kPi * d * d / 4, 1e-18) << n;
+        EXPECT_NEAR(StarGrainSection(n, d, D, 0, 0, true), units::kPi * d, 1e-15) << n;
         EXPECT_EQ(StarGrainSection(n, 0, D, 0, 0.004, false), 0) << n;
         EXPECT_EQ(StarGrainSection(n, 0, D, 0, 0.004, true), 0) << n;
     }
@@ -51,7 +52,7 @@ GrainShape Segment(double coreLength, double coreDiameter, int16_t exposed) {
 TEST(GrainBurnBack, AnEndBurnerLosesTheDiscPerStepAtItsNozzleEnd) {
     const GrainShape g = Segment(0, 0, 1);
     GrainState s = NewGrainState(g);
-    const double disc = kBurnPi * 0.05 * 0.05 / 4;
+    const double disc = units::kPi * 0.05 * 0.05 / 4;
     const double v0 = InitialPropellantVolume(g, s);
     EXPECT_NEAR(v0, disc * 0.1, 1e-15);
     EXPECT_NEAR(InitialBurnArea(g, s), disc, 1e-15); // the nozzle-end disc only
@@ -69,19 +70,19 @@ TEST(GrainBurnBack, AnEndBurnerLosesTheDiscPerStepAtItsNozzleEnd) {
 TEST(GrainBurnBack, AThroughCoreOpenAtBothEndsShortensByTwiceTheStep) {
     const GrainShape g = Segment(0.1, 0.01, 2);
     GrainState s = NewGrainState(g);
-    const double annulus = kBurnPi * (0.05 * 0.05 - 0.01 * 0.01) / 4;
-    EXPECT_NEAR(InitialBurnArea(g, s), 2 * annulus + kBurnPi * 0.01 * 0.1, 1e-15);
+    const double annulus = units::kPi * (0.05 * 0.05 - 0.01 * 0.01) / 4;
+    EXPECT_NEAR(InitialBurnArea(g, s), 2 * annulus + units::kPi * 0.01 * 0.1, 1e-15);
     AdvanceGrain(s, g, 0.002);
     EXPECT_NEAR(s.NozzleEnd - s.HeadEnd, 0.1 - 0.004, 1e-15);
     EXPECT_NEAR(s.CurrentCoreDiameter, 0.014, 1e-15);
-    EXPECT_NEAR(GrainVolume(s, g, 1), kBurnPi * (0.05 * 0.05 - 0.014 * 0.014) / 4 * 0.096, 1e-15);
+    EXPECT_NEAR(GrainVolume(s, g, 1), units::kPi * (0.05 * 0.05 - 0.014 * 0.014) / 4 * 0.096, 1e-15);
 }
 
 TEST(GrainBurnBack, ACoreBottomBurnsTowardsTheHeadEndTillTheSolidPartIsGone) {
     const GrainShape g = Segment(0.06, 0.01, 1);
     GrainState s = NewGrainState(g);
-    const double disc = kBurnPi * 0.05 * 0.05 / 4, port = kBurnPi * 0.01 * 0.01 / 4;
-    EXPECT_NEAR(InitialBurnArea(g, s), port + (disc - port) + kBurnPi * 0.01 * 0.06, 1e-15);
+    const double disc = units::kPi * 0.05 * 0.05 / 4, port = units::kPi * 0.01 * 0.01 / 4;
+    EXPECT_NEAR(InitialBurnArea(g, s), port + (disc - port) + units::kPi * 0.01 * 0.06, 1e-15);
     for (int step = 0; step < 50; ++step)
         AdvanceGrain(s, g, 0.001);
     EXPECT_NEAR(s.CoreBottom, 0, 1e-15); // repaired to the head end
@@ -119,7 +120,7 @@ TEST(GrainBurnBack, StarFinsWidenWhileTheirDepthStays) {
     AdvanceGrain(s, g, 0.003);
     EXPECT_NEAR(s.CurrentFinWidth, 0.0085, 1e-15);
     EXPECT_EQ(s.FinDepth, 0.0125);
-    const double disc = kBurnPi * 0.05 * 0.05 / 4;
+    const double disc = units::kPi * 0.05 * 0.05 / 4;
     EXPECT_NEAR(GrainVolume(s, g, v0),
                 (disc - StarGrainSection(5, 0.016, 0.05, 0.0125, 0.0085, false)) * 0.097, 1e-15);
 }
