@@ -20,6 +20,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -38,7 +39,8 @@ std::array<double, 3> OrbitPosition(const BodyRecord &b, double t) {
     const double w = b.Periapsis + b.PeriapsisRate * t;
     const double a = b.SemiMajorAxis + b.SemiMajorAxisRate * t;
     const double L = b.MeanLongitude + b.MeanLongitudeRate * t;
-    const double e = b.Eccentricity + b.EccentricityRate * t;
+    // The rate may take a nearly circular orbit just below 0 at far-off dates.
+    const double e = std::max(0.0, b.Eccentricity + b.EccentricityRate * t);
     const double E = SolveKepler(L - w, e);
     double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(E / 2));
     if (nu < 0)

@@ -111,7 +111,7 @@ void CachedPosition(const SmallBodyRecord &b, const OrbitAxes &o, double t, doub
                     double &z) {
     const double M = b.MeanMotion * t + b.MeanAnomaly, e = b.Eccentricity;
     double sinE, cosE;
-    if (e > 0.8) {
+    if (!(e >= 0 && e <= 0.8)) { // and a bad eccentricity: no position, as in detail mode
         const double E = SolveKepler(M, e);
         sinE = std::sin(E), cosE = std::cos(E);
     } else {
