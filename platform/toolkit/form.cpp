@@ -174,12 +174,14 @@ void Form::Move(int left, int top, int w, int h) {
 }
 
 void Form::ApplyPendingFrame(int tries) {
+    frameLookPending_ = false;
     if (!pendingOuter_.isValid() || !isVisible())
         return; // a hidden window waits for its next show
     const QMargins m = FrameMargins();
     if (m.isNull() && tries > 0) {
         // Mapped, but the frame is not known yet: look again shortly (without a window manager
         // it never comes, and the window stays where it was put).
+        frameLookPending_ = true;
         QTimer::singleShot(50, this, [this, tries] { ApplyPendingFrame(tries - 1); });
         return;
     }
@@ -392,7 +394,9 @@ void Form::showEvent(QShowEvent *e) {
 
 bool Form::eventFilter(QObject *watched, QEvent *e) {
     if (e->type() == QEvent::Expose && watched == windowHandle()) {
-        ApplyPendingFrame(40); // the window manager maps the window once it has framed it
+        // The window manager maps the window once it has framed it; one look at a time.
+        if (!frameLookPending_)
+            ApplyPendingFrame(40);
         return false;
     }
     if (!keyPreview_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease))

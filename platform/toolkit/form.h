@@ -141,6 +141,7 @@ private:
     bool unloading_ = false;
     mutable QMargins normalFrame_;    // the frame's margins last seen in the normal state
     QRect pendingOuter_;              // asked for before the window had its frame (pixels)
+    bool frameLookPending_ = false;   // a look for the frame is already scheduled
     QPointer<QWindow> exposeWatched_; // the native window whose expose events reach us
     std::vector<QPointer<QWidget>> hiddenForMinimise_;
 };

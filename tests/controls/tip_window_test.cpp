@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 
 namespace tarvo {
 namespace {
@@ -55,11 +56,21 @@ TEST_F(TipOnScreen, RestingOnPlayShowsItsHintUnderThePointerAndTheFocusStays) {
         GTEST_SKIP() << "needs xdotool and openbox";
     MainWindow main;
     Form *oldMain = MainForm();
+    const std::function<void()> oldUnloadForms = StartupHooks.UnloadForms;
+    StartupWindow *row = FindStartupWindow("ToolBar");
+    ASSERT_NE(row, nullptr);
+    // Put back however the case ends (an ASSERT returns early).
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{[&] {
+        row->Unload();
+        SetMainForm(oldMain);
+        StartupHooks.UnloadForms = oldUnloadForms;
+    }};
     SetMainForm(&main);
     BindToolbar(main);
     BindTip(main);
-
-    StartupWindow *row = FindStartupWindow("ToolBar");
     row->Load();
     auto *bar = dynamic_cast<ToolBar *>(FindWindow("ToolBar"));
     ASSERT_NE(bar, nullptr);
@@ -119,9 +130,7 @@ TEST_F(TipOnScreen, RestingOnPlayShowsItsHintUnderThePointerAndTheFocusStays) {
     EXPECT_TRUE(test::WaitFor([] { return !TipVisible(); }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), box.Editor());
 
-    row->Unload();
     editor.Hide();
-    SetMainForm(oldMain);
 }
 
 } // namespace

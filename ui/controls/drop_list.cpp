@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QPointer>
 
 namespace tarvo {
 namespace {
@@ -116,8 +117,8 @@ DropList::DropList(QWidget *parent, std::string_view name, int32_t index)
         SetPressed(true);
     };
     Btn->mouse.MouseUp = [this](int, int, double, double) {
-        ShowDropMenu();
-        SetPressed(false);
+        if (ShowDropMenu())
+            SetPressed(false);
     };
     // The glyph: drag to adjust, then the menu.
     Chk->mouse.MouseDown = [this](int button, int shift, double, double) {
@@ -136,8 +137,8 @@ DropList::DropList(QWidget *parent, std::string_view name, int32_t index)
         int16_t b = static_cast<int16_t>(button), s = static_cast<int16_t>(shift);
         if (MouseUp)
             MouseUp(b, s);
-        ShowDropMenu();
-        SetPressed(false);
+        if (ShowDropMenu())
+            SetPressed(false);
     };
 
     field_.KeyDown = [this](int &code, int &shift) { BoxKeyDown(code, shift); };
@@ -327,12 +328,16 @@ void DropList::Clear() {
     data_.clear();
 }
 
-void DropList::ShowDropMenu() {
+bool DropList::ShowDropMenu() {
+    // The menu runs its own event loop and the handlers may unload the window holding this.
+    QPointer<DropList> self(this);
     HideShownTip();
     if (Init)
         Init();
+    if (!self)
+        return false;
     if (ListCount() == 0)
-        return;
+        return true;
     Menu menu("DropList", this);
     const std::string text = Text();
     for (int i = 0; i < ListCount(); ++i) {
@@ -348,15 +353,20 @@ void DropList::ShowDropMenu() {
     const QPoint corner(Btn->x() + Btn->width(), Btn->y() + (style_ == 1 ? 0 : Btn->height()));
     QAction *chosen =
         DropMenuRunner ? DropMenuRunner(menu, mapToGlobal(corner), style_ != 1) : nullptr;
+    if (!self)
+        return false;
     int16_t index = static_cast<int16_t>(chosen ? chosen->data().toInt() - 1 : -1);
     if (index < 0)
-        return;
+        return true;
     if (OnClick)
         OnClick(index);
+    if (!self)
+        return false;
     if (index < 0)
-        return;
+        return true;
     SelectItem(index, true, false, false);
     RaiseClick(index);
+    return !self.isNull();
 }
 
 void DropList::Layout() {

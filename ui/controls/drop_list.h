@@ -106,7 +106,8 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
-    void ShowDropMenu();
+    // The menu of the items; false when a handler unloaded the control meanwhile.
+    bool ShowDropMenu();
     void BoxKeyDown(int &keyCode, int &shift);
     void RaiseClick(int16_t item);
 

@@ -117,7 +117,7 @@ bool TextField::eventFilter(QObject *watched, QEvent *e) {
             if (ascii == 0)
                 return true;
             if (ascii != text[0].unicode()) {
-                Box->SetSelText(std::string(1, static_cast<char>(ascii)));
+                Box->SetSelText(QString(QChar(ascii)).toStdString());
                 return true;
             }
         }
@@ -147,7 +147,8 @@ bool TextField::eventFilter(QObject *watched, QEvent *e) {
         return true;
     }
     case QEvent::FocusOut:
-        if (LostFocus)
+        // A popup (the drop menu, the box's context menu) takes the focus only for a moment.
+        if (static_cast<QFocusEvent *>(e)->reason() != Qt::PopupFocusReason && LostFocus)
             LostFocus();
         return false;
     case QEvent::MouseButtonPress: {

@@ -47,7 +47,9 @@ void ViewerFontHolder::SetFont(const std::string &name, float size, bool bold, b
         return;
     }
     QFont f(QString::fromStdString(name));
-    if (size > 0)
+    // A size the settings file got wrong keeps the face's own size (the GL font's glyph pages
+    // grow with it).
+    if (size > 0 && size <= 200)
         f.setPointSizeF(size);
     f.setBold(bold);
     f.setItalic(italic);
