@@ -284,12 +284,14 @@ void BindProgram(MainWindow &main) {
     BindFields(main);
     BindOverlays(main);
     BindWorldCatalogues(main);
+    BindTracks(main);
     BindMouseHooksSync(main);
     BindViewWindows(main);
     BindToolbar(main);
     BindMenus(main);
     BindDocking(main);
     BindLayouts(main);
+    BindTip(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

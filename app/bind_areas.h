@@ -15,11 +15,13 @@ void BindEarth(MainWindow &main);              // flat pass, places, map layers,
 void BindFields(MainWindow &main);             // gravity, magnetic field, atmosphere, wind
 void BindOverlays(MainWindow &main);           // overlay pass, info box, cursor, 2D view
 void BindWorldCatalogues(MainWindow &main);    // terrain, places, airspaces, KML import
+void BindTracks(MainWindow &main);             // track files, GPS logs, the track replay
 void BindMouseHooksSync(MainWindow &main);     // mouse, window hooks, sync mode, auto-pan
 void BindViewWindows(MainWindow &main);        // View, Model and Model2 windows
 void BindToolbar(MainWindow &main);
 void BindMenus(MainWindow &main);
 void BindDocking(MainWindow &main);            // panel layout, sizes, window sets
 void BindLayouts(MainWindow &main);            // scaled layouts, input box
+void BindTip(MainWindow &main);                // the tooltip window
 
 } // namespace tarvo

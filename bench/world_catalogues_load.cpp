@@ -1,7 +1,7 @@
 // Loading every world catalogue the build ships: the terrain and geoid grids (Terrain folder)
 // and the places, airways, airspaces, populated areas and country boundaries (Airways folder)
-// of the program folder, with airspace detection on so that the airspaces are read too.
-// Goal: under 1 s.
+// of the program folder, with airspace detection on so that the airspaces are read too; and
+// each of the Airways catalogues the build makes on its own. Goal: all of them under 1 s.
 //
 //   build/bench/world_catalogues_load
 #include "startup/airspaces.h"
@@ -12,6 +12,7 @@
 #include "startup/terrain_grids.h"
 #include "state/settings.h"
 #include "state/simulation.h"
+#include "state/views.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,5 +58,36 @@ void BM_LoadWorldCatalogues(benchmark::State &state) {
     state.counters["geoid_bytes"] = bytes(TerrainFolder + "Geoid.bin");
 }
 BENCHMARK(BM_LoadWorldCatalogues)->Unit(benchmark::kMillisecond);
+
+// One catalogue of the Airways folder; the range is the map layer bits (0x400000: the
+// high-detail land boundaries).
+template <void (*Load)(), const char *File> void BM_LoadCatalogue(benchmark::State &state) {
+    AirwaysFolder = TARVO_PROGRAM_DIR "/Airways/";
+    if (!std::filesystem::exists(AirwaysFolder + File)) {
+        state.SkipWithError("the build has not made the file");
+        return;
+    }
+    const int32_t layers = Layers;
+    Layers = int32_t(state.range(0));
+    for (auto _ : state)
+        Load();
+    Layers = layers;
+}
+constexpr char kCities[] = "City.csv", kAirports[] = "Airport.csv", kCountries[] = "Country.bin";
+void Cities() {
+    LoadCities(true, false);
+}
+void Airports() {
+    LoadAirports(true, false);
+}
+void Countries() {
+    LoadCountryBoundaries(false);
+}
+BENCHMARK(BM_LoadCatalogue<Cities, kCities>)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCatalogue<Airports, kAirports>)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCatalogue<Countries, kCountries>)
+    ->Arg(0)
+    ->Arg(0x400000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

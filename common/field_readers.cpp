@@ -17,21 +17,47 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// Character position <-> byte offset. Readers walk big texts line by line, so the last
-// conversion is remembered and a later position in the same text (same buffer and size) is
-// found from there; a text changed in place to one of the same size must not be read on from a
-// position past its start.
+// Character position <-> byte offset. Readers walk big texts line by line, often two at a time
+// (a list and the files it names), so the last conversion in each of a few texts is remembered
+// and a later position in the same text (same buffer and size) is found from there. A text
+// changed in place to one of the same size must not be read on from a position past its start.
 struct PositionMemo {
     const char *data = nullptr;
     size_t size = 0;
     int32_t pos = 1;
     size_t byte = 0;
-} memo;
+    uint64_t used = 0;
+};
+constexpr size_t kMemos = 8;
+PositionMemo memos[kMemos];
+uint64_t memoClock = 0;
+
+// The memo of this text, or the least recently used one taken over for it.
+PositionMemo &MemoFor(std::string_view text) {
+    PositionMemo *oldest = &memos[0];
+    for (PositionMemo &m : memos) {
+        if (m.data == text.data() && m.size == text.size()) {
+            m.used = ++memoClock;
+            return m;
+        }
+        if (m.used < oldest->used)
+            oldest = &m;
+    }
+    *oldest = {text.data(), text.size(), 1, 0, ++memoClock};
+    return *oldest;
+}
+
+void ForgetPositions(std::string_view text) {
+    for (PositionMemo &m : memos)
+        if (m.data == text.data())
+            m = PositionMemo{};
+}
 
 size_t ByteAt(std::string_view text, int32_t pos) {
+    PositionMemo &memo = MemoFor(text);
     int32_t p = 1;
     size_t i = 0;
-    if (memo.data == text.data() && memo.size == text.size() && memo.pos <= pos) {
+    if (memo.pos <= pos) {
         p = memo.pos;
         i = memo.byte;
     }
@@ -39,28 +65,35 @@ size_t ByteAt(std::string_view text, int32_t pos) {
         NextCodePoint(text, i);
     if (p < pos) // past the end
         return npos;
-    memo = {text.data(), text.size(), pos, i};
+    memo.pos = pos;
+    memo.byte = i;
     return i;
 }
 
 // The character position of byte offset to, counted on from a known (pos, byte) pair.
 int32_t PosAt(std::string_view text, int32_t pos, size_t byte, size_t to) {
     int32_t p = pos + static_cast<int32_t>(CharLen(text.substr(byte, to - byte)));
-    memo = {text.data(), text.size(), p, to};
+    PositionMemo &memo = MemoFor(text);
+    memo.pos = p;
+    memo.byte = to;
     return p;
 }
 
-// Cuts text at the first sep: the part before it is returned, text keeps what follows.
-std::string Cut(std::string &text, std::string_view sep) {
+// Cuts text at the first sep: the part before it is returned, text moves past the separator
+// (to its end without one).
+std::string Cut(std::string_view &text, std::string_view sep) {
     size_t at = text.find(sep);
-    std::string field;
-    if (at == npos) {
-        field.swap(text);
-    } else {
-        field = text.substr(0, at);
-        text.erase(0, at + sep.size());
-    }
+    std::string field(text.substr(0, at));
+    text.remove_prefix(at == npos ? text.size() : at + sep.size());
     return field;
+}
+
+// The same on a text that keeps what follows; one move of the rest per field.
+template <class Reader> auto Consume(std::string &text, Reader read) {
+    std::string_view rest = text;
+    auto value = read(rest);
+    text.erase(0, text.size() - rest.size());
+    return value;
 }
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -90,21 +123,37 @@ std::string NextLine(std::string_view text, int32_t &pos) { return ReadLine(text
 
 std::string NextLineLF(std::string_view text, int32_t &pos) { return ReadLine(text, pos, false); }
 
-std::string PopLine(std::string &text) {
+std::string PopLine(std::string_view &text) {
     std::string line = Cut(text, "\n");
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
 }
 
-std::string NextField(std::string &text) { return Cut(text, ","); }
+std::string NextField(std::string_view &text) { return Cut(text, ","); }
 
-std::string NextBarField(std::string &text) { return Cut(text, "|"); }
+std::string NextBarField(std::string_view &text) { return Cut(text, "|"); }
+
+std::string PopWord(std::string_view &text) {
+    size_t first = text.find_first_not_of(' ');
+    text.remove_prefix(first == npos ? text.size() : first);
+    return Cut(text, " ");
+}
+
+std::string PopLine(std::string &text) {
+    return Consume(text, [](std::string_view &t) { return PopLine(t); });
+}
+
+std::string NextField(std::string &text) {
+    return Consume(text, [](std::string_view &t) { return NextField(t); });
+}
+
+std::string NextBarField(std::string &text) {
+    return Consume(text, [](std::string_view &t) { return NextBarField(t); });
+}
 
 std::string PopWord(std::string &text) {
-    size_t first = text.find_first_not_of(' ');
-    text.erase(0, first == npos ? text.size() : first);
-    return Cut(text, " ");
+    return Consume(text, [](std::string_view &t) { return PopWord(t); });
 }
 
 std::string PopLastWord(std::string &text) {
@@ -124,7 +173,7 @@ std::string PopLastWord(std::string &text) {
 void LoadCsvText(const char *bytes, size_t count) {
     CsvText = Cp1252ToUtf8(std::string_view(bytes, count));
     CsvPos = 1;
-    memo = PositionMemo{}; // the buffer may be reused for a text of the same size
+    ForgetPositions(CsvText); // the buffer may be reused for a text of the same size
 }
 
 std::string NextCsvText() {
@@ -197,13 +246,12 @@ std::string NextToken(std::string_view text, int32_t &pos, bool &inTuple) {
 }
 
 std::string FieldN(std::string_view text, int32_t n) {
-    std::string rest(text);
     for (int32_t k = 1; k < n; ++k) {
-        if (rest.find(',') == npos)
+        if (text.find(',') == npos)
             return "";
-        NextField(rest);
+        NextField(text);
     }
-    return NextField(rest);
+    return NextField(text);
 }
 
 std::string GetField(int32_t index, std::string_view text, std::string_view delimiter,
@@ -336,21 +384,33 @@ bool TextToBool(std::string_view text) {
     return Number(word) != 0;
 }
 
-bool NextBool(std::string &text) { return TextToBool(NextField(text)); }
+namespace {
 
-int32_t NextLong(std::string &text) { return ToLong(Number(NextField(text))); }
-
-float NextSingle(std::string &text) {
-    float v = static_cast<float>(Number(NextField(text)));
+float Single(const std::string &field) {
+    float v = static_cast<float>(Number(field));
     if (std::isinf(v))
         throw OverflowError();
     return v;
 }
 
+} // namespace
+
+// The field is taken off before its number is read, so a failing number leaves the text at the
+// next field.
+bool NextBool(std::string_view &text) { return TextToBool(NextField(text)); }
+int32_t NextLong(std::string_view &text) { return ToLong(Number(NextField(text))); }
+float NextSingle(std::string_view &text) { return Single(NextField(text)); }
+double NextDouble(std::string_view &text) { return Number(NextField(text)); }
+double NextBarNumber(std::string_view &text) { return Number(NextBarField(text)); }
+double PopWordNumber(std::string_view &text) { return Number(PopWord(text)); }
+
+bool NextBool(std::string &text) { return TextToBool(NextField(text)); }
+int32_t NextLong(std::string &text) { return ToLong(Number(NextField(text))); }
+float NextSingle(std::string &text) {
+    return Single(NextField(text));
+}
 double NextDouble(std::string &text) { return Number(NextField(text)); }
-
 double NextBarNumber(std::string &text) { return Number(NextBarField(text)); }
-
 double PopWordNumber(std::string &text) { return Number(PopWord(text)); }
 
 double NextCsvNumber() {

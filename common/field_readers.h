@@ -2,9 +2,11 @@
 // line, KML coordinate tokens, XML elements, header lines and marks.
 //
 // Positions are 1-based character positions (int32_t); a position of 0 or less means that
-// nothing is left. Searches are case-sensitive and exact unless stated. Numbers are read with
-// LeadingNumber. No reader fails on ordinary text: a missing separator, mark or tag gives the
-// stated empty result.
+// nothing is left. The byte offset of the last position read in each of the last few texts is
+// kept, so reading a text on from there costs only the bytes in between; a text changed in
+// place to one of the same size must not be read on from a position past its start. Searches are
+// case-sensitive and exact unless stated. Numbers are read with LeadingNumber. No reader fails on
+// ordinary text: a missing separator, mark or tag gives the stated empty result.
 //
 // Line ends: readers take LF as well as CR LF as the end of a line (a file edited on Linux keeps
 // its lines); a CR before the LF is not part of the line. NextLineLF alone keeps that CR.
@@ -27,7 +29,10 @@ std::string NextLineLF(std::string_view text, int32_t &pos);
 std::string PopLine(std::string &text);
 
 // --- Fields that consume their text: the field is cut off with its separator; without a
-// separator the field is the whole text and the text becomes empty. Not trimmed. ---
+// separator the field is the whole text and the text becomes empty. Not trimmed. Each reader
+// comes twice: on a std::string, which loses the field (a move of the rest: for a few fields of
+// a line), and on a std::string_view cursor, which only moves past it (for a list of any
+// length). Both give the same fields. ---
 
 std::string NextField(std::string &text);      // ","
 bool NextBool(std::string &text);              // truth word, else number != 0
@@ -39,6 +44,18 @@ double NextBarNumber(std::string &text);
 // Leading spaces are removed first; the first word, up to a space.
 std::string PopWord(std::string &text);
 double PopWordNumber(std::string &text);
+
+std::string PopLine(std::string_view &text);
+std::string NextField(std::string_view &text);
+bool NextBool(std::string_view &text);
+int32_t NextLong(std::string_view &text);
+float NextSingle(std::string_view &text);
+double NextDouble(std::string_view &text);
+std::string NextBarField(std::string_view &text);
+double NextBarNumber(std::string_view &text);
+std::string PopWord(std::string_view &text);
+double PopWordNumber(std::string_view &text);
+
 // Trailing spaces are removed first; the text after the last space; text keeps what stands
 // before that space.
 std::string PopLastWord(std::string &text);

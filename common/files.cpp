@@ -159,7 +159,7 @@ bool WriteAllText(const std::string &path, std::string_view text) {
     struct stat old;
     bool ok = true;
     if (stat(target.c_str(), &old) == 0) {
-        if (!S_ISREG(old.st_mode))
+        if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0)
             ok = false;
         else
             fchmod(fd, old.st_mode & 07777);

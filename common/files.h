@@ -43,7 +43,8 @@ std::string ReadAllText(const std::string &path);
 // The texts of the files of the folder that match the pattern, joined without separator.
 std::string ReadAllFiles(const std::string &folder, std::string_view pattern);
 // Writes the text, replacing the file, through a temporary file in the same folder. False when
-// it could not be written (the old file is then unchanged).
+// it could not be written (the old file is then unchanged); a file without any write permission
+// bit is read-only and is not replaced, even where the rename would be allowed.
 bool WriteAllText(const std::string &path, std::string_view text);
 // Writes the text only when it differs from the file's text (a missing file reads as ""), so
 // an unchanged file keeps its date and an empty text creates no file. False when a needed

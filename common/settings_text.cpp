@@ -6,6 +6,7 @@
 #include "common/quantity_parse.h"
 #include "common/text.h"
 
+#include <cstring>
 #include <optional>
 
 namespace tarvo {
@@ -17,10 +18,12 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// Byte offset of the LF that ends the line before the key's line, or npos.
+// Byte offset of the LF that ends the line before the key's line, or npos. Every key of a file
+// is looked up in the whole text: memmem stays fast where line ends are frequent.
 size_t LaterLine(std::string_view text, std::string_view key) {
-    std::string mark = "\n" + std::string(key) + "=";
-    return text.find(mark);
+    const std::string mark = "\n" + std::string(key) + "=";
+    const void *at = memmem(text.data(), text.size(), mark.data(), mark.size());
+    return at ? size_t(static_cast<const char *>(at) - text.data()) : npos;
 }
 
 // The value's text, or nothing when the key is missing.

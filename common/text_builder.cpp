@@ -1,7 +1,10 @@
 #include "common/text_builder.h"
 
 #include "common/codepage.h"
+#include "common/errors.h"
 #include "common/misc.h"
+
+#include <cstdint>
 
 namespace tarvo {
 
@@ -26,6 +29,9 @@ std::string TextBuilder::Append(std::string_view text) {
     std::string bytes = Utf8ToCp1252(text);
     int64_t needed = int64_t{length} + static_cast<int64_t>(bytes.size());
     needed = (needed + kBlock - 1) / kBlock * kBlock;
+    // The length is a Long: a text that would outgrow it is refused, the text so far kept.
+    if (needed > INT32_MAX)
+        throw OverflowError();
     if (capacity < needed) {
         buffer.resize(needed);
         capacity = static_cast<int32_t>(needed);

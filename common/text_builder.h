@@ -20,7 +20,9 @@ struct TextBuilder {
     int32_t capacity = 0;        // 0 before first use, else a multiple of 4096
 
     // A non-empty text is appended and "" returned; the empty text hands over the whole built
-    // text (UTF-8) and resets the builder, or returns "" when nothing was built.
+    // text (UTF-8) and resets the builder, or returns "" when nothing was built. A text that
+    // would take the length past 2^31 - 1 bytes raises OverflowError and leaves the builder as
+    // it was.
     std::string Append(std::string_view text);
     void Reset();
 };

@@ -43,7 +43,7 @@ bool FindCurveLine(const std::string &name, std::string &rest) {
 }
 
 // Reads the curve's step and coefficients into the stage; false when it gives no table.
-bool ReadCurve(StageRecord &stage, std::string rest) {
+bool ReadCurve(StageRecord &stage, std::string_view rest) {
     const double step = Safe(LeadingNumber, NextField(rest));
     if (!(step > 0))
         return false;

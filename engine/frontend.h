@@ -93,9 +93,6 @@ struct EngineFrontendTable {
     // point while one is under way or paused).
     std::function<int32_t()> TrackCount;
     std::function<int32_t()> TrackIndex;
-    // The replay of a loaded track: Run hands it each situation below; it answers true when it
-    // took the situation over (its own loop ran or the track was primed), false for a live run.
-    std::function<bool(int32_t situation)> TrackReplay;
     // The replayed track point: its time (J2000 s), the time of the track's first point, its
     // speed and vertical speed (m/s).
     std::function<void(double &time, double &startTime, double &speed, double &verticalSpeed)>
@@ -128,7 +125,7 @@ struct EngineFrontendTable {
     std::function<void(const DecodedReply &reply)> LogControlReply;
 };
 
-// The situations of EngineFrontendTable::TrackReplay.
+// The situations the run loop hands the track replay (engine/track_replay.h).
 enum TrackReplaySituations : int32_t {
     ReplayPlay = 3,               // command 3 while stopped: continue a paused replay
     ReplayStepWhileRunning = 7,   // command 7 during a running replay: skip to the end

@@ -23,7 +23,7 @@ void ResetSimulation(int16_t textFlag, int16_t stagesFlag, int16_t timeStepFlag,
 // The common full reset: flags 1 to 7 set, 8 and 9 clear.
 void ResetSimulationFull();
 
-// Keeps the message as SetupError when ShowErrors (startup/settings_state.h) is on and no error was
+// Keeps the message as SetupError when ShowErrors (state/settings.h) is on and no error was
 // kept yet.
 void SetSetupError(const std::string &message);
 

@@ -10,6 +10,7 @@
 #include "engine/frontend.h"
 #include "engine/reset.h"
 #include "engine/snapshots.h"
+#include "engine/track_replay.h"
 #include "state/environment.h"
 #include "state/paths.h"
 #include "state/settings.h"
@@ -87,7 +88,22 @@ bool Programme() {
     return true;
 }
 
+// The clock's reading after the step: one step past the current time rounded (halves up) to
+// the grid of the step in use.
+double StepEnd() {
+    return std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+}
+
+// The step chosen (TimeStep) while the forces and the integration run with the time the clock
+// advances. The two differ only in the step after a change of TimeStep, which lands on the new
+// grid; the vehicle and the bodies then move exactly as far in time as the clock.
+double gChosenStep = 0;
+
 bool Forces() {
+    gChosenStep = TimeStep;
+    const double length = StepEnd() - SimTime;
+    if (std::fabs(length - TimeStep) > 1e-6 * TimeStep)
+        TimeStep = length;
     ComputeForces();
     return true;
 }
@@ -103,6 +119,9 @@ bool LogLine() {
 
 bool Integration() {
     IntegrateStep();
+    if (gChosenStep > 0)
+        TimeStep = gChosenStep;
+    gChosenStep = 0;
     return true;
 }
 
@@ -213,9 +232,23 @@ void ExitSequence() {
         CallFrontend(RunLoopSeams.StopLogFile);
 }
 
+void StartSequence();
+
+// Hands a situation to the track replay and carries out what it leaves to the loop; false when
+// the replay did not take it. The replay's loop counts as a loop under way.
+bool Replay(int32_t situation) {
+    ++gLoopDepth;
+    const ReplayOutcome outcome = TrackReplay(situation);
+    --gLoopDepth;
+    if (outcome == ReplayOutcome::LiveRun)
+        StartSequence();
+    else if (outcome == ReplayOutcome::Exit)
+        ExitSequence();
+    return outcome != ReplayOutcome::NotTaken;
+}
+
 bool StartFromBeginningByReplay() {
-    return On(BalloonTrajectory) &&
-           CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStartFromBeginning));
+    return On(BalloonTrajectory) && Replay(ReplayStartFromBeginning);
 }
 
 void FrameLoop() {
@@ -265,8 +298,7 @@ void StartFromBeginning() {
 }
 
 void ResetInPlace() {
-    if (CallFrontend(EngineFrontend.TrackCount) >= 2)
-        CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayResetInPlace));
+    Replay(ReplayResetInPlace);
     ResetAllParts();
 }
 
@@ -279,7 +311,7 @@ void RestartInPlace() {
 }
 
 bool ReplayUnderWay() {
-    return CallFrontend(EngineFrontend.TrackIndex) >= 1;
+    return ReplayIndex() >= 1;
 }
 
 // A command that would start a loop from the stopped state while a loop is already under way
@@ -413,7 +445,7 @@ void RecordGraphSample() {
 }
 
 void AdvanceTime() {
-    SimTime = std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+    SimTime = StepEnd();
     auto keep = [](BodyRecord &b) {
         b.PreviousDistance = b.Distance;
         b.PreviousRadialSpeed = b.RadialSpeed;
@@ -456,7 +488,7 @@ void Run(int32_t command) {
         RunState = -1;
         if (ReplayUnderWay()) {
             SetPlayIcon(2);
-            CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayPlay));
+            Replay(ReplayPlay);
         } else if (SimTime != 0) {
             UpdateEnvironment();
             StartSequence();
@@ -489,13 +521,13 @@ void Run(int32_t command) {
     case RunSingleStep:
         if (running) {
             if (ReplayUnderWay())
-                CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStepWhileRunning));
+                Replay(ReplayStepWhileRunning);
             else
                 RunState = 0;
             return;
         }
         if (ReplayUnderWay()) {
-            CallFrontend(EngineFrontend.TrackReplay, int32_t(ReplayStepWhileStopped));
+            Replay(ReplayStepWhileStopped);
             return;
         }
         if (gLoopDepth > 0) {

@@ -46,7 +46,10 @@ extern std::array<StepItem, kStepItemCount> StepOrder;
 // True when the step that is running started on a whole second of SimTime.
 bool WholeSecondStep();
 
-// The pieces of the step the run loop owns.
+// The pieces of the step the run loop owns. The time advance puts SimTime one step past the
+// current time rounded (halves up) to the grid of TimeStep; the forces and the integration
+// before it run with TimeStep set to that advance, which differs from TimeStep only in the
+// step after a change of it, so that the vehicle keeps the clock's time.
 void RecordPathPoint();
 void RecordGraphSample();
 void AdvanceTime();

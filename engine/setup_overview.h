@@ -8,7 +8,7 @@
 namespace tarvo {
 
 // The overview of the current state as the reset leaves it: the long form (one block per
-// element) while LogExtended (startup/settings_state.h) is not 0, else the short table.
+// element) while LogExtended (state/settings.h) is not 0, else the short table.
 std::string BuildSetupOverview();
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
-// The window-pixel overlays of the main view: the pass that draws them, the colour legend of
-// the field and atmosphere displays and the report pages of a presentation.
+// The window-pixel overlays of the main view: the colour legend of the field and atmosphere
+// displays and the report pages of a presentation (the pass itself is in later_passes.h; its
+// window-pixel matrices in render/gl_state.h).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // 3D surface plots of the Graph3D windows (their primitives go through gl_record.h): one PlotData
-// (startup/settings_state.h) per window, in Graph3DPlots parallel to Graph3Ds. Drawing runs inside
+// (state/settings.h) per window, in Graph3DPlots parallel to Graph3Ds. Drawing runs inside
 // the Graph3D window's frame (aux_views.h) with its context current.
 #pragma once
 

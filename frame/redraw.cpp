@@ -24,10 +24,6 @@ const bool kDriverAnswers = [] {
     return true;
 }();
 
-} // namespace
-
-namespace {
-
 // Element i of the fixed order: -1 the main view, else Views[i].
 ViewData *ViewAt(int32_t i) {
     if (i == -1)

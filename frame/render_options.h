@@ -1,4 +1,4 @@
-// The setters of the render option words (render_state.h). Each changes its word, then loads or
+// The setters of the render option words (state/views.h). Each changes its word, then loads or
 // frees what a bit needs, drops the display lists a bit changes, refreshes the Options window and
 // redraws while the simulation is stopped. Loaders, panels and the download question are entries
 // of RenderHooks, so the setters run without those windows.

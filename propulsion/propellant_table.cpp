@@ -96,7 +96,11 @@ std::string NameOfRow(std::string_view row) {
     return std::string(row.substr(1, bar == std::string_view::npos ? row.npos : bar - 1));
 }
 
+// A row without a name (empty, not opening with "|", or "||") is no propellant: an empty name
+// finds nothing.
 bool FindRow(const std::string &table, const std::string &name, RowSpan &found) {
+    if (name.empty())
+        return false;
     for (size_t pos = 0; pos < table.size();) {
         RowSpan row = RowAt(table, pos);
         if (NameOfRow(std::string_view(table).substr(row.start, row.contentEnd - row.start)) ==
@@ -199,6 +203,8 @@ bool GetPropellant(PropellantRecord &record, const std::string &name) {
         return false;
     std::vector<std::string> f =
         SplitBars(std::string_view(PropellantTable).substr(row.start, row.contentEnd - row.start));
+    if (f.size() < 2)
+        return false;
     // f[0] is the text before the leading bar, f[1] the name; the components end at the first
     // empty field after the name.
     size_t end = 2;

@@ -1,8 +1,10 @@
 #include "render/cob_reader.h"
 
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/quantity_parse.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -11,46 +13,69 @@ namespace {
 
 constexpr std::string_view Header = "Caligari V00.01ALH";
 
+// The text's lines, taken one by one; the count of those left is known from the start, so that
+// a count read from the file is checked before anything is reserved for it.
 class Lines {
 public:
-    explicit Lines(std::string_view text) {
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string_view::npos)
-                end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            lines_.emplace_back(line);
-            start = end + 1;
+    explicit Lines(std::string_view text)
+        : rest_(text), remaining_(size_t(std::count(text.begin(), text.end(), '\n')) + 1) {}
+    bool AtEnd() const { return remaining_ == 0; }
+    size_t Remaining() const { return remaining_; }
+    std::string_view Next() {
+        std::string_view line = Peek();
+        if (!AtEnd()) {
+            const size_t end = rest_.find('\n');
+            rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+            --remaining_;
         }
+        return line;
     }
-    bool AtEnd() const { return next_ >= lines_.size(); }
-    size_t Remaining() const { return AtEnd() ? 0 : lines_.size() - next_; }
-    std::string Next() { return AtEnd() ? std::string() : std::string(lines_[next_++]); }
-    std::string Peek() const { return AtEnd() ? std::string() : std::string(lines_[next_]); }
-    void Skip(size_t n) { next_ = std::min(lines_.size(), next_ + n); }
+    std::string_view Peek() const {
+        if (AtEnd())
+            return {};
+        std::string_view line = rest_.substr(0, rest_.find('\n'));
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return line;
+    }
+    void Skip(size_t n) {
+        for (; n > 0 && !AtEnd(); --n)
+            Next();
+    }
 
 private:
-    std::vector<std::string_view> lines_; // into the text being parsed
-    size_t next_ = 0;
+    std::string_view rest_; // into the text being parsed
+    size_t remaining_;
 };
 
-float Word(std::string &line) {
-    double v = PopWordNumber(line);
+// A number too large for a double reads as infinity, which every use below refuses (a count or
+// an index) or reads as 0 (a coordinate or a material value).
+double Number(const std::string &word) {
+    try {
+        return LeadingNumber(word);
+    } catch (const OverflowError &) {
+        return HUGE_VAL;
+    }
+}
+
+double WordNumber(std::string_view &line) {
+    return Number(PopWord(line));
+}
+
+float Word(std::string_view &line) {
+    double v = WordNumber(line);
     return std::isfinite(v) ? static_cast<float>(v) : 0.0f;
 }
 
-void SkipWords(std::string &line, int n) {
+void SkipWords(std::string_view &line, int n) {
     for (int i = 0; i < n; ++i)
         PopWord(line);
 }
 
 // A count read as a number; nothing when it is negative, not whole or asks for more lines
 // (linesPerItem each) than remain.
-std::optional<size_t> Count(std::string &line, const Lines &lines, size_t linesPerItem) {
-    double v = PopWordNumber(line);
+std::optional<size_t> Count(std::string_view &line, const Lines &lines, size_t linesPerItem) {
+    double v = WordNumber(line);
     if (!(v >= 0) || v != std::floor(v))
         return std::nullopt;
     if (v * static_cast<double>(linesPerItem) > static_cast<double>(lines.Remaining()))
@@ -64,11 +89,11 @@ int32_t ToLong(double v) {
     return static_cast<int32_t>(std::lround(v));
 }
 
-void ReadFrame(Lines &lines, std::string nameLine, std::string &name, ModelVector &center,
+void ReadFrame(Lines &lines, std::string_view nameLine, std::string &name, ModelVector &center,
                ModelAxes &axes, ModelMatrix &transform) {
     PopWord(nameLine);
     name = PopWord(nameLine);
-    std::string line = lines.Next();
+    std::string_view line = lines.Next();
     SkipWords(line, 1);
     for (float &c : center)
         c = Word(line);
@@ -87,16 +112,18 @@ void ReadFrame(Lines &lines, std::string nameLine, std::string &name, ModelVecto
 }
 
 // "a,b" into two numbers.
-void Pair(std::string word, float &a, float &b) {
-    std::string first = NextField(word);
-    a = Word(first);
-    b = Word(word);
+void Pair(const std::string &word, float &a, float &b) {
+    std::string_view rest = word;
+    std::string first = NextField(rest);
+    std::string_view firstView = first;
+    a = Word(firstView);
+    b = Word(rest);
 }
 
 void ReadMaterial(Lines &lines, ModelMaterial &m) {
-    std::string line = lines.Next();
+    std::string_view line = lines.Next();
     SkipWords(line, 1);
-    m.Number = ToLong(PopWordNumber(line));
+    m.Number = ToLong(WordNumber(line));
     line = lines.Next();
     SkipWords(line, 1);
     m.Shader = PopWord(line);
@@ -104,10 +131,12 @@ void ReadMaterial(Lines &lines, ModelMaterial &m) {
     m.Facet = PopWord(line);
     line = lines.Next();
     SkipWords(line, 1);
-    std::string rgb = PopWord(line);
-    std::string r = NextField(rgb), g = NextField(rgb);
-    m.Red = Word(r);
-    m.Green = Word(g);
+    const std::string rgbWord = PopWord(line);
+    std::string_view rgb = rgbWord;
+    const std::string r = NextField(rgb), g = NextField(rgb);
+    std::string_view rv = r, gv = g;
+    m.Red = Word(rv);
+    m.Green = Word(gv);
     m.Blue = Word(rgb);
     line = lines.Next();
     for (float *v : {&m.Alpha, &m.Ka, &m.Ks, &m.Exp, &m.Ior}) {
@@ -117,7 +146,7 @@ void ReadMaterial(Lines &lines, ModelMaterial &m) {
     line = lines.Peek();
     if (PopWord(line).starts_with("text")) {
         lines.Next();
-        m.TexturePath = line.size() > 2 ? line.substr(2) : std::string();
+        m.TexturePath = line.size() > 2 ? std::string(line.substr(2)) : std::string();
     }
     line = lines.Peek();
     if (PopWord(line).starts_with("offs")) {
@@ -126,11 +155,11 @@ void ReadMaterial(Lines &lines, ModelMaterial &m) {
         SkipWords(line, 1);
         Pair(PopWord(line), m.URepeats, m.VRepeats);
         SkipWords(line, 1);
-        m.Flags = ToLong(PopWordNumber(line));
+        m.Flags = ToLong(WordNumber(line));
     }
 }
 
-bool ReadFaces(Lines &lines, std::string tagLine, ModelMesh &mesh) {
+bool ReadFaces(Lines &lines, std::string_view tagLine, ModelMesh &mesh) {
     SkipWords(tagLine, 1);
     std::optional<size_t> n = Count(tagLine, lines, 2);
     if (!n)
@@ -138,25 +167,27 @@ bool ReadFaces(Lines &lines, std::string tagLine, ModelMesh &mesh) {
     mesh.Faces.reserve(mesh.Faces.size() + *n);
     for (size_t i = 0; i < *n; ++i) {
         ModelFace face;
-        std::string line = lines.Next();
+        std::string_view line = lines.Next();
         SkipWords(line, 2);
-        double count = PopWordNumber(line);
+        double count = WordNumber(line);
         SkipWords(line, 1);
-        face.Flags = ToLong(PopWordNumber(line));
+        face.Flags = ToLong(WordNumber(line));
         SkipWords(line, 1);
-        face.Material = ToLong(PopWordNumber(line));
-        std::string indices = lines.Next();
+        face.Material = ToLong(WordNumber(line));
+        std::string_view indices = lines.Next();
         // Each index token takes at least 5 characters ("<0,0>"), which bounds the count.
         if (!(count >= 0) || count > static_cast<double>(indices.size()) / 5.0 + 1.0)
             return false;
+        face.Vertices.reserve(static_cast<size_t>(count));
+        face.TextureVertices.reserve(static_cast<size_t>(count));
         for (size_t k = 0; k < static_cast<size_t>(count); ++k) {
-            std::string token = PopWord(indices);
+            const std::string token = PopWord(indices);
             if (token.size() < 2)
                 return false;
-            std::string rest = token.substr(1);
-            std::string v = NextField(rest);
-            face.Vertices.push_back(ToLong(LeadingNumber(v)));
-            face.TextureVertices.push_back(ToLong(LeadingNumber(rest)));
+            std::string_view rest = std::string_view(token).substr(1);
+            const std::string v = NextField(rest);
+            face.Vertices.push_back(ToLong(Number(v)));
+            face.TextureVertices.push_back(ToLong(Number(std::string(rest))));
         }
         mesh.Faces.push_back(std::move(face));
     }
@@ -174,17 +205,17 @@ ModelMatrix IdentityMatrix() {
 
 std::optional<CobModel> ParseCob(std::string_view text) {
     Lines lines(text);
-    std::string first = lines.Next();
+    std::string_view first = lines.Next();
     if (first.size() < Header.size() || !first.starts_with(Header))
         return std::nullopt;
     CobModel model;
     ModelPart *part = nullptr;
     ModelMesh *mesh = nullptr;
     while (!lines.AtEnd()) {
-        std::string line = lines.Next();
+        std::string_view line = lines.Next();
         if (line.size() <= 4)
             break;
-        const std::string tag = line.substr(0, 4);
+        const std::string_view tag = line.substr(0, 4);
         if (tag == "END ") {
             break;
         } else if (tag == "Name") {
@@ -203,7 +234,7 @@ std::optional<CobModel> ParseCob(std::string_view text) {
             if (!n)
                 return std::nullopt;
             for (size_t i = 0; i < *n; ++i) {
-                std::string l = lines.Next();
+                std::string_view l = lines.Next();
                 if (tag == "Worl") {
                     ModelVector v;
                     for (float &c : v)
@@ -239,7 +270,7 @@ std::optional<CobModel> ParseCob(std::string_view text) {
             if (!part)
                 continue;
             lines.Skip(2);
-            std::string l = lines.Next();
+            std::string_view l = lines.Next();
             SkipWords(l, 3);
             std::optional<size_t> k = Count(l, lines, 1);
             if (!k)
@@ -248,7 +279,7 @@ std::optional<CobModel> ParseCob(std::string_view text) {
         } else if (tag == "PhAn") {
             if (!part)
                 continue;
-            std::string l = lines.Next();
+            std::string_view l = lines.Next();
             if (!mesh) {
                 SkipWords(l, 1);
                 for (float &c : part->CenterOfMass)

@@ -28,6 +28,7 @@
 namespace tarvo {
 
 GLFont MainGLFont, ReportGLFont, ModelGLFont;
+int32_t MainForeColor = 0x00FFFFFF;
 
 int32_t WhiteDotMarker = 0, GreenDotMarker = 0, RedDotMarker = 0, SmallGreenDotMarker = 0,
         SmallRedDotMarker = 0;
@@ -40,8 +41,6 @@ namespace {
 
 // An empty 1 x 1 bitmap only moves the raster position; Mesa drops the move for a null one.
 constexpr GLubyte NoBits[4] = {0, 0, 0, 0};
-
-constexpr int32_t WindowTextColour = SystemColourMarker + 8;
 
 PictureBox &GlyphBox() {
     if (FontGlyphBox)
@@ -252,7 +251,7 @@ void BuildFont(GLFont &font, PictureBox *source) {
         return;
     }
     const QFont face = MainWindowForm ? MainWindowForm->font() : QApplication::font();
-    BuildFont(font, face, WindowTextColour);
+    BuildFont(font, face, MainForeColor);
 }
 
 void DeleteFont(GLFont &font) {

@@ -32,6 +32,10 @@ struct GLFont {
 
 extern GLFont MainGLFont, ReportGLFont, ModelGLFont;
 
+// The Main window's ForeColor: the 3D viewer text colour, the colour of the "ViewerFont" setting
+// (a system colour is resolved when the font is built). MainGLFont's glyphs take it.
+extern int32_t MainForeColor;
+
 extern int32_t WhiteDotMarker, GreenDotMarker, RedDotMarker, SmallGreenDotMarker, SmallRedDotMarker;
 
 // The hidden box the glyphs are printed into; start-up points it at the main window's box. While
@@ -60,7 +64,8 @@ std::vector<uint8_t> TintGlyphStrip(const std::vector<uint8_t> &rgbTopDown, int3
                                     int32_t lineHeight, const std::array<int32_t, 256> &widths,
                                     int32_t fore, int32_t back);
 
-// Fills the font from the source's font and fore colour (null: the main window) and compiles
+// Fills the font from the source's font and fore colour (null: the main window's font and
+// MainForeColor) and compiles
 // its lists; a font that cannot be read keeps list base 0.
 void BuildFont(GLFont &font, PictureBox *source);
 void BuildFont(GLFont &font, const QFont &face, int32_t foreColour);

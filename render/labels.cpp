@@ -193,11 +193,13 @@ void BatchText3D(const GLFont &font, const std::string &ansi, int32_t dx, int32_
         return; // GL ignores what is drawn there
     std::array<float, 4> pos{};
     glGetFloatv(GL_CURRENT_RASTER_POSITION, pos.data());
+    const MarkerImage *batchedMarker = nullptr;
     if (markerList != 0) {
         if (const MarkerImage *m = FindMarkerImage(markerList);
             m && BatchMarker(markerList, pos[0], pos[1])) {
             pos[0] += static_cast<float>(m->XMove);
             pos[1] += static_cast<float>(m->YMove);
+            batchedMarker = m;
         } else {
             DrawBetweenLabels();
             glCallList(static_cast<GLuint>(markerList));
@@ -217,6 +219,10 @@ void BatchText3D(const GLFont &font, const std::string &ansi, int32_t dx, int32_
     const float y = pos[1] + static_cast<float>(-dy - half);
     if (!BatchBitmapText(font, framed, x, y)) {
         DrawBetweenLabels();
+        // GL's raster position has not made the batched marker's move.
+        if (batchedMarker)
+            glBitmap(1, 1, 0, 0, static_cast<float>(batchedMarker->XMove),
+                     static_cast<float>(batchedMarker->YMove), NoBits);
         glBitmap(1, 1, 0, 0, static_cast<float>(dx), static_cast<float>(-dy - half), NoBits);
         glPushAttrib(GL_CURRENT_BIT);
         CallText(font, framed);

@@ -150,6 +150,17 @@ void RedrawAfterLoad() {
         RequestRedraw(-2);
 }
 
+// What could not be read during a load: shown when the load ends instead of clearing the note.
+std::string modelProblem;
+
+void EndModelStatus() {
+    if (modelProblem.empty())
+        ShowStatus("");
+    else
+        ShowStatus(modelProblem, 5000);
+    modelProblem.clear();
+}
+
 } // namespace
 
 void LoadModels(bool redraw, bool dropTextures) {
@@ -164,7 +175,7 @@ void LoadModels(bool redraw, bool dropTextures) {
         if (index >= 0 && index <= 5)
             LoadModel(index, false, true, false);
     }
-    ShowStatus("");
+    EndModelStatus();
     if (redraw)
         RedrawAfterLoad();
 }
@@ -202,7 +213,16 @@ void LoadModel(int32_t index, bool showStatus, bool empty, bool redraw) {
         // with the jettisoned shape's values.
         StageRowFields fields(fieldsRow);
         const bool withFields = fieldsRow != 0 && !emptyVariant;
-        if (ReadCob(list, file, name, withFields ? &fields : nullptr) != -1) {
+        int16_t read = 0;
+        try {
+            read = ReadCob(list, file, name, withFields ? &fields : nullptr);
+        } catch (const std::exception &e) {
+            // An unreadable model is drawn as the built-in shape; the load goes on.
+            modelProblem =
+                "Could not read 3D model " + (file.empty() ? name : file) + ": " + e.what();
+            ShowStatus(modelProblem, 5000);
+        }
+        if (read != -1) {
             if (row->fallback == Fallback::Sphere)
                 BuildSphereModel(list, 2, 10);
             else if (stage)
@@ -212,7 +232,7 @@ void LoadModel(int32_t index, bool showStatus, bool empty, bool redraw) {
         }
     }
     if (showStatus)
-        ShowStatus("");
+        EndModelStatus();
     if (redraw)
         RedrawAfterLoad();
 }

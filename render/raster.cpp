@@ -36,13 +36,15 @@ float ReadPixel(int x, int y) {
     return depth;
 }
 
-// The band reads land packed in the copy only with the default pack layout.
+// The band reads land packed in the copy only with the default pack layout (float rows need
+// no padding up to an alignment of 4).
 bool PackedReads() {
-    GLint rowLength = 0, skipRows = 0, skipPixels = 0;
+    GLint rowLength = 0, skipRows = 0, skipPixels = 0, alignment = 4;
     glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
     glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
     glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
-    return rowLength == 0 && skipRows == 0 && skipPixels == 0;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    return rowLength == 0 && skipRows == 0 && skipPixels == 0 && alignment <= 4;
 }
 
 bool Take(DepthCopy &c) {

@@ -5,7 +5,7 @@
 // GlSurface that shares them. OpenGL is on exactly while the main context exists; without it
 // these operations do nothing or only measure the main window.
 //
-// A view's DC is its GlSurface and its Form the window showing it (render_state.h keeps them
+// A view's DC is its GlSurface and its Form the window showing it (state/views.h keeps them
 // opaque). View windows are a bare toolkit Form holding a GlSurface.
 #pragma once
 

@@ -16,9 +16,11 @@
 #include "state/simulation.h"
 #include "state/views.h"
 #include "world/bodies.h"
+#include "world/kepler.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,25 +33,14 @@ constexpr double kToDegrees = 180 / kPiD;
 
 } // namespace
 
-double SolveKepler(double M, double e) {
-    double E = M, previous = 0.05;
-    for (int i = 0; i < 1000; ++i) {
-        const double f = E - e * std::sin(E) - M;
-        if (std::fabs(f) < 1e-10 || f == previous)
-            break;
-        previous = f;
-        E -= f / (1 - e * std::cos(E));
-    }
-    return E;
-}
-
 std::array<double, 3> OrbitPosition(const BodyRecord &b, double t) {
     const double i = b.Inclination + b.InclinationRate * t;
     const double node = b.Node + b.NodeRate * t;
     const double w = b.Periapsis + b.PeriapsisRate * t;
     const double a = b.SemiMajorAxis + b.SemiMajorAxisRate * t;
     const double L = b.MeanLongitude + b.MeanLongitudeRate * t;
-    const double e = b.Eccentricity + b.EccentricityRate * t;
+    // The rate may take a nearly circular orbit just below 0 at far-off dates.
+    const double e = std::max(0.0, b.Eccentricity + b.EccentricityRate * t);
     const double E = SolveKepler(L - w, e);
     double nu = 2 * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(E / 2));
     if (nu < 0)

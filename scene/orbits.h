@@ -14,9 +14,6 @@ namespace tarvo {
 struct BodyRecord;
 struct ViewData;
 
-// Kepler's equation E - e sin E = M by Newton's method from E = M, until |f| < 1e-10 or f
-// repeats.
-double SolveKepler(double M, double e);
 // The body's position relative to its central body at days since J2000 from its elements.
 std::array<double, 3> OrbitPosition(const BodyRecord &body, double days);
 

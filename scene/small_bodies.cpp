@@ -82,30 +82,53 @@ void Refresh(OrbitAxes &o, const SmallBodyRecord &b) {
     o.Q[2] = q * cw * si;
 }
 
-// KeplerPositionAtTime for a record orbiting the Sun, from its cached axes: the same one-step
-// anomaly and ellipse with three fewer sines and cosines.
-void CachedPosition(const SmallBodyRecord &b, const OrbitAxes &o, double t, double &x,
-                    double &y, double &z) {
+// sin and cos of M + d from those of M by the sum formulas: d's own by their series while
+// |d| <= 0.25 (the first term left out is below 1e-17), which costs less than a sine and a
+// cosine; beyond, directly. Multiplied by the reciprocals: a division each would cost what the
+// series saves.
+void ShiftedSinCos(double M, double sinM, double cosM, double d, double &s, double &c) {
+    if (std::fabs(d) > 0.25) {
+        s = std::sin(M + d), c = std::cos(M + d);
+        return;
+    }
+    constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880,
+                     s11 = -1.0 / 39916800;
+    constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320,
+                     c10 = -1.0 / 3628800, c12 = 1.0 / 479001600;
+    const double h = d * d;
+    const double sinD = d * (1 + h * (s3 + h * (s5 + h * (s7 + h * (s9 + h * s11)))));
+    const double cosD = 1 + h * (c2 + h * (c4 + h * (c6 + h * (c8 + h * (c10 + h * c12)))));
+    s = sinM * cosD + cosM * sinD;
+    c = cosM * cosD - sinM * sinD;
+}
+
+// KeplerPositionAtTime for a record orbiting the Sun, from its cached axes. Point mode places up
+// to 100,000 bodies a frame, so up to e = 0.8 it keeps its own Newton iteration on d = E - M:
+// started from the second-order step, E's sine and cosine from M's (ShiftedSinCos), no sine or
+// cosine per pass for the usual asteroid, to the same 1e-12 rad as SolveKepler (three passes for
+// e up to 0.2). Above e = 0.8 it takes SolveKepler and its start.
+void CachedPosition(const SmallBodyRecord &b, const OrbitAxes &o, double t, double &x, double &y,
+                    double &z) {
     const double M = b.MeanMotion * t + b.MeanAnomaly, e = b.Eccentricity;
-    const double sinM = std::sin(M), cosM = std::cos(M);
-    const double step = e * sinM * (1 + e * cosM); // E = M + step
     double sinE, cosE;
-    if (std::fabs(step) <= 0.25) {
-        // E's sine and cosine from M's by the sum formulas, the step's by their series
-        // (the first term left out is below 1e-17): one sine and cosine less per body.
-        // Multiplied by the reciprocals: a division each would cost what the sine saves.
-        constexpr double s3 = -1.0 / 6, s5 = 1.0 / 120, s7 = -1.0 / 5040, s9 = 1.0 / 362880,
-                         s11 = -1.0 / 39916800;
-        constexpr double c2 = -1.0 / 2, c4 = 1.0 / 24, c6 = -1.0 / 720, c8 = 1.0 / 40320,
-                         c10 = -1.0 / 3628800, c12 = 1.0 / 479001600;
-        const double h = step * step;
-        const double sinStep = step * (1 + h * (s3 + h * (s5 + h * (s7 + h * (s9 + h * s11)))));
-        const double cosStep =
-            1 + h * (c2 + h * (c4 + h * (c6 + h * (c8 + h * (c10 + h * c12)))));
-        sinE = sinM * cosStep + cosM * sinStep;
-        cosE = cosM * cosStep - sinM * sinStep;
+    if (!(e >= 0 && e <= 0.8)) { // and a bad eccentricity: no position, as in detail mode
+        const double E = SolveKepler(M, e);
+        sinE = std::sin(E), cosE = std::cos(E);
     } else {
-        sinE = std::sin(M + step), cosE = std::cos(M + step);
+        const double sinM = std::sin(M), cosM = std::cos(M);
+        double d = e * sinM * (1 + e * cosM);
+        ShiftedSinCos(M, sinM, cosM, d, sinE, cosE);
+        for (int pass = 0; pass < 30; ++pass) {
+            const double step = (d - e * sinE) / (1 - e * cosE);
+            d -= step;
+            if (std::fabs(step) < 1e-12) { // to first order: the term left out is below 1e-24
+                const double s = sinE;
+                sinE -= step * cosE;
+                cosE += step * s;
+                break;
+            }
+            ShiftedSinCos(M, sinM, cosM, d, sinE, cosE);
+        }
     }
     const double c = cosE - e, s = sinE;
     x = Sun.X + o.P[0] * c + o.Q[0] * s;

@@ -20,6 +20,10 @@ void DrawSmallBody(const SmallBodyRecord &body, double time, bool labels, bool o
 // Point mode above 100 asteroids, 50 comets or 100 moons (counted on the whole list) unless
 // labels or orbits are asked for. Asteroids pass the AsteroidGroup filter; the selected object
 // of the family is left to the frame in detail mode, and is one of the points in point mode.
+// Point mode places the bodies about the Sun where KeplerPositionAtTime does (within 1e-12 rad of
+// eccentric anomaly) but solves Kepler's equation with its own series of sines and cosines up to
+// e = 0.8: it places up to 100,000 bodies a frame, and the series saves a sine and a cosine per
+// Newton pass.
 void DrawAsteroids(bool labels, bool orbits);
 void DrawComets(bool labels, bool orbits);
 void DrawMoons(bool labels, bool orbits);

@@ -1,9 +1,11 @@
 #include "startup/kml_import.h"
 
+#include "common/busy_flag.h"
 #include "common/collections.h"
 #include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "engine/catalogue_refs.h"
 #include "startup/airspaces.h"
 #include "startup/catalogue_hooks.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace tarvo {
 
@@ -52,10 +55,46 @@ std::string ValueFrom(const std::string &text, std::string_view tag, std::string
     return text.substr(content, close - content);
 }
 
-void ReplaceAll(std::string &text, std::string_view from, std::string_view to) {
-    for (size_t at = text.find(from); at != npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
+// The text of one KML file and what its scan asks of it again and again, so that each region
+// costs only its own bytes: where each opening tag stands last (whether one stands after a
+// position at all) and the colour of each shared style.
+struct KmlText {
+    const std::string &text;
+    std::map<std::string, size_t, std::less<>> lastOpen;
+    std::map<std::string, int32_t, std::less<>> styleColours;
+
+    // Find(text, what, from) when its answer lies at or before limit, else 0.
+    int32_t FindUpTo(std::string_view what, int32_t from, int32_t limit) const {
+        if (limit <= 0)
+            return 0;
+        const size_t end = std::min(text.size(), size_t(limit) - 1 + what.size());
+        const size_t at = std::string_view(text.data(), end).find(what, size_t(std::max(from, 0)));
+        return at == npos ? 0 : int32_t(at) + 1;
+    }
+
+    // ValueFrom(text, tag, def, start, limit) with limit > 0, searching no further than limit.
+    std::string ValueUpTo(std::string_view tag, std::string_view def, int32_t start,
+                          int32_t limit) {
+        const std::string open = "<" + std::string(tag) + ">";
+        const std::string close = "</" + std::string(tag) + ">";
+        const size_t from = size_t(std::max(start, 0));
+        const std::string_view window(text.data(),
+                                      std::min(text.size(), size_t(limit) - 1 + close.size()));
+        const size_t at = window.find(open, from);
+        if (at == npos) // an opening tag further on closes after limit
+            return from <= LastOpen(open) && LastOpen(open) != npos ? std::string(def) : "";
+        const size_t content = at + open.size();
+        const size_t end = window.find(close, content);
+        return end == npos ? std::string(def) : text.substr(content, end - content);
+    }
+
+    size_t LastOpen(const std::string &open) {
+        auto it = lastOpen.find(open);
+        if (it == lastOpen.end())
+            it = lastOpen.emplace(open, text.rfind(open)).first;
+        return it->second;
+    }
+};
 
 void TrimSpaces(std::string &t) {
     const size_t a = t.find_first_not_of(' ');
@@ -70,7 +109,7 @@ void TrimSpaces(std::string &t) {
 struct Triple {
     float lon = 0, lat = 0, alt = 0;
 };
-bool NextTriple(std::string &k, Triple &v) {
+bool NextTriple(std::string_view &k, Triple &v) {
     if (k.empty())
         return false;
     v.lon = NextSingle(k);
@@ -104,8 +143,9 @@ void Densify(std::vector<ZonePoint> &points, float lat0, float lon0, float lat, 
 }
 
 // The outline's vertices into z; false with fewer than two.
-bool ReadOutline(std::string k, ZoneRecord &z) {
-    CleanCoordinates(k);
+bool ReadOutline(std::string text, ZoneRecord &z) {
+    CleanCoordinates(text);
+    std::string_view k = text;
     z.Points.clear();
     z.Points.reserve(50);
     float minLat = 0, maxLat = 0, minLon = 0, maxLon = 0;
@@ -146,8 +186,9 @@ bool ReadOutline(std::string k, ZoneRecord &z) {
 }
 
 // Floor and ceiling from the second outline's first altitude that differs from the ceiling.
-void ReadFloor(std::string k2, ZoneRecord &z) {
-    CleanCoordinates(k2);
+void ReadFloor(std::string text, ZoneRecord &z) {
+    CleanCoordinates(text);
+    std::string_view k2 = text;
     Triple v;
     while (NextTriple(k2, v)) {
         if (v.alt == z.Ceiling)
@@ -162,34 +203,41 @@ void ReadFloor(std::string k2, ZoneRecord &z) {
     }
 }
 
-int32_t RegionColour(const std::string &text, int32_t s, int32_t l) {
-    const std::string ps = ValueFrom(text, "PolyStyle", "", s, l);
+int32_t RegionColour(KmlText &kml, int32_t s, int32_t l) {
+    const std::string &text = kml.text;
+    const std::string ps = kml.ValueUpTo("PolyStyle", "", s, l);
     if (!ps.empty()) {
         const std::string c = ValueFrom(ps, "color", "", 0, 0);
         if (!c.empty())
             return KmlColour(c);
     }
-    const std::string u = ValueFrom(text, "styleUrl", "", s, l);
+    const std::string u = kml.ValueUpTo("styleUrl", "", s, l);
     if (u.size() > 1 && u[0] == '#') {
+        auto known = kml.styleColours.find(u);
+        if (known != kml.styleColours.end())
+            return known->second;
+        int32_t colour = 0xFFFFFF;
         const int32_t at = Find(text, "<Style id=\"" + u.substr(1) + "\">", 0);
         if (at > 0) {
             const std::string c = ValueFrom(text, "color", "", at, 0);
             if (!c.empty())
-                return KmlColour(c);
+                colour = KmlColour(c);
         }
+        kml.styleColours.emplace(u, colour);
+        return colour;
     }
     return 0xFFFFFF;
 }
 
 // One region S .. E of an item folder: the airspace it gives (false: none) and its end L.
-bool ReadRegion(const std::string &text, int32_t s, int32_t e, ZoneRecord &z, int32_t &l) {
+bool ReadRegion(KmlText &kml, int32_t s, int32_t e, ZoneRecord &z, int32_t &l) {
     l = e;
-    const int32_t h = Find(text, "</Point>", s);
-    if (h > 0 && h <= e) {
-        const int32_t second = Find(text, "</Point>", h);
-        if (second > 0 && second <= e) {
+    const int32_t h = kml.FindUpTo("</Point>", s, e);
+    if (h > 0) {
+        const int32_t second = kml.FindUpTo("</Point>", h, e);
+        if (second > 0) {
             l = second;
-            const std::string p = ValueFrom(text, "Point", "", s, l);
+            const std::string p = kml.ValueUpTo("Point", "", s, l);
             std::string q = p.empty() ? "" : ValueFrom(p, "coordinates", "", 0, 0);
             if (!q.empty()) {
                 z.LabelLongitude = NextSingle(q);
@@ -198,7 +246,7 @@ bool ReadRegion(const std::string &text, int32_t s, int32_t e, ZoneRecord &z, in
             }
         }
     }
-    const std::string b = ValueFrom(text, "outerBoundaryIs", "", s, l);
+    const std::string b = kml.ValueUpTo("outerBoundaryIs", "", s, l);
     const std::string k = b.empty() ? "" : ValueFrom(b, "coordinates", "", 0, 0);
     if (k.empty())
         return false;
@@ -217,19 +265,19 @@ bool ReadRegion(const std::string &text, int32_t s, int32_t e, ZoneRecord &z, in
         pt.Latitude = float(pt.Latitude * DegToRad);
         pt.Longitude = float(pt.Longitude * DegToRad);
     }
-    const int32_t n = Find(text, "</outerBoundaryIs>", s);
-    if (n > 0 && n <= l) {
-        const std::string b2 = ValueFrom(text, "outerBoundaryIs", "", n, l);
+    const int32_t n = kml.FindUpTo("</outerBoundaryIs>", s, l);
+    if (n > 0) {
+        const std::string b2 = kml.ValueUpTo("outerBoundaryIs", "", n, l);
         const std::string k2 = b2.empty() ? "" : ValueFrom(b2, "coordinates", "", 0, 0);
         if (!k2.empty())
             ReadFloor(k2, z);
     }
-    z.Color = RegionColour(text, s, l);
+    z.Color = RegionColour(kml, s, l);
     return true;
 }
 
 // The airspaces of one item folder G .. E.
-void ReadItem(const std::string &text, int32_t g, int32_t e, const std::string &itemName) {
+void ReadItem(KmlText &kml, int32_t g, int32_t e, const std::string &itemName) {
     int32_t s = g;
     do {
         if (size_t(AirspaceCount) >= Airspaces.size())
@@ -238,7 +286,7 @@ void ReadItem(const std::string &text, int32_t g, int32_t e, const std::string &
         int32_t l = e;
         bool made = false;
         // A number beyond the single range ends the region without an airspace.
-        SkipOnError([&] { made = ReadRegion(text, s, e, z, l); });
+        SkipOnError([&] { made = ReadRegion(kml, s, e, z, l); });
         if (made) {
             z.Name = itemName;
             Airspaces[size_t(AirspaceCount)] = std::move(z);
@@ -263,12 +311,11 @@ struct Scan {
 } // namespace
 
 void CleanCoordinates(std::string &text) {
-    ReplaceAll(text, "\r\n", "\n");
+    text = ReplaceAll(text, "\r\n", "\n");
     TrimSpaces(text);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    while (!text.empty() && text.front() == '\n')
-        text.erase(0, 1);
+    text.erase(0, std::min(text.find_first_not_of('\n'), text.size()));
     TrimSpaces(text);
     if (text.find("  ") == npos && text.find(' ') != npos)
         std::replace(text.begin(), text.end(), ' ', ',');
@@ -293,6 +340,7 @@ bool ParseAirspaceKmlText(const std::string &name, const std::string &text) {
     if (AirspaceGroups.empty())
         AirspaceGroups.emplace_back();
     AppendGroup(AirspaceZones, int32_t(AirspaceGroups.size()) - 1, name);
+    KmlText kml{text, {}, {}};
     Scan st;
     bool shifted = false;
     int32_t from = 0;
@@ -302,8 +350,8 @@ bool ParseAirspaceKmlText(const std::string &name, const std::string &text) {
             return true;
         from = t; // the next search starts after this one
         if (!shifted && st.depth == 2) {
-            const int32_t c = Find(text, "<coordinates>", std::max(st.p - 1, 0));
-            if (c > 0 && c < t) { // placemarks one level higher: read again as class AIRSPACE
+            const int32_t c = kml.FindUpTo("<coordinates>", std::max(st.p - 1, 0), t - 1);
+            if (c > 0) { // placemarks one level higher: read again as class AIRSPACE
                 shifted = true;
                 st = Scan{};
                 st.depth = 1;
@@ -321,8 +369,8 @@ bool ParseAirspaceKmlText(const std::string &name, const std::string &text) {
             if (!st.classNamed) {
                 ++st.classes;
                 if (!shifted)
-                    st.className = ValueFrom(text, "name", "Class " + std::to_string(st.classes),
-                                             st.p, t);
+                    st.className =
+                        kml.ValueUpTo("name", "Class " + std::to_string(st.classes), st.p, t);
             }
             st.classNamed = true;
         } else if (d == 2 && c == 3) {
@@ -330,7 +378,7 @@ bool ParseAirspaceKmlText(const std::string &name, const std::string &text) {
                 DeliverInput();
                 ++st.groups;
                 const std::string group =
-                    ValueFrom(text, "name", "Group " + std::to_string(st.groups), st.p, t);
+                    kml.ValueUpTo("name", "Group " + std::to_string(st.groups), st.p, t);
                 AppendGroup(AirspaceGroups, AirspaceCount, st.className + " - " + group);
             }
             st.g = t;
@@ -342,8 +390,8 @@ bool ParseAirspaceKmlText(const std::string &name, const std::string &text) {
         } else if (d == 3 && c == 2) {
             ++st.items;
             const std::string item =
-                ValueFrom(text, "name", "Item " + std::to_string(st.items), st.g, t);
-            ReadItem(text, st.g, t, item);
+                kml.ValueUpTo("name", "Item " + std::to_string(st.items), st.g, t);
+            ReadItem(kml, st.g, t, item);
             st.g = t;
         }
         st.p = t;
@@ -357,7 +405,7 @@ bool ParseAirspaceKml(const std::string &name) {
 void UpdateAirspacesFromKml(bool switchTool, bool offerDownload) {
     if (importing)
         return;
-    importing = true;
+    BusyFlag busy(importing);
     ShowStatus("Updating airspaces …");
     DeliverInput();
     if (switchTool && KmlImportHooks.SetTools)
@@ -399,7 +447,6 @@ void UpdateAirspacesFromKml(bool switchTool, bool offerDownload) {
                 KmlImportHooks.Explore(AirspaceDownloadPage);
         }
     }
-    importing = false;
     ShowStatus("");
 }
 

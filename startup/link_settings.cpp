@@ -33,6 +33,8 @@ bool SavePassword = false;
 bool AutoSaveLog = true;
 int32_t AddCmd = 0;
 std::string RoverModel, StationModel, TrackingModel;
+const char *const DefaultKmlIconHost = "https://maps.google.com";
+std::string KmlIconHost = DefaultKmlIconHost;
 
 int32_t ComHandle = -1;
 int32_t TcpSocket = -1;

@@ -58,6 +58,10 @@ extern bool AutoSaveLog;  // Link menu item "Auto save log"
 extern int32_t AddCmd;    // added to sent commands: 1 CR, 2 LF, 4 NUL
 // Model names of the rover, the station and the tracked vehicle; "" the built-in model.
 extern std::string RoverModel, StationModel, TrackingModel;
+// Scheme and host of the icon addresses in the KML documents the program writes
+// ("https://maps.google.com"); the documents add the icons' paths.
+extern std::string KmlIconHost;
+extern const char *const DefaultKmlIconHost;
 
 // --- Run-time state that the settings reader puts back to its start values ---
 extern int32_t ComHandle; // -1 closed

@@ -53,7 +53,7 @@ const char *const VideoSizeList =
 
 std::vector<std::string> SplitBars(const std::string &list) {
     std::vector<std::string> parts;
-    std::string text = list;
+    std::string_view text = list;
     do
         parts.push_back(NextBarField(text));
     while (!text.empty());

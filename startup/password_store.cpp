@@ -1,8 +1,12 @@
 #include "startup/password_store.h"
 
+#include "startup/status_note.h"
+
 #include <libsecret/secret.h>
 #include <sodium.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -78,42 +82,136 @@ bool SodiumReady() {
     return ready;
 }
 
+KeyLookup FromText(const std::string &text) {
+    auto key = KeyFromBase64(text);
+    if (!key)
+        return {KeyState::Unreadable, {}};
+    return {KeyState::Found, *key};
+}
+
+// No entry at the path: missing, unless a folder on the way is a link that leads nowhere (a
+// volume that is not mounted).
+KeyState Absent(const std::string &path) {
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    struct stat s {};
+    if (!parent.empty() && ::lstat(parent.c_str(), &s) == 0 && S_ISLNK(s.st_mode) &&
+        ::stat(parent.c_str(), &s) != 0)
+        return KeyState::Unreadable;
+    return KeyState::Missing;
+}
+
+// Links the finished temporary file to the key's path, failing when an entry is there.
+bool LinkWithoutReplacing(const std::string &temporary, const std::string &path) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the no-replace rename: a hard link fails on an existing entry too.
+    if (::link(temporary.c_str(), path.c_str()) != 0)
+        return false;
+    ::unlink(temporary.c_str());
+    return true;
+}
+
+// A Secret Service error that means no service is there to ask (rather than one that cannot
+// give the entry).
+bool NoServiceError(const GError *error) {
+    if (error->domain == G_IO_ERROR)
+        return error->code != G_IO_ERROR_TIMED_OUT;
+    if (error->domain != G_DBUS_ERROR)
+        return false;
+    switch (error->code) {
+    case G_DBUS_ERROR_SERVICE_UNKNOWN:
+    case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+    case G_DBUS_ERROR_NO_SERVER:
+    case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+    case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+    case G_DBUS_ERROR_SPAWN_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool unreadableReported = false;
+
+// The store's key; the note once per session when the stored key cannot be read.
+KeyLookup Lookup(PasswordKeyStore &store) {
+    KeyLookup k = store.Load();
+    if (k.state == KeyState::Unreadable && !unreadableReported) {
+        unreadableReported = true;
+        ShowStatus(UnreadableKeyNote, 5000, 0, -1);
+    }
+    return k;
+}
+
+// The key file taken when the Secret Service cannot keep a new key.
+PasswordKeyStore *fallback = nullptr;
+
+FileKeyStore &DefaultFile() {
+    static FileKeyStore file(DefaultKeyPath());
+    return file;
+}
+
+std::optional<std::vector<unsigned char>> SealedBytes(const std::string &stored) {
+    auto bytes = FromBase64(stored);
+    if (!bytes || bytes->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
-std::optional<PasswordKey> FileKeyStore::Load() {
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+const char *const UnreadableKeyNote =
+    "The password key could not be read: passwords are kept as stored";
+
+KeyLookup FileKeyStore::Load() {
+    struct stat s {};
+    if (::lstat(path_.c_str(), &s) != 0)
+        return {errno == ENOENT ? Absent(path_) : KeyState::Unreadable, {}};
+    // Followed through a link; a link that leads nowhere or anything but a file is unreadable.
+    if (::stat(path_.c_str(), &s) != 0 || !S_ISREG(s.st_mode))
+        return {KeyState::Unreadable, {}};
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return std::nullopt;
+        return {KeyState::Unreadable, {}};
     char buffer[128];
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     ::close(fd);
     if (n <= 0)
-        return std::nullopt;
+        return {KeyState::Unreadable, {}};
     std::string text(buffer, static_cast<size_t>(n));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
-    return KeyFromBase64(text);
+    KeyLookup k = FromText(text);
+    sodium_memzero(text.data(), text.size());
+    sodium_memzero(buffer, sizeof buffer);
+    return k;
 }
 
 bool FileKeyStore::Save(const PasswordKey &key) {
+    if (Load().state != KeyState::Missing)
+        return false;
     std::error_code ec;
     std::filesystem::path file(path_);
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
         ::chmod(file.parent_path().c_str(), 0700);
     }
-    // Written to a private temporary file and renamed, so the key is never readable by others,
-    // not even for a moment, and a crash leaves the old key.
+    // Written to a private temporary file and linked in without replacing anything, so the key
+    // is never readable by others, not even for a moment, and a crash leaves no half key.
     std::string temporary = path_ + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     ::fchmod(fd, 0600);
     std::string text = ToBase64(key.data(), key.size()) + "\n";
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    sodium_memzero(text.data(), text.size());
     ok = ::fsync(fd) == 0 && ok;
     ::close(fd);
-    if (!ok || ::rename(temporary.c_str(), path_.c_str()) != 0) {
+    if (!ok || !LinkWithoutReplacing(temporary, path_)) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -125,23 +223,29 @@ bool SecretServiceKeyStore::Available() {
     return bus && *bus;
 }
 
-std::optional<PasswordKey> SecretServiceKeyStore::Load() {
+KeyLookup SecretServiceKeyStore::Load() {
     if (!Available())
-        return std::nullopt;
+        return {KeyState::NoService, {}};
     GError *error = nullptr;
     gchar *text =
         secret_password_lookup_sync(KeySchema(), nullptr, &error, "purpose", KeyPurpose, nullptr);
-    if (error)
+    if (error) {
+        const KeyState state = NoServiceError(error) ? KeyState::NoService : KeyState::Unreadable;
         g_error_free(error);
+        if (text)
+            secret_password_free(text);
+        return {state, {}};
+    }
     if (!text)
-        return std::nullopt;
-    auto key = KeyFromBase64(text);
+        return {KeyState::Missing, {}};
+    KeyLookup k = FromText(text);
     secret_password_free(text);
-    return key;
+    return k;
 }
 
 bool SecretServiceKeyStore::Save(const PasswordKey &key) {
-    if (!Available())
+    // Storing replaces an entry of the same attributes: only where none is stored.
+    if (Load().state != KeyState::Missing)
         return false;
     GError *error = nullptr;
     std::string text = ToBase64(key.data(), key.size());
@@ -158,22 +262,30 @@ bool SecretServiceKeyStore::Save(const PasswordKey &key) {
 
 void SetPasswordKeyStore(PasswordKeyStore *store) {
     selected = store;
+    unreadableReported = false;
 }
 
 PasswordKeyStore &CurrentPasswordKeyStore() {
     if (selected)
         return *selected;
+    if (fallback)
+        return *fallback;
     static SecretServiceKeyStore secretService;
-    static FileKeyStore file(DefaultKeyPath());
-    // The Secret Service when it answers with a key or keeps a new one; else the key file.
+    // The Secret Service when it holds a key (or one it cannot give) or holds none while no key
+    // file exists either; else the key file.
     static PasswordKeyStore *chosen = []() -> PasswordKeyStore * {
-        if (!SecretServiceKeyStore::Available())
-            return &file;
-        if (secretService.Load())
+        switch (secretService.Load().state) {
+        case KeyState::Found:
+        case KeyState::Unreadable:
             return &secretService;
-        if (file.Load())
-            return &file;
-        return &secretService;
+        case KeyState::Missing:
+            return DefaultFile().Load().state == KeyState::Missing
+                       ? static_cast<PasswordKeyStore *>(&secretService)
+                       : &DefaultFile();
+        case KeyState::NoService:
+            break;
+        }
+        return &DefaultFile();
     }();
     return *chosen;
 }
@@ -182,21 +294,22 @@ std::string ProtectPassword(const std::string &clear) {
     if (clear.empty() || !SodiumReady())
         return "";
     PasswordKeyStore &store = CurrentPasswordKeyStore();
-    std::optional<PasswordKey> key = store.Load();
-    if (!key) {
-        PasswordKey fresh;
-        randombytes_buf(fresh.data(), fresh.size());
-        bool kept = store.Save(fresh);
-        if (!kept && &store != selected) {
-            // No Secret Service to keep it: fall back to the key file.
-            static FileKeyStore file(DefaultKeyPath());
-            kept = file.Save(fresh);
+    KeyLookup k = Lookup(store);
+    if (k.state == KeyState::Unreadable)
+        return "";
+    if (k.state != KeyState::Found) {
+        randombytes_buf(k.key.data(), k.key.size());
+        bool kept = store.Save(k.key);
+        if (!kept && &store != selected && &store != &DefaultFile()) {
+            // The Secret Service could not keep it: the key file, where none is stored.
+            kept = DefaultFile().Save(k.key);
             if (kept)
-                SetPasswordKeyStore(&file);
+                fallback = &DefaultFile();
         }
-        if (!kept)
+        if (!kept) {
+            sodium_memzero(k.key.data(), k.key.size());
             return "";
-        key = fresh;
+        }
     }
     std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
                                       clear.size());
@@ -204,27 +317,51 @@ std::string ProtectPassword(const std::string &clear) {
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
                           reinterpret_cast<const unsigned char *>(clear.data()), clear.size(),
-                          nonce, key->data());
-    sodium_memzero(key->data(), key->size());
+                          nonce, k.key.data());
+    sodium_memzero(k.key.data(), k.key.size());
     return ToBase64(sealed.data(), sealed.size());
 }
 
+bool IsSealedForm(const std::string &stored) {
+    return !stored.empty() && SealedBytes(stored).has_value();
+}
+
 std::string UnprotectPassword(const std::string &stored) {
-    if (stored.empty() || !SodiumReady())
+    if (stored.empty())
+        return "";
+    auto bytes = SealedBytes(stored);
+    if (!bytes)
         return stored;
-    auto bytes = FromBase64(stored);
-    if (!bytes || bytes->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
-        return stored;
-    std::optional<PasswordKey> key = CurrentPasswordKeyStore().Load();
-    if (!key)
-        return stored;
+    if (!SodiumReady())
+        return "";
+    KeyLookup k = Lookup(CurrentPasswordKeyStore());
+    if (k.state != KeyState::Found)
+        return "";
     size_t sealedLength = bytes->size() - crypto_secretbox_NONCEBYTES;
     std::string clear(sealedLength - crypto_secretbox_MACBYTES, '\0');
     int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(clear.data()),
                                             bytes->data() + crypto_secretbox_NONCEBYTES,
-                                            sealedLength, bytes->data(), key->data());
-    sodium_memzero(key->data(), key->size());
-    return failed ? stored : clear;
+                                            sealedLength, bytes->data(), k.key.data());
+    sodium_memzero(k.key.data(), k.key.size());
+    return failed ? std::string() : clear;
+}
+
+std::string StoredPassword::Read(const std::string &stored) {
+    asRead_ = stored;
+    clearAsRead_ = UnprotectPassword(stored);
+    return clearAsRead_;
+}
+
+std::string StoredPassword::Write(const std::string &clear) const {
+    // Unchanged: a value that did not open stays as it was; one that opened stays while the
+    // key still opens it (the file is not rewritten for a new nonce).
+    if (clear == clearAsRead_ && IsSealedForm(asRead_) &&
+        (clear.empty() || UnprotectPassword(asRead_) == clear))
+        return asRead_;
+    if (clear.empty())
+        return "";
+    std::string sealed = ProtectPassword(clear);
+    return sealed.empty() ? asRead_ : sealed;
 }
 
 } // namespace tarvo

@@ -8,12 +8,14 @@
 #include "engine/launch_fields.h"
 #include "startup/preset_hooks.h"
 #include "startup/startup.h"
+#include "startup/status_note.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "state/views.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 #include <utility>
 
 namespace tarvo {
@@ -262,6 +264,14 @@ void WriteCompanion(const std::string &path, bool ok, const std::string &text) {
         DeleteFileAsk(path, false);
 }
 
+// A name that can stand for a preset file; otherwise the note says why.
+bool AcceptedName(const std::string &name) {
+    const std::string problem = PresetNameProblem(name);
+    if (!problem.empty())
+        ShowStatus(problem, 5000, 0, -1);
+    return problem.empty();
+}
+
 } // namespace
 
 bool IsBuiltInPreset(const std::string &name) {
@@ -270,9 +280,33 @@ bool IsBuiltInPreset(const std::string &name) {
            lower == "moon";
 }
 
+std::string PresetNameProblem(const std::string &name) {
+    if (name.find_first_not_of(' ') == std::string::npos)
+        return "A preset needs a name";
+    if (name.find_first_of("/\\") != std::string::npos)
+        return "A preset name cannot hold \"/\" or \"\\\"";
+    if (name == "." || name.find("..") != std::string::npos)
+        return "A preset name cannot be \".\" or hold \"..\"";
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const bool c1 = c == 0xC2 && i + 1 < name.size() &&
+                        static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                        static_cast<unsigned char>(name[i + 1]) <= 0x9F; // U+0080..U+009F
+        if (c < 0x20 || c == 0x7F || c1)
+            return "A preset name cannot hold a line break, a tab or another control character";
+    }
+    // The longest file name of a preset: the name, a four-character extension, and the 24 more
+    // characters of the file writer's temporary copy (".", ".", process id, ".", counter, ".tmp").
+    long limit = ::pathconf(PresetsFolder.empty() ? "." : PresetsFolder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = 255;
+    if (name.size() + 4 + 24 > static_cast<size_t>(limit))
+        return "A preset name is too long for a file name";
+    return "";
+}
+
 bool IsSafePresetName(const std::string &name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return PresetNameProblem(name).empty();
 }
 
 std::string PresetText() {
@@ -325,7 +359,7 @@ void LoadPreset(std::string &name, bool apply, bool reloadModels, bool terrainVi
         path = name;
         name = BaseNameOf(path);
     } else {
-        if (!IsSafePresetName(name))
+        if (!AcceptedName(name))
             return;
         path = PresetPath(name);
     }
@@ -368,7 +402,7 @@ void LoadPreset(std::string &name, bool apply, bool reloadModels, bool terrainVi
 void SavePreset(const std::string &name) {
     std::string path;
     if (!name.empty()) {
-        if (!IsSafePresetName(name))
+        if (!AcceptedName(name))
             return;
         path = PresetPath(name);
     } else {
@@ -394,7 +428,7 @@ void SavePreset(const std::string &name) {
 
 void DeletePreset(const std::string &name, bool ask) {
     const std::string n = name.empty() ? MissionFields.Text("Preset") : name;
-    if (IsBuiltInPreset(n) || !IsSafePresetName(n))
+    if (IsBuiltInPreset(n) || !AcceptedName(n))
         return;
     const std::string path = PresetPath(n);
     if (!FileExists(path))

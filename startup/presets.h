@@ -10,8 +10,11 @@
 // The built-in presets "default", "leo", "geo" and "moon" (any case) cannot be deleted; when
 // their file is missing, loading them gives the built-in mission of the field model.
 //
-// A preset name is a file name in the Presets folder: saving and deleting refuse a name that
-// holds "/", "\" or "..", so no file outside that folder is written or deleted.
+// A preset name is a file name in the Presets folder: loading, saving and deleting refuse,
+// with a status note and no file touched, a name that is empty or all blanks, ".", or holds "/",
+// "\", "..", a control character (line break, tab, NUL), or whose files would pass the file
+// system's limit on the length of a name. So no file outside that folder is written or deleted,
+// and none that could not be read back.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +38,9 @@ void DeletePreset(const std::string &name, bool ask);
 
 // True for "", "default", "leo", "geo", "moon" in any case.
 bool IsBuiltInPreset(const std::string &name);
-// True when the name can stand for a file of the Presets folder (not empty, no separator, no
-// "..").
+// Why the name cannot stand for a file of the Presets folder (the status note's text); ""
+// when it can.
+std::string PresetNameProblem(const std::string &name);
 bool IsSafePresetName(const std::string &name);
 // The preset file's text for the present MissionFields, as SavePreset writes it.
 std::string PresetText();

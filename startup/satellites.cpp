@@ -1,5 +1,6 @@
 #include "startup/satellites.h"
 
+#include "common/busy_flag.h"
 #include "common/calendar.h"
 #include "common/field_readers.h"
 #include "common/files.h"
@@ -12,6 +13,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -53,23 +55,120 @@ double Num(const std::string &text) {
     return v;
 }
 
+// A whole number of a short field; 0 beyond the range of its type.
+int32_t Whole(double v) {
+    return std::fabs(v) < 2147483648.0 ? int32_t(v) : 0;
+}
+
 // Sign column, mantissa digits, signed exponent: " 12345-4" reads 0.12345e-4.
 double Exponent(const std::string &sign, const std::string &digits, const std::string &exp) {
     std::string s = Trim(sign);
     return Num((s == "-" ? "-0." : "0.") + Trim(digits) + "e" + Trim(exp));
 }
 
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Columns from..to (from 1) hold leading blanks, then digits up to the last column; all blank
+// only when blankAllowed.
+bool WholeField(const std::string &line, size_t from, size_t to, bool blankAllowed = false) {
+    size_t i = from - 1;
+    while (i < to && line[i] == ' ')
+        ++i;
+    if (i == to)
+        return blankAllowed;
+    for (; i < to; ++i)
+        if (!Digit(line[i]))
+            return false;
+    return true;
+}
+
+// Columns from..to hold leading blanks, a sign when signed, digits, the decimal point in column
+// dot and digits to the last column; at least one digit.
+bool DecimalField(const std::string &line, size_t from, size_t to, size_t dot, bool isSigned) {
+    size_t i = from - 1;
+    while (i < dot - 1 && line[i] == ' ')
+        ++i;
+    if (isSigned && i < dot - 1 && (line[i] == '-' || line[i] == '+'))
+        ++i;
+    bool digits = false;
+    for (; i < to; ++i) {
+        if (i == dot - 1) {
+            if (line[i] != '.')
+                return false;
+        } else if (Digit(line[i])) {
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// The exponent form of the drag terms in columns from..from+7: a sign or blank, five digits
+// behind an assumed decimal point, the exponent's sign (or a blank) and digit ("-11606-4").
+bool ExponentField(const std::string &line, size_t from) {
+    const auto sign = [](char c) { return c == ' ' || c == '+' || c == '-'; };
+    const size_t i = from - 1;
+    if (!sign(line[i]) || !sign(line[i + 6]) || !Digit(line[i + 7]))
+        return false;
+    for (size_t k = 1; k <= 5; ++k)
+        if (!Digit(line[i + k]))
+            return false;
+    return true;
+}
+
+// The catalogue number in columns 3-7: a whole number, or a letter (not I or O) and four digits.
+bool CatalogueField(const std::string &line) {
+    const char c = line[2];
+    if (c >= 'A' && c <= 'Z' && c != 'I' && c != 'O')
+        return WholeField(line, 4, 7) && line[3] != ' ';
+    return WholeField(line, 3, 7);
+}
+
+bool Blank(const std::string &line, std::initializer_list<size_t> columns) {
+    for (size_t c : columns)
+        if (line[c - 1] != ' ')
+            return false;
+    return true;
+}
+
+// Length, line number and check digit: the sum of the digits of columns 1-68, each "-" counting
+// 1, modulo 10.
 bool ElementLine(const std::string &line, char number) {
     if (line.size() != 69 || line[0] != number || line[1] != ' ')
         return false;
     int sum = 0;
     for (size_t i = 0; i < 68; ++i) {
-        if (line[i] >= '0' && line[i] <= '9')
+        if (Digit(line[i]))
             sum += line[i] - '0';
         else if (line[i] == '-')
             sum += 1;
     }
     return line[68] == char('0' + sum % 10);
+}
+
+// Every number of line 1 whole in its columns and the blanks between them.
+bool Line1Fields(const std::string &l) {
+    return CatalogueField(l) && Blank(l, {9, 33, 44, 53, 62, 64}) && WholeField(l, 19, 20) &&
+           DecimalField(l, 21, 32, 24, false) && DecimalField(l, 34, 43, 35, true) &&
+           ExponentField(l, 45) && ExponentField(l, 54) && WholeField(l, 63, 63, true) &&
+           WholeField(l, 65, 68);
+}
+
+bool Line2Fields(const std::string &l) {
+    const auto eccentricity = [&l] {
+        for (size_t i = 26; i < 33; ++i)
+            if (!Digit(l[i]) && l[i] != ' ')
+                return false;
+        return true;
+    };
+    return CatalogueField(l) && Blank(l, {8, 17, 26, 34, 43, 52}) &&
+           DecimalField(l, 9, 16, 12, false) && DecimalField(l, 18, 25, 21, false) &&
+           eccentricity() && DecimalField(l, 35, 42, 38, false) &&
+           DecimalField(l, 44, 51, 47, false) && DecimalField(l, 53, 63, 55, false) &&
+           WholeField(l, 64, 68, true);
 }
 
 void Redraw() {
@@ -84,7 +183,8 @@ std::string DefaultSatelliteList() {
 
 bool ParseTleSet(const std::string &nameLine, const std::string &line1, const std::string &line2,
                  SatelliteRecord &record) {
-    if (nameLine.size() != 24 || !ElementLine(line1, '1') || !ElementLine(line2, '2'))
+    if (nameLine.size() != 24 || !ElementLine(line1, '1') || !ElementLine(line2, '2') ||
+        !Line1Fields(line1) || !Line2Fields(line2))
         return false;
     SatelliteRecord s;
     s.Name = Trim(nameLine);
@@ -98,11 +198,14 @@ bool ParseTleSet(const std::string &nameLine, const std::string &line1, const st
     s.MeanMotionDot = Num((sign == "-" ? "-0" : "0") + Trim(Cols(line1, 35, 43)));
     s.MeanMotionDDot = Exponent(Cols(line1, 45, 45), Cols(line1, 46, 50), Cols(line1, 51, 52));
     s.BStar = Exponent(Cols(line1, 54, 54), Cols(line1, 55, 59), Cols(line1, 60, 61));
-    s.EphemerisType = int32_t(Num(Cols(line1, 63, 63)));
-    s.ElementNumber = int32_t(Num(Cols(line1, 65, 68)));
+    s.EphemerisType = Whole(Num(Cols(line1, 63, 63)));
+    s.ElementNumber = Whole(Num(Cols(line1, 65, 68))); // "9e99" fits the four columns
     s.Inclination = Num(Cols(line2, 9, 16)) * kDegree;
     s.Node = Num(Cols(line2, 18, 25)) * kDegree;
-    s.Eccentricity = Num("0." + Trim(Cols(line2, 27, 33)));
+    // The digits behind an assumed decimal point; a blank stands for a 0, as in SGP4's reader.
+    std::string eccentricity = Cols(line2, 27, 33);
+    std::replace(eccentricity.begin(), eccentricity.end(), ' ', '0');
+    s.Eccentricity = Num("0." + eccentricity);
     s.Periapsis = Num(Cols(line2, 35, 42)) * kDegree;
     s.MeanAnomaly = Num(Cols(line2, 44, 51)) * kDegree;
     s.MeanMotion = Num(Cols(line2, 53, 63)) * 6.28318530717959 / 86400;
@@ -143,7 +246,7 @@ void ParseTleFile(const std::string &groupName, const std::string &fileName) {
         SatelliteRecord s;
         s.Group = g;
         if (!ParseTleSet(nameLine, line1, line2, s))
-            continue; // bad checksum: skip the set
+            continue; // bad check digit or a damaged number: skip the set
         if (size_t(SatelliteCount) >= Satellites.size())
             Satellites.resize(Satellites.size() + 100);
         Satellites[size_t(SatelliteCount)] = std::move(s);
@@ -211,14 +314,13 @@ void SelectSatelliteGroup(int32_t g) {
 void DownloadSatellites(bool showStatus) {
     if (Note().Active || downloading)
         return;
-    downloading = true;
+    BusyFlag busy(downloading);
     if (showStatus)
         ShowStatus("Downloading satellites from server, please wait …", 0, -1);
     std::string text = ReadAllText(SatellitesFolder + "Satellites.csv");
     if (text.empty()) {
         if (showStatus)
             ShowStatus("");
-        downloading = false;
         return;
     }
     bool stopped = false;
@@ -260,7 +362,6 @@ void DownloadSatellites(bool showStatus) {
             Redraw();
         }
     }
-    downloading = false;
 }
 
 } // namespace tarvo

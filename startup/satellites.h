@@ -21,8 +21,12 @@ extern std::string TleSourceAddress;
 std::string DefaultSatelliteList();
 
 // One element set from its three lines (without line ends). False, record untouched, unless the
-// name line has 24 characters and both element lines 69 with the right line number and a
-// valid checksum.
+// name line has 24 characters, both element lines 69 with the right line number and a valid
+// check digit, and every number reads whole in its columns: blanks only before a number, in
+// the sign columns, as the exponent's sign, in the ephemeris type and revolution number, and in
+// the eccentricity (a blank there is a 0); the decimal points and the blanks between the fields
+// where the format puts them. A letter typed for a digit (an "O" for a 0 keeps the check digit)
+// refuses the set.
 bool ParseTleSet(const std::string &nameLine, const std::string &line1, const std::string &line2,
                  SatelliteRecord &record);
 

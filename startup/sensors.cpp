@@ -1,5 +1,6 @@
 #include "startup/sensors.h"
 
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/quantity_parse.h"
@@ -53,6 +54,8 @@ void LoadList(const char *status, const char *file, const char *builtIn, const c
             records.emplace_back();
         Record &r = records[size_t(count)];
         r = Record{};
+        // fill skips a field that cannot be read (a number beyond the range of a double too):
+        // it stays 0 and is taken off the line all the same.
         fill(r, line);
         r.Rest = line;
         if (CatalogueHooks.AddToList)
@@ -68,10 +71,10 @@ void LoadSensors(bool redraw) {
     LoadList("Loading sensors …", "Sensors.lst", BuiltInSensor, "Sensor", nullptr, Sensors,
              SensorCount, [](SensorRecord &r, std::string &line) {
                  r.Name = NextField(line);
-                 r.Format = ParseRatio(NextField(line));
-                 r.FieldOfView = NextDouble(line);
-                 r.Width = RoundEven(NextDouble(line));
-                 r.Height = RoundEven(NextDouble(line));
+                 SkipOnError([&] { r.Format = ParseRatio(NextField(line)); });
+                 SkipOnError([&] { r.FieldOfView = NextDouble(line); });
+                 SkipOnError([&] { r.Width = RoundEven(NextDouble(line)); });
+                 SkipOnError([&] { r.Height = RoundEven(NextDouble(line)); });
              });
     CurrentSensor = SensorCount - 1;
     ShowStatus("");
@@ -83,11 +86,9 @@ void LoadLenses(bool redraw) {
     LoadList("Loading lenses …", "Lenses.lst", BuiltInLens, "Lens", "Default", Lenses, LensCount,
              [](LensRecord &r, std::string &line) {
                  r.Name = NextField(line);
-                 r.Format = ParseRatio(NextField(line));
-                 r.FocalLength = NextDouble(line);
-                 r.FNumber = NextDouble(line);
-                 r.FieldOfView = NextDouble(line);
-                 r.FieldOfView2 = NextDouble(line);
+                 SkipOnError([&] { r.Format = ParseRatio(NextField(line)); });
+                 for (double *v : {&r.FocalLength, &r.FNumber, &r.FieldOfView, &r.FieldOfView2})
+                     SkipOnError([&] { *v = NextDouble(line); });
              });
     ShowStatus("");
     if (redraw)

@@ -23,7 +23,10 @@
 #include "state/views.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <thread>
 
 namespace tarvo {
 
@@ -725,7 +728,19 @@ void LoadSettings(bool reload) {
 }
 
 void SaveSettings() {
-    WriteTextIfChanged(SettingsPath(), BuildSettingsText());
+    const std::string path = SettingsPath();
+    if (WriteTextIfChanged(path, BuildSettingsText()))
+        return;
+    // The session's changes are lost: say so where the user looks, and keep the note up a
+    // moment, since the windows close right after this.
+    const std::string text = "Settings could not be saved to " + path;
+    std::fprintf(stderr, "%s\n", text.c_str());
+    ShowStatus(text, 5000, 0, -1, true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (Note().Visible() && std::chrono::steady_clock::now() < until) {
+        Call(StartupHooks.DoEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void ResetSettings() {

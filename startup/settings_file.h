@@ -165,8 +165,9 @@ std::string BuildSettingsText();
 // Reads the settings file into the windows, controls and variables. reload: the notepad's
 // Apply, which refreshes the panels and views afterwards.
 void LoadSettings(bool reload);
-// Writes the file when its text changed (atomically: temporary file, then rename); write
-// errors are ignored and leave the old file.
+// Writes the file when its text changed (atomically: temporary file, then rename). A failed write
+// leaves the old file and is reported: "Settings could not be saved to " and the path, on standard
+// error and as a warning note held up to 3 s while the note shows.
 void SaveSettings();
 // Asks (unless in test mode), deletes the file, sets SettingsReset and restarts in place.
 void ResetSettings();

@@ -150,6 +150,7 @@ SettingKeys BuildSimulationKeys() {
 // --- [Link] ----------------------------------------------------------------------------------
 
 const char *const RowPrefix[3] = {"Link", "Station", "Rover"};
+StoredPassword StoredPasswords[3];
 
 int32_t pendingLinkMode = 0;
 
@@ -194,10 +195,13 @@ void AddRowKeys(SettingKeys &k, int r) {
                  [&row, prefix] { row.User = ReadText(prefix + "User"); },
                  {},
                  {}});
+    // A sealed value goes back as it was read unless the password changed, so that one that
+    // cannot be opened (the key unreadable this session) is never lost.
+    StoredPassword &stored = StoredPasswords[r];
     k.push_back({prefix + "Password",
-                 [&row] { return SavePassword ? ProtectPassword(row.Pass) : std::string(); },
-                 [&row, prefix] { row.Pass = UnprotectPassword(ReadText(prefix + "Password")); },
-                 {},
+                 [&row, &stored] { return SavePassword ? stored.Write(row.Pass) : std::string(); },
+                 [&row, &stored, prefix] { row.Pass = stored.Read(ReadText(prefix + "Password")); },
+                 [&stored] { stored = StoredPassword(); },
                  {}});
 }
 
@@ -277,6 +281,7 @@ SettingKeys BuildLinkKeys() {
     k.push_back(ModelKey("RoverModel", RoverModel, "Rover"));
     k.push_back(ModelKey("StationModel", StationModel, "Station"));
     k.push_back(ModelKey("TrackingModel", TrackingModel, "Tracking"));
+    k.push_back(TextKey("KmlIconHost", KmlIconHost, std::string(DefaultKmlIconHost)));
     // Written only; the closing steps read it back (as "LinkFlags" or "Flags").
     k.push_back({"Flags", [] { return BitsText(PackedLinkFlags()); }, {}, {}, {}});
     return k;

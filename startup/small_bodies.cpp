@@ -1,7 +1,9 @@
 #include "startup/small_bodies.h"
 
+#include "common/busy_flag.h"
 #include "common/calendar.h"
 #include "common/codepage.h"
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/settings_text.h"
@@ -52,6 +54,14 @@ double Num(std::string_view text) {
     if (res.ec != std::errc() || !std::isfinite(v))
         return 0;
     return v;
+}
+
+// An epoch that cannot be read (a number beyond the range of a double or of its field's
+// integer) reads as J2000, as a field without digits does.
+double DateOrZero(std::string_view text, int32_t column, int32_t fractionDigits) {
+    double t = 0;
+    SkipOnError([&] { t = ParseDateAt(text, column, fractionDigits); });
+    return t;
 }
 
 double MeanMotionOf(double gm, double a) {
@@ -176,7 +186,7 @@ int16_t CometType(const std::string &name) {
 void LoadAsteroids(bool showStatus, bool redraw) {
     if (loadingAsteroids)
         return;
-    loadingAsteroids = true;
+    BusyFlag busy(loadingAsteroids);
     if (showStatus)
         ShowStatus("Loading asteroids …");
     DoEvents();
@@ -213,7 +223,7 @@ void LoadAsteroids(bool showStatus, bool redraw) {
             b = SmallBodyRecord{};
             b.Radius = diameter / 2;
             b.Name = Cp1252ToUtf8(Trim(Cols(r, 1, 25)));
-            double te = ParseDateAt(r, 107, 0);
+            const double te = DateOrZero(r, 107, 0);
             double m = Num(Cols(r, 116, 125)) * kDegree;
             b.Periapsis = Num(Cols(r, 127, 136)) * kDegree;
             b.Node = Num(Cols(r, 138, 147)) * kDegree;
@@ -233,13 +243,12 @@ void LoadAsteroids(bool showStatus, bool redraw) {
         ShowStatus("");
     if (redraw)
         RedrawCatalogueViews();
-    loadingAsteroids = false;
 }
 
 void LoadComets(bool redraw) {
     if (loadingComets)
         return;
-    loadingComets = true;
+    BusyFlag busy(loadingComets);
     ShowStatus("Loading comets …");
     DoEvents();
     Frame frame(kKindComets);
@@ -271,7 +280,7 @@ void LoadComets(bool redraw) {
             b.Inclination = Num(Cols(line, 76, 84)) * kDegree;
             b.Periapsis = Num(Cols(line, 86, 94)) * kDegree;
             b.Node = Num(Cols(line, 96, 104)) * kDegree;
-            double tp = ParseDateAt(Trim(Cols(line, 106, 119)), 1, -1);
+            const double tp = DateOrZero(Trim(Cols(line, 106, 119)), 1, -1);
             // No mean motion without a perihelion distance: such a line is skipped.
             if (q <= 0)
                 continue;
@@ -290,13 +299,12 @@ void LoadComets(bool redraw) {
     ShowStatus("");
     if (redraw)
         RedrawCatalogueViews();
-    loadingComets = false;
 }
 
 void LoadMoons(bool redraw) {
     if (loadingMoons)
         return;
-    loadingMoons = true;
+    BusyFlag busy(loadingMoons);
     ShowStatus("Loading moons …");
     DoEvents();
     Frame frame(kKindMoons);
@@ -318,17 +326,22 @@ void LoadMoons(bool redraw) {
                 break;
             SmallBodyRecord b;
             b.Name = NextField(line);
-            b.Radius = NextDouble(line) * 1000;
+            // A field that cannot be read, a number beyond the range of a double too, stays 0.
+            auto number = [&line](double &v, double scale) {
+                SkipOnError([&] { v = NextDouble(line) * scale; });
+            };
+            number(b.Radius, 1000);
             if (b.Radius < rMin)
                 continue;
-            NextDouble(line);
-            double te = ParseDateAt(NextField(line), 1, -1);
-            b.SemiMajorAxis = NextDouble(line) * 1000;
-            b.Eccentricity = NextDouble(line);
-            b.Periapsis = NextDouble(line) * kDegree;
-            double m = NextDouble(line) * kDegree;
-            b.Inclination = NextDouble(line) * kDegree;
-            b.Node = NextDouble(line) * kDegree;
+            double skipped = 0, m = 0;
+            number(skipped, 1);
+            const double te = DateOrZero(NextField(line), 1, -1);
+            number(b.SemiMajorAxis, 1000);
+            number(b.Eccentricity, 1);
+            number(b.Periapsis, kDegree);
+            number(m, kDegree);
+            number(b.Inclination, kDegree);
+            number(b.Node, kDegree);
             if (b.SemiMajorAxis <= 0)
                 continue;
             b.MeanMotion = MeanMotionOf(gm, b.SemiMajorAxis);
@@ -343,13 +356,12 @@ void LoadMoons(bool redraw) {
     ShowStatus("");
     if (redraw)
         RedrawCatalogueViews();
-    loadingMoons = false;
 }
 
 void DownloadAsteroidsAndComets() {
     if (Note().Active || downloading)
         return;
-    downloading = true;
+    BusyFlag busy(downloading);
     bool aborted = false;
     bool asteroids =
         Fetch("Downloading asteroids from server, please wait …", "AsteroidsFile", aborted);
@@ -357,7 +369,6 @@ void DownloadAsteroidsAndComets() {
         !aborted && Fetch("Downloading comets from server, please wait …", "CometsFile", aborted);
     if (aborted) {
         ShowStatus("Download aborted", 2000);
-        downloading = false;
         return;
     }
     if (asteroids)
@@ -369,7 +380,6 @@ void DownloadAsteroidsAndComets() {
     else
         ShowStatus("Download error", 2000);
     RedrawCatalogueViews();
-    downloading = false;
 }
 
 } // namespace tarvo

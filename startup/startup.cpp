@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -487,6 +488,24 @@ void StartSplash(const std::string &program, const std::string &picture) {
     splashInput = fds[1];
 }
 
+namespace {
+
+// Waits for the splash to end, ending it after a second at the latest, so that no process is
+// left behind.
+void ReapSplash(pid_t pid) {
+    for (int i = 0; i < 100; ++i) {
+        const pid_t r = waitpid(pid, nullptr, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD))
+            return;
+        const timespec pause{0, 10'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+} // namespace
+
 void CloseSplash(bool wait) {
     if (splashInput >= 0) {
         // A splash that has already quit must not end us with SIGPIPE.
@@ -500,27 +519,17 @@ void CloseSplash(bool wait) {
         sigaction(SIGPIPE, &old, nullptr);
         splashInput = -1;
     }
-    if (splashPid > 0 && !wait) {
-        if (waitpid(splashPid, nullptr, WNOHANG) != 0)
-            splashPid = 0; // already gone (or not ours to wait for)
+    if (splashPid <= 0)
+        return;
+    const pid_t pid = splashPid;
+    splashPid = 0;
+    if (wait) {
+        ReapSplash(pid);
         return;
     }
-    if (splashPid > 0) {
-        // Reap it so that no process is left behind, waiting a little for it to quit.
-        for (int i = 0; i < 100; ++i) {
-            const pid_t r = waitpid(splashPid, nullptr, WNOHANG);
-            if (r == splashPid || (r < 0 && errno == ECHILD))
-                break;
-            if (i == 99) {
-                kill(splashPid, SIGTERM);
-                waitpid(splashPid, nullptr, 0);
-                break;
-            }
-            const timespec pause{0, 10'000'000};
-            nanosleep(&pause, nullptr);
-        }
-        splashPid = 0;
-    }
+    // The takeover does not wait: the process is reaped the moment it ends by a thread that
+    // owns it from now on and touches nothing else.
+    std::thread(ReapSplash, pid).detach();
 }
 
 int32_t SplashProcess() {

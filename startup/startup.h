@@ -31,7 +31,7 @@ extern int32_t GdiplusToken;       // stays 0: images are loaded by the toolkit
 
 // The data folders, each AppDir + name + "/" (Atmosphere, Terrain and Textures under "Backup/"
 // in test mode). AppDir and LogsFolder are in common/files.h, PlanetsFolder and
-// AtmosphereFolder in startup/settings_state.h.
+// AtmosphereFolder in state/settings.h.
 extern std::string AirwaysFolder, DataFolder, EnginesFolder, GraphsFolder, ImagesFolder,
     LocationsFolder, ModelsFolder, PathsFolder, PresetsFolder, PropellantsFolder, SatellitesFolder,
     SensorsFolder, SourceFolder, StationsFolder, TerrainFolder, TexturesFolder, ToolbarFolder,
@@ -165,8 +165,8 @@ const std::string &StartupError();
 void StartSplash(const std::string &program, const std::string &picture);
 // Writes "close" to the splash program and ends its input; it then quits. Nothing when none runs.
 // With wait (the shutdown, a new splash) the process is reaped, ended after a second at the
-// latest; without (the intro's takeover) nothing waits and a splash still quitting is reaped by
-// the next waiting call.
+// latest; without (the intro's takeover) nothing waits here and a thread of its own reaps the
+// process as soon as it ends (no zombie is left for the rest of the run).
 void CloseSplash(bool wait = true);
 // The splash program's process id, 0 when none runs.
 int32_t SplashProcess();

@@ -1,5 +1,6 @@
 #include "startup/stations.h"
 
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/quantity_parse.h"
@@ -48,9 +49,12 @@ void LoadGroundStations(bool redraw) {
         std::string network = NextField(line);
         PlaceRecord s;
         s.Name = NextField(line);
-        s.Latitude = ParseAngle(NextField(line), false);
-        s.Longitude = ParseAngle(NextField(line), false);
-        s.Altitude = ParseLength(NextField(line));
+        // A malformed field, a number beyond the range of a double too, reads as 0.
+        const std::string latitude = NextField(line), longitude = NextField(line),
+                          altitude = NextField(line);
+        SkipOnError([&] { s.Latitude = ParseAngle(latitude, false); });
+        SkipOnError([&] { s.Longitude = ParseAngle(longitude, false); });
+        SkipOnError([&] { s.Altitude = ParseLength(altitude); });
         if (network != previous) {
             if (CatalogueHooks.AddToList)
                 CatalogueHooks.AddToList("Station network", network, StationCount);

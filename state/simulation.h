@@ -7,7 +7,7 @@
 // SI units throughout: m, s, kg, N, rad, K.
 //
 // The environment values at the vehicle are the environment update's outputs and live in
-// world/environment_state.h under these names: the surface altitude is NearAltitude, the air
+// state/environment.h under these names: the surface altitude is NearAltitude, the air
 // speed Airspeed, the radial speed VerticalSpeed, the lift direction LiftDirection*, the side
 // direction (the turning axis of the lift) FlightPlaneNormal*, the wind WindEast/WindNorth, the
 // solar pressure SolarWindPressure, the air-path angle FlightZenithAngle, the altitude zone
@@ -253,7 +253,7 @@ extern uint8_t AtmosphereMode;
 
 // The simulation switches the engine reads, 255 on and 0 off; the settings reader writes them.
 // AdaptiveStep, PlanetCollision, PlanetShadow, Wind and LandingManeuverOption are held by the
-// settings state (startup/settings_state.h).
+// settings state (state/settings.h).
 extern uint8_t AtmosphereDrag;
 extern uint8_t AtmosphereLift;
 extern uint8_t IspSeaLevel;

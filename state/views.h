@@ -1,5 +1,5 @@
 // State of the 3D views that lives below the renderer: the render option words and the view
-// records with their settings text. No GL and no toolkit here, so that the settings reader and
+// records (their settings text is startup/view_text.h). No GL and no toolkit here, so that the settings reader and
 // writer build and test headless; the GL and window handles in a view are opaque pointers that
 // only render/ interprets.
 #pragma once

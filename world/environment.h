@@ -3,7 +3,7 @@
 //
 // Frame: the vehicle-centred inertial frame with ecliptic axes; every body position is its
 // centre relative to the vehicle. Metres, metres per second, radians, kelvin. The outputs are
-// the variables of world/environment_state.h and the per-step fields of the body records.
+// the variables of state/environment.h and the per-step fields of the body records.
 #pragma once
 
 #include "world/bodies.h"

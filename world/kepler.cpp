@@ -27,10 +27,6 @@ void OrbitPoint(double a, double e, double i, double node, double w, double E, d
     z = r * std::sin(i) * su;
 }
 
-double OneStepAnomaly(double M, double e) {
-    return M + e * std::sin(M) * (1 + e * std::cos(M));
-}
-
 // The parent planet of a moon's orbit class (minus its code); the Sun for anything but the
 // Earth and the planets.
 const BodyRecord &SmallBodyParent(int16_t orbitClass) {
@@ -50,6 +46,20 @@ double Reduce(double angle) {
 
 } // namespace
 
+double SolveKepler(double M, double e) {
+    if (!(e >= 0 && e < 1) || !std::isfinite(M))
+        return NAN;
+    M = Reduce(M);
+    double E = e > 0.8 ? kPi : M;
+    for (int pass = 0; pass < 30; ++pass) {
+        const double step = (E - e * std::sin(E) - M) / (1 - e * std::cos(E));
+        E -= step;
+        if (std::fabs(step) < 1e-12)
+            break;
+    }
+    return E;
+}
+
 void KeplerPositionAtAnomaly(const SmallBodyRecord &body, double E, double &x, double &y, double &z,
                              double &r) {
     OrbitPoint(body.SemiMajorAxis, body.Eccentricity, body.Inclination, body.Node, body.Periapsis,
@@ -66,7 +76,7 @@ void KeplerPositionAtAnomaly(const SmallBodyRecord &body, double E, double &x, d
 void KeplerPositionAtTime(const SmallBodyRecord &body, double t, double &x, double &y, double &z,
                           double &r) {
     const double M = body.MeanMotion * t + body.MeanAnomaly;
-    KeplerPositionAtAnomaly(body, OneStepAnomaly(M, body.Eccentricity), x, y, z, r);
+    KeplerPositionAtAnomaly(body, SolveKepler(M, body.Eccentricity), x, y, z, r);
 }
 
 void EquatorialToScene(const BodyRecord &body, double &x, double &y, double &z) {
@@ -80,8 +90,8 @@ void SatellitePosition(const BodyRecord &central, const SatelliteRecord &satelli
                        double &x, double &y, double &z, double &r) {
     const double M = satellite.MeanMotion * (t - satellite.Epoch) + satellite.MeanAnomaly;
     OrbitPoint(satellite.SemiMajorAxis, satellite.Eccentricity, satellite.Inclination,
-               satellite.Node, satellite.Periapsis, OneStepAnomaly(M, satellite.Eccentricity), x, y,
-               z, r);
+               satellite.Node, satellite.Periapsis, SolveKepler(M, satellite.Eccentricity), x, y, z,
+               r);
     EquatorialToScene(central, x, y, z);
 }
 

@@ -1,5 +1,5 @@
-// Kepler orbits: one-step positions of small bodies and satellites from their elements, and the
-// classical elements of the vehicle's orbit from its state.
+// Kepler orbits: positions of small bodies and satellites from their elements, and the classical
+// elements of the vehicle's orbit from its state.
 //
 // Angles are radians, distances metres, times seconds since J2000. Positions are scene
 // positions (relative to the vehicle, ecliptic axes).
@@ -53,8 +53,14 @@ struct SatelliteRecord {
     std::string Name;
 };
 
-// Position at time t: the eccentric anomaly in one second-order step from the mean anomaly (not
-// the exact solution, by design: thousands of objects per frame), r = distance from the focus.
+// Kepler's equation E - e sin E = M of an ellipse (0 <= e < 1) by Newton's method to 1e-12 rad,
+// from M reduced to 0 .. 2 pi, or from pi when e > 0.8 (where a start at M can overshoot far).
+// From pi every pass moves towards the root, so at most 30 passes converge up to e = 1 - 1e-8;
+// beyond, the last pass stands. E lies in 0 .. 2 pi, to the tolerance. NaN for e outside
+// 0 .. 1 (an open orbit has no eccentric anomaly) or a non-finite M.
+double SolveKepler(double M, double e);
+
+// Position at time t, r = distance from the focus. An open orbit (e >= 1) has no position: NaN.
 void KeplerPositionAtTime(const SmallBodyRecord &body, double t, double &x, double &y, double &z,
                           double &r);
 // The same for a given eccentric anomaly (orbit drawing).
@@ -63,7 +69,7 @@ void KeplerPositionAtAnomaly(const SmallBodyRecord &body, double E, double &x, d
 // A vector in the body's non-rotating equatorial frame into the scene frame, plus the body's
 // position.
 void EquatorialToScene(const BodyRecord &body, double &x, double &y, double &z);
-// A satellite's scene position about a central body at time t.
+// A satellite's scene position about a central body at time t (NaN for e >= 1).
 void SatellitePosition(const BodyRecord &central, const SatelliteRecord &satellite, double t,
                        double &x, double &y, double &z, double &r);
 

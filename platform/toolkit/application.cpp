@@ -1,6 +1,7 @@
 #include "platform/toolkit/application.h"
 
 #include <QCoreApplication>
+#include <QFont>
 
 namespace tarvo {
 namespace {
@@ -17,6 +18,16 @@ bool ShuttingDown() { return shuttingDown; }
 void SetShuttingDown(bool s) { shuttingDown = s; }
 
 void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void RegisterFontSubstitutes() {
+    static const bool done = [] {
+        QFont::insertSubstitution("Tahoma", "DejaVu Sans");
+        QFont::insertSubstitution("Arial", "Liberation Sans");
+        QFont::insertSubstitution("Lucida Console", "DejaVu Sans Mono");
+        return true;
+    }();
+    (void)done;
+}
 
 QEvent::Type RunCommandEvent::EventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());

@@ -21,6 +21,11 @@ void SetShuttingDown(bool shuttingDown);
 // Delivers pending input and posted events, then returns.
 void DoEvents();
 
+// The stand-ins for the fonts the program names: "Tahoma" by DejaVu Sans, "Arial" by Liberation
+// Sans, "Lucida Console" by DejaVu Sans Mono; settings and holders keep the names. Registered
+// once (every form calls it); later calls do nothing.
+void RegisterFontSubstitutes();
+
 // A key code posted to a window to be handled at a later pass of the event loop (run commands,
 // and the wheel and context-menu codes 1 and 2, which are not real keys and never pass through
 // key translation). The receiver reads the modifiers held at handling time (CurrentShift).

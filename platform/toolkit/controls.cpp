@@ -32,6 +32,7 @@ QString FromUtf8(const std::string &s) { return QString::fromStdString(s); }
 
 Label::Label(QWidget *parent, const std::string &caption) : QWidget(parent), caption_(caption) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(true); // moves without a button too, as every control gets them
 }
 
 void Label::SetCaption(const std::string &caption) {
@@ -346,7 +347,9 @@ bool ListBox::event(QEvent *e) {
 
 // Image ------------------------------------------------------------------------------------
 
-Image::Image(QWidget *parent) : QWidget(parent) {}
+Image::Image(QWidget *parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
 
 void Image::SetPicture(const QImage &picture) {
     picture_ = picture;

@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+
 namespace tarvo {
 
 void HidePointer(QWidget &w) { w.setCursor(Qt::BlankCursor); }
@@ -36,6 +39,20 @@ QWidget *CapturedBy() { return QWidget::mouseGrabber(); }
 
 QWidget *WindowAt(QPoint screen) { return QApplication::topLevelAt(screen); }
 QWidget *ControlAt(QPoint screen) { return QApplication::widgetAt(screen); }
+
+int PointerExtentBelowHotSpot() {
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *d = x11 ? x11->display() : nullptr;
+    int event = 0, error = 0;
+    if (!d || !XFixesQueryExtension(d, &event, &error))
+        return -1;
+    XFixesCursorImage *cursor = XFixesGetCursorImage(d);
+    if (!cursor)
+        return -1;
+    const int extent = cursor->height - cursor->yhot;
+    XFree(cursor);
+    return extent;
+}
 
 int32_t ScreenPixel(QPoint screen) {
     QScreen *s = QGuiApplication::screenAt(screen);

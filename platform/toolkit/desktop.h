@@ -28,6 +28,9 @@ QWidget *CapturedBy();
 // The top-level window and the control under a screen point (nullptr when none of ours).
 QWidget *WindowAt(QPoint screen);
 QWidget *ControlAt(QPoint screen);
+// The extent of the current pointer image below its hot spot (image height - hot spot y), in
+// pixels; -1 when the window system does not tell it.
+int PointerExtentBelowHotSpot();
 // The colour (0x00BBGGRR) of the screen pixel at a point, or -1 when it cannot be read.
 int32_t ScreenPixel(QPoint screen);
 // The same under the pointer.

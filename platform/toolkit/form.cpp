@@ -10,7 +10,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tarvo {
 namespace {
@@ -63,6 +65,7 @@ void RaiseControlArrayError(bool loaded) {
 
 Form::Form(Form *owner, bool noActivate)
     : QWidget(owner, owner ? Qt::Tool : Qt::Window), client_(new QWidget(this)) {
+    RegisterFontSubstitutes();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -118,20 +121,75 @@ bool Form::UnloadForm() {
     return true;
 }
 
-int Form::Left() const { return ToTwipsX(frameGeometry().x()); }
-int Form::Top() const { return ToTwipsY(frameGeometry().y()); }
-int Form::Width() const { return ToTwipsX(frameGeometry().width()); }
-int Form::Height() const { return ToTwipsY(frameGeometry().height()); }
+namespace {
+// The frame margins last seen on a framed window, for tool windows and for the others: the
+// estimate for a window the window manager has not framed yet.
+QMargins lastFrame[2];
+} // namespace
+
+QMargins Form::FrameMargins() const {
+    // The native window's own answer: the widget's copy of the frame can be stale after the
+    // window was hidden and shown again.
+    if (QWindow *w = windowHandle(); w && isVisible())
+        return w->frameMargins();
+    const QRect frame = frameGeometry(), inner = geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+bool Form::AwaitsFrame() const {
+    return hasBorder_ && FrameMargins().isNull();
+}
+
+QMargins Form::ExpectedFrame() const {
+    return lastFrame[windowType() == Qt::Tool ? 1 : 0];
+}
+
+QRect Form::OuterRect() const {
+    if (pendingOuter_.isValid())
+        return pendingOuter_;
+    return geometry().marginsAdded(AwaitsFrame() ? ExpectedFrame() : FrameMargins());
+}
+
+int Form::Left() const { return ToTwipsX(OuterRect().x()); }
+int Form::Top() const { return ToTwipsY(OuterRect().y()); }
+int Form::Width() const { return ToTwipsX(OuterRect().width()); }
+int Form::Height() const { return ToTwipsY(OuterRect().height()); }
 
 void Form::Move(int left, int top, int w, int h) {
-    // Outer sizes include the frame, which is known once the window manager framed the window
-    // (0 before that and without a window manager).
-    const QRect frame = frameGeometry(), inner = geometry();
-    const int extraW = frame.width() - inner.width(), extraH = frame.height() - inner.height();
-    move(FromTwipsX(left), FromTwipsY(top));
-    if (w >= 0 || h >= 0)
-        resize(w >= 0 ? FromTwipsX(w) - extraW : width(),
-               h >= 0 ? FromTwipsY(h) - extraH : height());
+    // Outer sizes include the frame, which is known once the window manager framed the window.
+    const QRect now = OuterRect();
+    const QRect outer(FromTwipsX(left), FromTwipsY(top), w >= 0 ? FromTwipsX(w) : now.width(),
+                      h >= 0 ? FromTwipsY(h) : now.height());
+    if (!AwaitsFrame()) {
+        pendingOuter_ = QRect();
+        setGeometry(outer.marginsRemoved(FrameMargins()));
+        return;
+    }
+    // Not framed yet: the client goes inside the frame the window is expected to get, and the
+    // rectangle is applied again once the real frame is known, so that the frame and not only
+    // the client lands where asked (a title bar above the screen could not be grabbed).
+    pendingOuter_ = outer;
+    setGeometry(outer.marginsRemoved(ExpectedFrame()));
+}
+
+void Form::ApplyPendingFrame(int tries) {
+    frameLookPending_ = false;
+    if (!pendingOuter_.isValid() || !isVisible())
+        return; // a hidden window waits for its next show
+    const QMargins m = FrameMargins();
+    if (m.isNull() && tries > 0) {
+        // Mapped, but the frame is not known yet: look again shortly (without a window manager
+        // it never comes, and the window stays where it was put).
+        frameLookPending_ = true;
+        QTimer::singleShot(50, this, [this, tries] { ApplyPendingFrame(tries - 1); });
+        return;
+    }
+    const QRect outer = pendingOuter_;
+    pendingOuter_ = QRect();
+    if (m.isNull() || WindowState() != StateNormal || geometry().marginsAdded(m) == outer)
+        return;
+    setGeometry(outer.marginsRemoved(m));
 }
 
 int Form::ScaleWidth() const { return client_->width(); }
@@ -140,12 +198,15 @@ int Form::ScaleHeight() const { return client_->height(); }
 void Form::NoteNormalFrame() const {
     if (WindowState() != StateNormal)
         return;
-    const QRect frame = frameGeometry(), inner = geometry();
-    normalFrame_ = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    normalFrame_ = FrameMargins();
+    if (hasBorder_ && !normalFrame_.isNull() && isVisible())
+        lastFrame[windowType() == Qt::Tool ? 1 : 0] = normalFrame_;
 }
 
 QRect Form::NormalRect() const {
+    // A rectangle still waiting for the window's frame is the one asked for.
+    if (pendingOuter_.isValid())
+        return pendingOuter_;
     // Qt's normal geometry is the client area; the frame of a maximised window may differ from
     // the one it returns to, so the margins are those of the normal state.
     NoteNormalFrame();
@@ -174,10 +235,16 @@ void Form::SetBorder(bool border) {
     if (border == hasBorder_)
         return;
     hasBorder_ = border;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::FramelessWindowHint, !border);
-    if (visible)
-        show(); // changing flags hides the window
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, !border);
+    if (QWindow *w = windowHandle(); w && isVisible()) {
+        // Changed in place: the window flags of a shown widget re-create its window, which the
+        // window manager then takes for a new one, forgetting the owned windows kept above it.
+        overrideWindowFlags(flags);
+        w->setFlags(flags);
+        return;
+    }
+    setWindowFlags(flags);
 }
 
 void Form::SetOpacity(int alpha, bool clickThrough) {
@@ -312,10 +379,26 @@ void Form::resizeEvent(QResizeEvent *e) {
 bool Form::event(QEvent *e) {
     if (e->type() == RunCommandEvent::EventType())
         return DispatchKey({KeyDown, KeyUp}, e);
+    if (e->type() == QEvent::ToolTip)
+        return true; // the program shows its own tips (never Qt's)
     return QWidget::event(e);
 }
 
+void Form::showEvent(QShowEvent *e) {
+    QWidget::showEvent(e);
+    if (QWindow *w = windowHandle(); w && w != exposeWatched_) {
+        w->installEventFilter(this);
+        exposeWatched_ = w;
+    }
+}
+
 bool Form::eventFilter(QObject *watched, QEvent *e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle()) {
+        // The window manager maps the window once it has framed it; one look at a time.
+        if (!frameLookPending_)
+            ApplyPendingFrame(40);
+        return false;
+    }
     if (!keyPreview_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease))
         return false;
     auto *w = qobject_cast<QWidget *>(watched);

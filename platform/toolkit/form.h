@@ -4,7 +4,9 @@
 // kept above it). A user close asks QueryUnload with mode 0; without a handler the form is
 // hidden instead of closed. Closing for real happens only while the program shuts down (or
 // when the handlers let it). Positions and outer sizes are in twips; the client area and the
-// controls on it are in pixels. Controls go on Client(), below the menu bar when there is one.
+// controls on it are in pixels. Controls go on Client(), below the menu bar when there is one. A
+// window placed before the window manager framed it gets the frame seen last on a window of its
+// kind, and is placed again once its own frame is known.
 //
 // Keys: with KeyPreview the form's KeyDown/KeyUp see every key of the form before the control
 // that has the focus; setting the key code to 0 consumes the key. Posted run commands
@@ -24,6 +26,7 @@
 #include <vector>
 
 class QMenuBar;
+class QWindow;
 class QKeyEvent;
 
 namespace tarvo {
@@ -113,10 +116,22 @@ protected:
     void moveEvent(QMoveEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void HideOwnedForMinimise(bool minimised);
     void NoteNormalFrame() const;
+    // Places the window at the rectangle asked for before it was framed, once the frame is
+    // known; looks again up to tries times while it is not.
+    void ApplyPendingFrame(int tries);
+    // The frame's margins around the client area (0 before the window manager framed it).
+    QMargins FrameMargins() const;
+    // True while a window with a frame has not been framed by the window manager yet.
+    bool AwaitsFrame() const;
+    QMargins ExpectedFrame() const;
+    // The outer rectangle in pixels: the frame, or the client in the frame it is expected to
+    // get, or the rectangle still waiting for it.
+    QRect OuterRect() const;
 
     QWidget *client_;
     QMenuBar *menuBar_ = nullptr;
@@ -124,7 +139,10 @@ private:
     bool keyPreview_ = false;
     bool hasBorder_ = true;
     bool unloading_ = false;
-    mutable QMargins normalFrame_; // the frame's margins last seen in the normal state
+    mutable QMargins normalFrame_;    // the frame's margins last seen in the normal state
+    QRect pendingOuter_;              // asked for before the window had its frame (pixels)
+    bool frameLookPending_ = false;   // a look for the frame is already scheduled
+    QPointer<QWindow> exposeWatched_; // the native window whose expose events reach us
     std::vector<QPointer<QWidget>> hiddenForMinimise_;
 };
 

@@ -1,6 +1,7 @@
 // Mouse events with the toolkit's arguments: button, shift set, and x, y in the control's
 // scale units. Buttons: 1 left, 2 right, 4 middle. MouseDown and MouseUp name the button that
-// changed, MouseMove the set of buttons held.
+// changed, MouseMove the set of buttons held (0 for a move without a button: labels, images
+// and picture boxes track the mouse).
 //
 // Order: press gives MouseDown; release gives MouseUp then Click (when released over the
 // control); a double click gives MouseDown ... MouseUp, Click, DblClick, MouseUp (no second

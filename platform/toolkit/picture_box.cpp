@@ -37,6 +37,7 @@ double TwipsPerPixelY() { return 1440.0 / LogicalDpi(true); }
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // moves without a button too, as every control gets them
     image_ = NewSurfaceImage(std::max(width(), 1), std::max(height(), 1), backColor_);
 }
 
@@ -189,9 +190,18 @@ void PictureBox::SetBackColor(int32_t c) {
     Cls();
 }
 
+void PictureBox::SetPicture(const QImage &picture) {
+    picture_ = picture;
+    Cls();
+}
+
 void PictureBox::Cls() {
     EnsureImage();
     image_.fill(ToQColor(backColor_));
+    if (!picture_.isNull()) {
+        QPainter p(&image_);
+        p.drawImage(0, 0, picture_);
+    }
     currentX_ = ScaleLeft();
     currentY_ = ScaleTop();
     Changed();

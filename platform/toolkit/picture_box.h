@@ -95,8 +95,13 @@ public:
     const QFont &Font() const { return font_; }
     void SetFont(const QFont &f) { font_ = f; }
 
+    // The picture: the background of the drawing, at the top left over the back colour. Setting
+    // it (an empty image removes it) clears the drawing to back colour and picture, as Cls.
+    const QImage &Picture() const { return picture_; }
+    void SetPicture(const QImage &picture);
+
     // Drawing. Each moves the current position as noted.
-    void Cls(); // fills with the back colour; position to (ScaleLeft, ScaleTop)
+    void Cls(); // back colour and picture; position to (ScaleLeft, ScaleTop)
     // Line or box from (x1, y1) to (x2, y2); position to (x2, y2). A Box is outlined in the
     // colour and filled by FillColor/FillStyle; a FilledBox is filled with the colour.
     void Line(double x1, double y1, double x2, double y2, std::optional<int32_t> colour = {},
@@ -160,6 +165,7 @@ private:
     void Changed() { update(); }
 
     mutable QImage image_;
+    QImage picture_;
     int scaleMode_ = ScaleTwips;
     Frame user_{0, 0, 1, 1};
     double currentX_ = 0, currentY_ = 0;

@@ -85,6 +85,52 @@ TEST(FieldReaders, ConsumingFields) {
     EXPECT_EQ(t, "");
 }
 
+// Texts read in turn, a line of each at a time (a list and the files it names): each text's
+// position stays its own, more texts than the readers remember included.
+TEST(LineReaders, TextsReadInTurnKeepTheirPositions) {
+    std::vector<std::string> texts;
+    for (int t = 0; t < 12; ++t) {
+        std::string text;
+        for (int i = 0; i < 50; ++i)
+            text += std::string(size_t(t % 3), 'x') + "\u00b5" + std::to_string(t) + "-" +
+                    std::to_string(i) + "\r\n";
+        texts.push_back(text);
+    }
+    for (int active : {2, 12}) {
+        std::vector<int32_t> pos(texts.size(), 1);
+        for (int i = 0; i < 50; ++i)
+            for (int t = 0; t < active; ++t)
+                ASSERT_EQ(NextLine(texts[size_t(t)], pos[size_t(t)]),
+                          std::string(size_t(t % 3), 'x') + "\u00b5" + std::to_string(t) + "-" +
+                              std::to_string(i))
+                    << active;
+    }
+}
+
+// The cursor readers give the fields the consuming ones give; the cursor only moves.
+TEST(FieldReaders, CursorsGiveTheSameFields) {
+    const std::string texts[] = {"a,,b",    "abc",     "",       ",",
+                                 "1e999,2", "  a  b ", "x|y||z", "one\r\ntwo\nthree"};
+    for (const std::string &text : texts) {
+        std::string consumed = text;
+        std::string_view cursor = text;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(NextField(cursor), NextField(consumed)) << text;
+            EXPECT_EQ(cursor, consumed) << text;
+        }
+        consumed = text, cursor = text;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(PopWord(cursor), PopWord(consumed)) << text;
+            EXPECT_EQ(NextBarField(cursor), NextBarField(consumed)) << text;
+            EXPECT_EQ(PopLine(cursor), PopLine(consumed)) << text;
+            EXPECT_EQ(cursor, consumed) << text;
+        }
+    }
+    std::string_view numbers = "1e999,2.5";
+    EXPECT_THROW(NextDouble(numbers), OverflowError);
+    EXPECT_EQ(NextDouble(numbers), 2.5); // the failing field was taken off
+}
+
 TEST(FieldReaders, PositionedFields) {
     EXPECT_EQ(FieldN("a,b,c", 3), "c");
     EXPECT_EQ(FieldN("a,b,c", 0), "a");

@@ -127,6 +127,14 @@ TEST_F(FilesTest, AFailedSaveSaysSoAndKeepsTheOldFile) {
     fs::create_directories(dir_ + "sub");
     EXPECT_FALSE(WriteAllText(dir_ + "sub", "x"));
     EXPECT_TRUE(fs::is_directory(dir_ + "sub"));
+
+    // A read-only file stays as it is, though its folder would let a rename replace it.
+    Put("locked.ini", "kept");
+    fs::permissions(dir_ + "locked.ini", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(WriteTextIfChanged(dir_ + "locked.ini", "changed"));
+    EXPECT_EQ(Bytes("locked.ini"), "kept");
+    EXPECT_EQ(Names(), (V{"locked.ini", "plain", "settings.ini", "sub"}));
+    EXPECT_TRUE(WriteTextIfChanged(dir_ + "locked.ini", "kept")); // nothing to write
 }
 
 TEST_F(FilesTest, ReadAllFilesAndFileSize) {

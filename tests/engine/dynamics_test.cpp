@@ -310,6 +310,42 @@ TEST_F(OrbitTest, EarthOnlyOrbitStaysOnTheTwoBodyPath) {
     TimeStep = 0.05;
 }
 
+// A high circular orbit flown across tenfold changes of the step, made between steps as the
+// adaptive step makes them, twice off the new grid: at every step the clock has advanced exactly
+// as far as the integration (the Earth's turn counts the integrated time), and the period
+// measured by the clock is Kepler's.
+TEST_F(OrbitTest, ClockAndIntegrationAdvanceTogetherAcrossStepChanges) {
+    TimeStep = 0.5;
+    const double gm = Earth.GM, a = 42164e3;
+    PlaceRelativeToEarth(a, 0, 0, 0, std::sqrt(gm / a), 0);
+    const double period = 2 * kPi * std::sqrt(a * a * a / gm);
+    const double angle0 = Earth.RotationAngle, t0 = SimTime;
+    RunState = -1;
+    int changes = 0;
+    double crossing = 0, lastY = 0;
+    while (SimTime < t0 + 1.02 * period) {
+        const double t = SimTime - t0;
+        if (TimeStep == 0.5 && (t == 1234.5 || t == 50001.5)) // off the 5 s grid
+            TimeStep = 5, ++changes;
+        else if (TimeStep == 5 && t >= 20000 && t < 40000)
+            TimeStep = 0.5, ++changes;
+        ASSERT_TRUE(OneTimeStep());
+        ASSERT_NEAR(SimTime - t0, (Earth.RotationAngle - angle0) / Earth.RotationRate, 1e-4)
+            << "at " << t << " s";
+        ASSERT_EQ(std::fmod(SimTime, TimeStep), 0); // on the grid of the step in use
+        double r[3], v[3];
+        Relative(r, v);
+        if (lastY < 0 && r[1] >= 0 && r[0] > 0)
+            crossing = SimTime - t0 - r[1] / v[1];
+        lastY = r[1];
+    }
+    EXPECT_EQ(changes, 3);
+    // First-order integrator: a period error of the order of the step's angle.
+    EXPECT_LT(std::abs(crossing / period - 1), 3 * 2 * kPi / period * 5);
+    RunState = 0;
+    TimeStep = 0.05;
+}
+
 TEST_F(OrbitTest, CircularOrbitKeepsItsEnergyAndPeriodOverAHundredOrbits) {
     TimeStep = 1;
     const double gm = Earth.GM, a = Earth.EquatorialRadius + 400e3;

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -44,6 +46,24 @@ struct FakeClock {
         return t;
     }
 };
+
+// The vehicle's orbit about the Earth from its state now: semi-major axis (m, negative on an
+// escape path), periapsis and apoapsis distances from the centre (m).
+struct EarthOrbitNow {
+    double a = 0, periapsis = 0, apoapsis = 0;
+};
+inline EarthOrbitNow EarthOrbit() {
+    const double r[3] = {-Earth.X, -Earth.Y, -Earth.Z};
+    const double v[3] = {ShipVelocityX - Earth.VX, ShipVelocityY - Earth.VY,
+                         ShipVelocityZ - Earth.VZ};
+    const double d = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    const double s2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    const double a = 1 / (2 / d - s2 / Earth.GM);
+    const double hx = r[1] * v[2] - r[2] * v[1], hy = r[2] * v[0] - r[0] * v[2],
+                 hz = r[0] * v[1] - r[1] * v[0];
+    const double e = std::sqrt(std::max(0.0, 1 - (hx * hx + hy * hy + hz * hz) / (Earth.GM * a)));
+    return {a, a * (1 - e), a > 0 ? a * (1 + e) : INFINITY};
+}
 
 class EngineWorld : public ::testing::Test {
 protected:

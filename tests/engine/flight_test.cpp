@@ -95,15 +95,7 @@ TEST_F(FlightTest, LowOrbitMissionReachesOrbitWithItsEventsInOrder) {
         last = at;
     }
     // In orbit: the periapsis lies well above the atmosphere.
-    double r[3] = {-Earth.X, -Earth.Y, -Earth.Z};
-    double v[3] = {ShipVelocityX - Earth.VX, ShipVelocityY - Earth.VY, ShipVelocityZ - Earth.VZ};
-    const double d = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-    const double s2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    const double a = 1 / (2 / d - s2 / Earth.GM);
-    const double hx = r[1] * v[2] - r[2] * v[1], hy = r[2] * v[0] - r[0] * v[2],
-                 hz = r[0] * v[1] - r[1] * v[0];
-    const double e = std::sqrt(std::max(0.0, 1 - (hx * hx + hy * hy + hz * hz) / (Earth.GM * a)));
-    EXPECT_GT(a * (1 - e) - Earth.EquatorialRadius, 150e3);
+    EXPECT_GT(test::EarthOrbit().periapsis - Earth.EquatorialRadius, 150e3);
     // And it stays there: coasting one more hour raises no touchdown.
     EXPECT_TRUE(StepUntil([] { return false; }, SimTime + 3600));
     EXPECT_EQ(FlightPhase, 4);

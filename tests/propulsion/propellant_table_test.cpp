@@ -2,6 +2,7 @@
 
 #include "common/files.h"
 #include "propulsion/propulsion_hooks.h"
+#include "tests/common/mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,27 @@ TEST_F(PropellantTableTest, AnEmptyRowEndsTheListButNotTheLookup) {
     PropellantRecord r;
     ASSERT_TRUE(GetPropellant(r, "B")); // the LF-only row is found too
     EXPECT_DOUBLE_EQ(r.SeaLevelIsp, 2);
+}
+
+// Damaged lists: a row without a name is no propellant, an empty name finds nothing, and a short
+// row gives its name with the missing fields as 0.
+TEST_F(PropellantTableTest, RowsWithoutANameAreNotFound) {
+    const char *const tables[] = {";", "|a\n.", "|a\r\n\r\n", "||x|y\r\n", "\r\n", "|"};
+    for (const char *table : tables) {
+        PropellantTable = table;
+        FillPropellantList();
+        PropellantRecord r;
+        r.Name = "untouched";
+        EXPECT_FALSE(GetPropellant(r, "")) << table;
+        EXPECT_EQ(r.Name, "untouched") << table;
+    }
+    PropellantTable = "|a\n.";
+    PropellantRecord r;
+    ASSERT_TRUE(GetPropellant(r, "a"));
+    EXPECT_EQ(r.Name, "a");
+    EXPECT_EQ(r.CurveName, "");
+    EXPECT_DOUBLE_EQ(r.VolumeFactor, 1);
+    EXPECT_FALSE(GetPropellant(r, "."));
 }
 
 TEST_F(PropellantTableTest, StoreReplacesAppendsAndDeletes) {
@@ -200,6 +222,21 @@ TEST_F(PropellantTableTest, LoadFallsBackToBuiltInAndSaveWritesOnlyChanges) {
         << "|Mine|1%|x||1atm||1:1|1K|1g/cm3|1$/kg|Solid|Linear|0|0%|9s|8s\r\n";
     LoadPropellants(false);
     EXPECT_EQ(PropellantNames.Items, std::vector<std::string>{"Mine"});
+}
+
+// Damaged copies of the shipped list: every listed name and the empty one are looked up
+// without reading past a row.
+TEST_F(PropellantTableTest, DamagedListsAreReadWithinTheirRows) {
+    const std::string good =
+        ReadAllText(std::string(TARVO_SOURCE_DIR) + "/data/Propellants/Propellants.lst");
+    for (const std::string &bad : testing::Mutations(good, 300)) {
+        PropellantTable = bad;
+        FillPropellantList();
+        PropellantRecord r;
+        for (const std::string &name : PropellantNames.Items)
+            EXPECT_NO_THROW(GetPropellant(r, name));
+        EXPECT_FALSE(GetPropellant(r, ""));
+    }
 }
 
 TEST(ShippedPropellantList, HoldsTheBuiltInTable) {

@@ -1,6 +1,7 @@
 // The .cob parse and its validation, without GL.
 #include "common/files.h"
 #include "render/cob_reader.h"
+#include "tests/common/mutations.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,10 @@ TEST(CobReader, MalformedCountsAndIndicesAreRefused) {
         {"verts 4", "verts 2147483648"},
         {"Mat1 V0.06", "\r\nMat1 V0.06"},         // no materials left
         {"World Vertices 4", "World Vertices 3"}, // the fourth vertex line becomes a tag line
+        {"Faces 1", "Faces 1e999"},               // beyond the range of a double
+        {"verts 4", "verts 1e999"},
+        {"<3,0>", "<1e999,0>"},
+        {"World Vertices 4", "World Vertices " + std::string(400, '9')},
     };
     for (const Case &c : cases) {
         std::optional<CobModel> model = ParseCob(Replace(good, c.what, c.with));
@@ -151,6 +156,18 @@ TEST(CobReader, TexturedFaceNeedsItsTextureVertices) {
     model = ParseCob(Replace(text, "ior 1", "ior 1\r\ntexture: 07red.png"));
     ASSERT_TRUE(model);
     EXPECT_FALSE(ValidateCobModel(*model));
+}
+
+// Damaged copies of the fixtures: the parse and the validation never throw and never read past
+// a list (the reader ASan group checks the second).
+TEST(CobReader, DamagedModelsAreParsedOrRefused) {
+    for (const char *file : {"square.cob", "group.cob"})
+        for (const std::string &bad : testing::Mutations(Fixture(file), 300)) {
+            std::optional<CobModel> model;
+            ASSERT_NO_THROW(model = ParseCob(bad)) << file;
+            if (model)
+                ValidateCobModel(*model);
+        }
 }
 
 TEST(CobReader, ReadsTheAssimpTestModels) {

@@ -10,6 +10,7 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <string>
 
 namespace tarvo {
@@ -172,6 +173,40 @@ TEST_F(FontsGL, BitmapAndTextureModesCoverTheSamePixels) {
     EXPECT_EQ(bitmap[0], 20);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(bitmap[i], texture[i], 1) << i;
+}
+
+TEST_F(FontsGL, MainFontInkIsTheMainWindowsTextColour) {
+    const int32_t saved = MainForeColor;
+    FontTextures = false;
+    font_.BackColor = static_cast<int32_t>(0x80202020u); // the viewer's see-through band
+    struct Case {
+        int32_t fore;
+        std::array<int, 3> ink;
+    };
+    // The default viewer text colour, and yellow as the ViewerFont setting may give it.
+    for (const Case &c : {Case{0x00FFFFFF, {255, 255, 255}}, Case{0x0000FFFF, {255, 255, 0}}}) {
+        MainForeColor = c.fore;
+        BuildFont(font_, nullptr);
+        ASSERT_NE(font_.ListBase, 0);
+        EXPECT_EQ(static_cast<uint32_t>(font_.ForeColor), 0xFF000000u | uint32_t(c.fore));
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawBitmapText("\x09I\x09", 10, 100);
+        std::array<uint8_t, 4> brightest{};
+        for (int x = 12; x < 12 + font_.Widths['I']; ++x)
+            for (int y = 100; y < 100 + font_.LineHeight; ++y) {
+                const auto px = Pixel(x, y);
+                if (px[0] + px[1] + px[2] > brightest[0] + brightest[1] + brightest[2])
+                    brightest = px;
+            }
+        // The stem of a small glyph is not fully covered: its brightest pixel is the ink colour
+        // scaled by that coverage.
+        const int top = *std::max_element(brightest.begin(), brightest.begin() + 3);
+        EXPECT_GT(top, 150);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(brightest[i], c.ink[i] * top / 255, 25) << i;
+        DeleteFont(font_);
+    }
+    MainForeColor = saved;
 }
 
 TEST_F(FontsGL, ModelFontIsBlackOnAHalfTransparentWhiteBand) {

@@ -1,5 +1,5 @@
-// Orbits, glows, the orbital plane and the trajectory prediction: the Kepler solution against
-// the world's element positions, the glow's limits, and the predicted apsides against the conic
+// Orbits, glows, the orbital plane and the trajectory prediction: the planets' element
+// positions against the world's, the glow's limits, and the predicted apsides against the conic
 // of the same state (vis-viva).
 #include "scene_gl.h"
 
@@ -26,7 +26,7 @@ std::vector<BodyRecord *> Planets() {
     return {&Mercury, &Venus, &Earth, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto};
 }
 
-TEST(Orbits, ElementPositionMatchesTheWorldsAndKeplerConverges) {
+TEST(Orbits, ElementPositionMatchesTheWorlds) {
     test::SceneFixture().Load();
     const double days = (LaunchTime + SimTime) / 86400;
     for (BodyRecord *b : Planets()) {
@@ -38,17 +38,6 @@ TEST(Orbits, ElementPositionMatchesTheWorldsAndKeplerConverges) {
         EXPECT_NEAR(p[0], x, r * 1e-9);
         EXPECT_NEAR(p[1], y, r * 1e-9);
         EXPECT_NEAR(p[2], z, r * 1e-9);
-        for (int k = 0; k <= 360; k += 5) {
-            const double M = k * kPi / 180;
-            const double E = SolveKepler(M, b->Eccentricity);
-            EXPECT_LT(std::fabs(E - b->Eccentricity * std::sin(E) - M), 1e-10) << k;
-        }
-    }
-    // Near e = 1 the iteration still ends, by the repeated-f test if not by the residual.
-    for (double M : {1e-6, 0.1, 3.0}) {
-        const double E = SolveKepler(M, 0.9999999);
-        EXPECT_TRUE(std::isfinite(E));
-        EXPECT_LT(std::fabs(E - 0.9999999 * std::sin(E) - M), 1e-6);
     }
 }
 

@@ -138,8 +138,13 @@ TEST_F(SmallBodies, LargeListsWithoutLabelsOrOrbitsArePointsOfTheFilteredClass) 
 
 TEST_F(SmallBodies, PointsStandWhereKeplerPutsThemAndFollowChangedElements) {
     SetAsteroids(101);
-    // Far from circular, where the eccentric anomaly runs 0.37 rad behind the mean one.
+    // Far from circular, where the eccentric anomaly runs 0.37 rad behind the mean one, past the
+    // series' reach of 0.25 rad, and on both sides of e = 0.8.
     Asteroids[60].Eccentricity = 0.6, Asteroids[60].MeanAnomaly = 4.2;
+    Asteroids[61].Eccentricity = 0.3, Asteroids[61].MeanAnomaly = 1.3;
+    Asteroids[62].Eccentricity = 0.79, Asteroids[62].MeanAnomaly = 0.2;
+    Asteroids[63].Eccentricity = 0.95, Asteroids[63].MeanAnomaly = 6.1;
+    Asteroids[64].Eccentricity = 0.99, Asteroids[64].MeanAnomaly = 0.01;
     auto check = [&] {
         const auto prims = test::Capture(1e12, [] { DrawAsteroids(false, false); });
         std::vector<const test::Primitive *> points;
@@ -152,7 +157,8 @@ TEST_F(SmallBodies, PointsStandWhereKeplerPutsThemAndFollowChangedElements) {
             double x, y, z, r;
             KeplerPositionAtTime(Asteroids[100 - k], 0, x, y, z, r);
             const auto &v = points[k]->v[0];
-            EXPECT_LT(std::hypot(v.x - x, v.y - y, v.z - z), 1e-5 * r) << k;
+            // Read back as Singles over the 1e12 m of the capture.
+            EXPECT_LT(std::hypot(v.x - x, v.y - y, v.z - z), 1e6) << k;
         }
     };
     check();

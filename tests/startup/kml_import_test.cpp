@@ -8,6 +8,7 @@
 #include "startup/startup.h"
 #include "state/simulation.h"
 #include "state/views.h"
+#include "tests/common/mutations.h"
 #include "world/ranges.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,11 @@ TEST_F(KmlImport, DamagedTextsNeverReadOutOfRange) {
         ASSERT_LE(size_t(AirspaceCount), Airspaces.size());
         for (int32_t a = 0; a < AirspaceCount; ++a)
             ASSERT_EQ(size_t(Airspaces[size_t(a)].PointCount), Airspaces[size_t(a)].Points.size());
+    }
+    for (const std::string &t : tarvo::testing::Mutations(text, 300)) {
+        Reset();
+        ASSERT_NO_THROW(ParseAirspaceKmlText("Fuzz", t));
+        ASSERT_LE(size_t(AirspaceCount), Airspaces.size());
     }
 }
 

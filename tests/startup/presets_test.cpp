@@ -2,12 +2,14 @@
 
 #include "common/settings_text.h"
 #include "engine/launch_fields.h"
+#include "startup/status_note.h"
 #include "state/simulation.h"
 #include "state/views.h"
 #include "tests/startup/presets_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 namespace tarvo::test {
@@ -284,6 +286,52 @@ TEST_F(PresetTest, HostileNamesNeverTouchFilesOutsideThePresetsFolder) {
             EXPECT_NE(entry.path().filename().string().find("victim"), std::string::npos)
                 << "no new file beside the Presets folder: " << entry.path();
         }
+    }
+}
+
+// Records what the status note shows (through the intro's label).
+struct ShownNotes : IntroTextSink {
+    std::vector<std::string> texts;
+    bool Visible() const override { return true; }
+    void SetText(const std::string &text) override { texts.push_back(text); }
+};
+
+TEST_F(PresetTest, NamesThatCannotBeAFileGiveANoteAndTouchNoFile) {
+    MissionFields = FullMission();
+    // Room for the extension and the writer's temporary copy.
+    const auto longest = static_cast<size_t>(pathconf(PresetsFolder.c_str(), _PC_NAME_MAX) - 28);
+    const std::string names[] = {
+        "   ",        ".",
+        "two\nlines", "cr\rhere",
+        "tab\there",  std::string("nul\0here", 8),
+        "bell\x07",   "del\x7F",
+        "c1\xC2\x85", std::string(longest + 1, 'x'),
+        "x/y",        "..",
+    };
+    ShownNotes shown;
+    BindStatusNote(nullptr, &shown, nullptr);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        EXPECT_FALSE(IsSafePresetName(name));
+        for (bool save : {true, false}) {
+            shown.texts.clear();
+            if (save)
+                SavePreset(name);
+            else
+                DeletePreset(name, false);
+            ASSERT_EQ(shown.texts.size(), 1u) << save;
+            EXPECT_EQ(shown.texts[0], PresetNameProblem(name));
+        }
+        Load(name); // "." and ".." have an extension: a path, as any other, that holds no preset
+    }
+    BindStatusNote(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(root / "Presets"));
+    // The longest name whose files fit, and names with blanks or accents inside, are kept.
+    for (const std::string &name : {std::string(longest, 'x'), std::string(" Moon trip "),
+                                    std::string("Vuelo a\xC3\xA9reo")}) {
+        EXPECT_TRUE(IsSafePresetName(name));
+        SavePreset(name);
+        EXPECT_TRUE(std::filesystem::exists(Preset(name + ".ini"))) << name;
     }
 }
 

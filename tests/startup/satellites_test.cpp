@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace tarvo {
@@ -73,42 +74,79 @@ std::map<std::string, std::map<std::string, double>> ReferenceFields(const std::
     return out;
 }
 
+// Real sets, and 30 sets written by SGP4's own exporter (make_exported.py: LEO to GEO,
+// Molniya, GTO and Tundra, epochs 1990 to 2030): every field as the reference SGP4 reader reads
+// it, and the Kepler position from the mean elements within 50 km of SGP4's at the epoch.
 TEST_F(SatellitesTest, ElementsMatchTheReferenceReaderFieldByField) {
-    auto ref = ReferenceFields(kFixtures + "real.tle");
+    struct Fixture {
+        const char *file;
+        int32_t count;
+    };
+    for (const Fixture &fixture : {Fixture{"real.tle", 2}, Fixture{"exported.tle", 30}}) {
+        SCOPED_TRACE(fixture.file);
+        auto ref = ReferenceFields(kFixtures + fixture.file);
+        if (ref.empty())
+            GTEST_SKIP() << "python3-sgp4 not available";
+        std::filesystem::remove(root / "stations.txt");
+        CopyFixture(fixture.file, "stations.txt");
+        Write("Satellites.csv", "Real,https://example.org/elements/stations.txt\r\n");
+        LoadSatellites(false);
+        ASSERT_EQ(SatelliteCount, fixture.count);
+        const double jdJ2000 = 2451545.0; // JD of J2000, 1 January 2000 12 h
+        ASSERT_NEAR(DateToJ2000(2000, 1, 1, 12, 0, 0), 0, 1e-6);
+        for (int32_t i = 0; i < SatelliteCount; ++i) {
+            const SatelliteRecord &s = Satellites[size_t(i)];
+            SCOPED_TRACE(s.Name);
+            ASSERT_TRUE(ref.count(s.Name));
+            auto &f = ref[s.Name];
+            EXPECT_NEAR(s.Inclination, f["inclo"], 1e-12);
+            EXPECT_NEAR(s.Node, f["nodeo"], 1e-12);
+            EXPECT_NEAR(s.Periapsis, f["argpo"], 1e-12);
+            EXPECT_NEAR(s.MeanAnomaly, f["mo"], 1e-12);
+            EXPECT_DOUBLE_EQ(s.Eccentricity, f["ecco"]);
+            EXPECT_NEAR(s.MeanMotion, f["no"], 1e-15);
+            EXPECT_NEAR(s.MeanMotionDot, f["ndot"], 1e-15);
+            EXPECT_NEAR(s.MeanMotionDDot, f["nddot"], 1e-18);
+            EXPECT_NEAR(s.BStar, f["bstar"], 1e-15);
+            EXPECT_NEAR(s.Epoch / 86400 + jdJ2000, f["jd"], 1e-7); // about 10 ms
+            EXPECT_EQ(s.Revolution, f["revnum"]);
+            EXPECT_EQ(s.ElementNumber, int32_t(f["elnum"]));
+            EXPECT_EQ(s.Group, 1);
+            // Kepler placing from mean elements against SGP4 at the epoch (the short-period
+            // terms of SGP4 make the difference).
+            double x, y, z, r;
+            SatellitePosition(BodyRecord{}, s, s.Epoch, x, y, z, r);
+            EXPECT_LT(std::hypot(x - f["x"], y - f["y"], z - f["z"]), 50e3);
+            EXPECT_NEAR(r, f["r"], 50e3);
+        }
+    }
+    EXPECT_EQ(Satellites[0].Designator, "90007A");
+    EXPECT_EQ(Satellites[0].CatalogueNumber, "10001U");
+}
+
+// Damaged sets (make_exported.py): letters and other text in every kind of number field, moved
+// points, short lines, swapped or wrong line numbers. Each one that the reference SGP4 reader
+// refuses is skipped like a set with a wrong check digit; only the two good sets are kept.
+TEST_F(SatellitesTest, DamagedSetsAreSkippedWhereverTheReferenceReaderRefusesThem) {
+    auto ref = ReferenceFields(kFixtures + "damaged.tle");
     if (ref.empty())
         GTEST_SKIP() << "python3-sgp4 not available";
-    CopyFixture("real.tle", "stations.txt");
-    Write("Satellites.csv", "Real,https://example.org/elements/stations.txt\r\n");
+    CopyFixture("damaged.tle", "damaged.txt");
+    Write("Satellites.csv", "Damaged,https://example.org/damaged.txt\r\n");
     LoadSatellites(false);
-    ASSERT_EQ(SatelliteCount, 2);
-    const double jdJ2000 = 2451545.0; // JD of J2000, 1 January 2000 12 h
-    ASSERT_NEAR(DateToJ2000(2000, 1, 1, 12, 0, 0), 0, 1e-6);
-    for (int32_t i = 0; i < SatelliteCount; ++i) {
-        const SatelliteRecord &s = Satellites[size_t(i)];
-        SCOPED_TRACE(s.Name);
-        ASSERT_TRUE(ref.count(s.Name));
-        auto &f = ref[s.Name];
-        EXPECT_NEAR(s.Inclination, f["inclo"], 1e-12);
-        EXPECT_NEAR(s.Node, f["nodeo"], 1e-12);
-        EXPECT_NEAR(s.Periapsis, f["argpo"], 1e-12);
-        EXPECT_NEAR(s.MeanAnomaly, f["mo"], 1e-12);
-        EXPECT_DOUBLE_EQ(s.Eccentricity, f["ecco"]);
-        EXPECT_NEAR(s.MeanMotion, f["no"], 1e-15);
-        EXPECT_NEAR(s.MeanMotionDot, f["ndot"], 1e-15);
-        EXPECT_NEAR(s.MeanMotionDDot, f["nddot"], 1e-18);
-        EXPECT_NEAR(s.BStar, f["bstar"], 1e-15);
-        EXPECT_NEAR(s.Epoch / 86400 + jdJ2000, f["jd"], 1e-7); // about 10 ms
-        EXPECT_EQ(s.Revolution, f["revnum"]);
-        EXPECT_EQ(s.ElementNumber, int32_t(f["elnum"]));
-        EXPECT_EQ(s.Group, 1);
-        // Kepler placing from mean elements against SGP4 at the epoch.
-        double x, y, z, r;
-        SatellitePosition(BodyRecord{}, s, s.Epoch, x, y, z, r);
-        EXPECT_NEAR(r, f["r"], 50e3);
+    std::set<std::string> kept;
+    for (int32_t i = 0; i < SatelliteCount; ++i)
+        kept.insert(Satellites[size_t(i)].Name);
+    size_t refused = 0;
+    for (const auto &[name, fields] : ref) {
+        if (fields.count("refused")) {
+            ++refused;
+            EXPECT_FALSE(kept.count(name)) << name;
+        }
     }
-    EXPECT_EQ(Satellites[0].CatalogueNumber, "25544U");
-    EXPECT_EQ(Satellites[0].Designator, "98067A");
-    EXPECT_EQ(Satellites[1].Name, "VANGUARD 1");
+    EXPECT_GE(refused, 24u);
+    // Beyond the reference reader: the wrong check digit and a blank left in a mantissa.
+    EXPECT_EQ(kept, (std::set<std::string>{"GOOD GTO", "GOOD TUNDRA"}));
 }
 
 // A TLE line with its checksum column set.

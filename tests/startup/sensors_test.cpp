@@ -99,5 +99,28 @@ TEST_F(SensorsTest, LensMustMatchTheSensorFormat) {
     EXPECT_FALSE(LensFieldOfView(3, fov));
 }
 
+// A number too large for a double is a malformed field: it reads as 0, the line keeps its other
+// fields and rest, and the lines after it are read.
+TEST_F(SensorsTest, NumbersBeyondADoubleReadAsZero) {
+    Write("Sensors.lst", "S1,1e999,1e999,640,-1e999,rest\r\nS2,1/4,40,640,480\r\n");
+    Write("Lenses.lst", "L1,1/4,1e999,2," + std::string(400, '9') + ",24,rest\r\nL2,1,1,1,1,1\r\n");
+    LoadSensors(false);
+    LoadLenses(false);
+    ASSERT_EQ(SensorCount, 2);
+    EXPECT_EQ(Sensors[0].Format, 0);
+    EXPECT_EQ(Sensors[0].FieldOfView, 0);
+    EXPECT_EQ(Sensors[0].Width, 640);
+    EXPECT_EQ(Sensors[0].Height, 0);
+    EXPECT_EQ(Sensors[0].Rest, "rest");
+    EXPECT_EQ(Sensors[1].Height, 480);
+    ASSERT_EQ(LensCount, 2);
+    EXPECT_EQ(Lenses[0].FocalLength, 0);
+    EXPECT_EQ(Lenses[0].FNumber, 2);
+    EXPECT_EQ(Lenses[0].FieldOfView, 0);
+    EXPECT_EQ(Lenses[0].FieldOfView2, 24);
+    EXPECT_EQ(Lenses[0].Rest, "rest");
+    EXPECT_EQ(Lenses[1].Name, "L2");
+}
+
 } // namespace
 } // namespace tarvo

@@ -239,6 +239,7 @@ std::map<std::string, std::string> NonDefaultValues() {
         {"RoverModel", "MyRover"},
         {"StationModel", "Dish"},
         {"TrackingModel", "Balloon"},
+        {"KmlIconHost", "http://icons.example.org"},
         {"Flags", "&H5&"},
     };
     return v;
@@ -560,6 +561,19 @@ TEST_F(SettingsFileTest, SavingTwiceLeavesTheFileAloneAndWritesByRename) {
     }
     EXPECT_EQ(files, 1);
     EXPECT_EQ(ValueOf(ReadFile(), "DataMode"), "1");
+}
+
+TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenIsReportedOnceAndKept) {
+    SaveSettings();
+    const std::string before = ReadFile();
+    std::filesystem::permissions(Path(), std::filesystem::perms::owner_read);
+    DataMode = DataMode == 1 ? 2 : 1;
+    testing::internal::CaptureStderr();
+    SaveSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Settings could not be saved to " + Path() + "\n");
+    EXPECT_EQ(ReadFile(), before);
+    std::filesystem::permissions(Path(), std::filesystem::perms::owner_all);
 }
 
 TEST_F(SettingsFileTest, ResetSettingsAsksDeletesAndRestarts) {

@@ -28,8 +28,12 @@ namespace tarvo::test {
 class MemoryKeyStore : public PasswordKeyStore {
 public:
     std::optional<PasswordKey> key;
-    std::optional<PasswordKey> Load() override { return key; }
+    KeyLookup Load() override {
+        return key ? KeyLookup{KeyState::Found, *key} : KeyLookup{KeyState::Missing, {}};
+    }
     bool Save(const PasswordKey &k) override {
+        if (key)
+            return false;
         key = k;
         return true;
     }

@@ -1,6 +1,7 @@
 #include "startup/small_bodies.h"
 
 #include "common/calendar.h"
+#include "common/errors.h"
 #include "common/settings_text.h"
 #include "platform/download/download.h"
 #include "startup/catalogue_hooks.h"
@@ -293,6 +294,45 @@ TEST_F(SmallBodiesTest, ClosingTheNoteAbortsWithoutReloading) {
     LoadAsteroids(false, false);
     ASSERT_EQ(AsteroidCount, 1);
     EXPECT_EQ(Asteroids[0].Name, "7 Old");
+}
+
+// A number too large for a double is a malformed field: it stays 0 and the lines after it are
+// read. A loader that is left by an exception (here from a hook) is not refused afterwards: the
+// mended file reloads whole.
+TEST_F(SmallBodiesTest, NumbersBeyondADoubleAndAnInterruptedLoad) {
+    AsteroidDensity = 4;
+    Write(BodyName(CodeJupiter) + ".Moons.ini", "A,1e999,0,20000101.1e999,1000,0,0,0,0,0\n"
+                                                "Far,1,0,20000101,1e999,0,0,0,0,0\n"
+                                                "B,2,0,20000101,2000,-1e999,0,0,0,0\n");
+    LoadMoons(false);
+    ASSERT_EQ(MoonCount, 2);
+    EXPECT_EQ(Moons[0].Name, "A");
+    EXPECT_EQ(Moons[0].Radius, 0);
+    EXPECT_EQ(Moons[1].Name, "B");
+    EXPECT_EQ(Moons[1].Eccentricity, 0);
+
+    std::string comets = "header 1\nheader 2\n";
+    std::string late = CometLine("1P/Halley", "0.5871", "0.9679");
+    late.replace(105, 14, "19860209.9e999");
+    comets += late + CometLine("2P/Encke", "0.33", "0.85");
+    Write("Comets.ini", comets);
+    LoadComets(false);
+    ASSERT_EQ(CometCount, 2);
+    EXPECT_EQ(Comets[0].MeanAnomaly, -0.0); // the perihelion time reads as J2000
+
+    std::string record = AsteroidRecord({"     1 Ceres", "1.9", "0", "2.7", "0.1"});
+    record.replace(106, 4, "9e99"); // the epoch's year
+    Write("astorb.dat", record);
+    LoadAsteroids(false, false);
+    EXPECT_EQ(AsteroidCount, 1);
+
+    CatalogueHooks.DoEvents = [] { throw Error(7, "Out of memory"); };
+    EXPECT_THROW(LoadMoons(false), Error);
+    CatalogueHooks.DoEvents = nullptr;
+    Write(BodyName(CodeJupiter) + ".Moons.ini",
+          "A,1,0,20000101,1000,0,0,0,0,0\nB,2,0,20000101,2000,0,0,0,0,0\n");
+    LoadMoons(false);
+    EXPECT_EQ(MoonCount, 2);
 }
 
 } // namespace

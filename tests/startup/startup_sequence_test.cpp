@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace tarvo {
 namespace {
@@ -474,6 +476,20 @@ TEST(StartupSplash, PictureWithBlanksIsOneArgumentAndCloseEndsTheProgram) {
     input << std::ifstream(dir / "input").rdbuf();
     EXPECT_EQ(args.str(), "1\n" + picture.string() + "\n");
     EXPECT_EQ(input.str(), "close\n");
+
+    // The intro's takeover does not wait, yet the splash leaves no zombie once it has quit.
+    StartSplash(program.string(), picture.string());
+    const int32_t taken = SplashProcess();
+    ASSERT_GT(taken, 0);
+    CloseSplash(false);
+    EXPECT_EQ(SplashProcess(), 0);
+    bool reaped = false;
+    for (int i = 0; i < 300 && !reaped; ++i) {
+        reaped = ::kill(taken, 0) != 0; // a zombie still answers
+        if (!reaped)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(reaped);
 
     // A missing picture or program starts nothing.
     StartSplash(program.string(), (dir / "none.jpg").string());

@@ -109,5 +109,21 @@ TEST_F(StationsTest, ReadingStopsAtAnEmptyLineAndAGrowingListKeepsEveryStation) 
     EXPECT_EQ(Stations[249].Name, "s249");
 }
 
+// A number too large for a double is a malformed field: it reads as 0 and the lines after it
+// are read as usual.
+TEST_F(StationsTest, NumbersBeyondADoubleReadAsZero) {
+    const std::string digits(400, '9');
+    Write("a.csv", "N,s1,1e999,2,3\r\nN,s2,1," + digits + ",-1e999\r\nN,s3,1,2,3\r\n");
+    LoadGroundStations(false);
+    ASSERT_EQ(StationCount, 3);
+    EXPECT_EQ(Stations[0].Latitude, 0);
+    EXPECT_NEAR(Stations[0].Longitude, 2 * kDeg, 1e-12);
+    EXPECT_EQ(Stations[0].Altitude, 3);
+    EXPECT_NEAR(Stations[1].Latitude, 1 * kDeg, 1e-12);
+    EXPECT_EQ(Stations[1].Longitude, 0);
+    EXPECT_EQ(Stations[1].Altitude, 0);
+    EXPECT_EQ(Stations[2].Name, "s3");
+}
+
 } // namespace
 } // namespace tarvo

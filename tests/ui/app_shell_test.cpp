@@ -240,5 +240,16 @@ TEST_F(Shell, SystemInfoNamesTheSystemAndLeavesOutGlWithoutAContext) {
     EXPECT_EQ(info.find("3D Vendor"), std::string::npos);
 }
 
+TEST_F(Shell, SystemInfoLinesBecomeRowsOfLabelAndValueWhateverTheTabs) {
+    const std::string grid =
+        SystemInfoGrid("Operating system\tLinux 6\r\nBuild date\t\t<today> & now\r\nEmpty\t\r\n");
+    auto row = [](const std::string &label, const std::string &value) {
+        return "<tr><td style=\"padding-right:12px\">" + label + "</td><td>" + value + "</td></tr>";
+    };
+    EXPECT_EQ(grid,
+              "<table cellspacing=\"0\" cellpadding=\"1\">" + row("Operating system", "Linux 6") +
+                  row("Build date", "&lt;today&gt; &amp; now") + row("Empty", "") + "</table>");
+}
+
 } // namespace
 } // namespace tarvo

@@ -1,6 +1,7 @@
 // The main popup menu: every item's click against recorders, the click algorithms (window size,
 // asymmetry, fields of view, path deletion, folder address) and the builders over temporary
 // Presets and Paths folders.
+#include "common/errors.h"
 #include "common/file_dialogs.h"
 #include "engine/launch_fields.h"
 #include "engine/saved_paths.h"
@@ -49,6 +50,9 @@ public:
     std::string PresetName() override { return {}; }
 };
 
+const char *const kPlanets[] = {"Mercury", "Venus",  "Mars",    "Jupiter",
+                                "Saturn",  "Uranus", "Neptune", "Pluto"};
+
 const char *const kWindows[] = {"Help",    "Data",    "Log",      "Graph", "Setup",  "Stages",
                                 "Editor",  "Link",    "Options",  "ToolBar", "Axes", "Onboard",
                                 "Search",  "Browser", "Video",    "Video360", "Calc", "Notepad",
@@ -77,7 +81,7 @@ protected:
         savedLinks_ = Links;
         savedSizes_ = VideoSizes;
         for (int code = 9; code <= 16; ++code)
-            BodyNames[code] = "Planet" + std::to_string(code);
+            BodyNames[BodyTableIndex(code)] = kPlanets[code - 9];
         Record();
         ResetWindowModel(); // the Panels ticks at their design state
         menu_ = std::make_unique<MainMenu>();
@@ -478,6 +482,18 @@ TEST_F(MainMenuTest, ReloadFilesCallEachLoaderWithItsArguments) {
     EXPECT_TRUE(Take().empty());
 }
 
+// A reader that fails does not leave the menu's handler (which would end the program); the other
+// items go on loading.
+TEST_F(MainMenuTest, AReaderFailureStaysInsideItsReloadItem) {
+    menu_->SetPresetMenu();
+    StartupHooks.LoadMoons = [](bool) { throw OverflowError(); };
+    StartupHooks.LoadSensors = [](bool) { throw std::length_error("basic_string"); };
+    EXPECT_NO_THROW(Click("mnReloadFile", 12));
+    EXPECT_NO_THROW(EXPECT_TRUE(ReloadFile("Sensors")));
+    Click("mnReloadFile", 20);
+    EXPECT_EQ(Take(), Calls{"Stations 1"});
+}
+
 TEST_F(MainMenuTest, LinksClearAllLeavesTheHomePage) {
     Links = {{"Home page", "https://a.example/"}, {"R&D", "https://b.example/x"}};
     std::string current = "https://b.example/x";
@@ -701,7 +717,9 @@ TEST_F(MainMenuTest, TicksCaptionsAndEnabledStatesFollowTheState) {
     EXPECT_TRUE(menu_->Array("mnFollowObject")[0].Checked()); // Free beside the follow code
     EXPECT_FALSE(menu_->Array("mnFollowObject")[1].Checked());
     EXPECT_TRUE(menu_->Array("mnFollowPlanet")[12].Checked());
-    EXPECT_EQ(menu_->Array("mnFollowPlanet")[12].Caption(), "Planet12");
+    // Every planet row carries its own body's name: none is empty, none is its neighbour's.
+    for (const char *name : {"mnFollowPlanet", "mnLookAtPlanet", "mnRelativeToPlanet"})
+        EXPECT_EQ(Captions(name), (Calls{std::begin(kPlanets), std::end(kPlanets)})) << name;
     EXPECT_TRUE(menu_->Array("mnRelativeToObject")[4].Checked());
     EXPECT_TRUE(menu_->Array("mnTargetPlanet")[6].Checked());
     EXPECT_FALSE(menu_->Array("mnTargetPlanet")[4].Checked());

@@ -128,11 +128,13 @@ TEST_F(Placement, PlacementTextsAreCheckedBeforeTheyApply) {
     EXPECT_TRUE(ParsePlacement("-1500, 80,800,600\r", 4, fields));
     EXPECT_EQ(fields, (std::vector<int32_t>{-1500, 80, 800, 600}));
 
-    // Accepted, and kept on the screen (margin 0): no frame without a window manager.
+    // Accepted, and kept on the screen (margin 0). The window has not been framed: the
+    // rectangle is its outer one, the client inside the frame it is expected to get.
     EXPECT_TRUE(TextToPlacement(f, "-400,50,640,480"));
-    EXPECT_EQ(f.geometry(), QRect(0, 50, 640, 480));
+    EXPECT_EQ(f.NormalRect(), QRect(0, 50, 640, 480));
+    EXPECT_TRUE(QRect(0, 50, 640, 480).contains(f.geometry()));
     EXPECT_TRUE(TextToPosition(f, "1200,900"));
-    EXPECT_EQ(f.geometry(), QRect(1280 - 640, 1024 - 480, 640, 480));
+    EXPECT_EQ(f.NormalRect(), QRect(1280 - 640, 1024 - 480, 640, 480));
     EXPECT_EQ(PositionToText(f), "640,544");
 }
 

@@ -1,31 +1,45 @@
 // The program as a new user meets it: build/Tarvo in an empty HOME under openbox asks for the
 // shortcuts, writes both entries on OK, and Esc + OK ends it with status 0 and its settings
-// file written, leaving no splash program behind. Driven through xdotool's XTEST keys.
+// file written, leaving no splash program behind. Driven through xdotool's XTEST keys; only the
+// windows and processes of the program the test started are looked at, so another copy may run
+// on the same display and machine.
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTime>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tarvo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The windows titled exactly title, as xdotool lists them.
-QStringList WindowsNamed(const QString &title) {
+// The visible windows of the process pid titled exactly title, as xdotool lists them; another
+// copy of the program on the same display is not seen.
+QStringList WindowsNamed(const QString &title, qint64 pid) {
     QProcess p;
-    p.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    p.start("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
+                        "^" + title + "$"});
     p.waitForFinished(3000);
     return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
@@ -66,17 +80,81 @@ bool EndedWithin15s(QProcess &program) {
     return false;
 }
 
-int SplashProcesses() {
-    return std::system("pgrep -x Splash >/dev/null") == 0 ? 1 : 0;
+// The test adopts the orphans of the program it starts (a child subreaper), so that a splash
+// program that outlives it becomes the test's own child, and no other process on the machine
+// is looked at.
+struct AdoptOrphans {
+    AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 0); }
+};
+
+// The Splash programs whose parent is the process (zombies included), with their states.
+std::vector<std::pair<pid_t, char>> SplashChildren(pid_t parent) {
+    std::vector<std::pair<pid_t, char>> found;
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), {});
+        // "pid (comm) state ppid ...": the command name may hold blanks, so from the last ")".
+        const size_t from = stat.find('('), to = stat.rfind(')');
+        if (from == std::string::npos || to == std::string::npos || to + 4 > stat.size())
+            continue;
+        std::istringstream rest(stat.substr(to + 2));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (stat.substr(from + 1, to - from - 1) == "Splash" && ppid == parent)
+            found.emplace_back(static_cast<pid_t>(std::stoi(name)), state);
+    }
+    return found;
+}
+
+// Splash programs still running among the test's children (the adopted orphans of the program
+// it started), which are ended; the remains of ended ones are reaped, not counted.
+int SplashesLeftBehind() {
+    int running = 0;
+    for (const auto &[pid, state] : SplashChildren(getpid())) {
+        if (state != 'Z') {
+            ++running;
+            kill(pid, SIGKILL);
+        }
+        waitpid(pid, nullptr, 0);
+    }
+    return running;
+}
+
+// Why the program cannot be driven here ("" when it can): the tools and the built program.
+std::string MissingForProgram() {
+    test::UiApp();
+    for (const char *tool : {"xdotool", "xwininfo", "xprop"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            return std::string("needs ") + tool;
+    if (!test::WindowManager())
+        return "needs openbox";
+    if (!fs::exists(fs::path(TARVO_PROGRAM_DIR) / "Tarvo") ||
+        !fs::exists(fs::path(TARVO_PROGRAM_DIR) / "Source" / "Splash"))
+        return "build the Tarvo and Splash targets first";
+    return "";
+}
+
+// The program's environment: the given home, X11 and Mesa's software renderer.
+QProcessEnvironment ProgramEnvironment(const fs::path &home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home.string()));
+    env.remove("XDG_CONFIG_HOME");
+    env.remove("XDG_DATA_HOME");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+    return env;
 }
 
 TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
-    test::UiApp();
-    if (QStandardPaths::findExecutable("xdotool").isEmpty() || !test::WindowManager())
-        GTEST_SKIP() << "needs xdotool and openbox";
+    if (const std::string missing = MissingForProgram(); !missing.empty())
+        GTEST_SKIP() << missing;
     const fs::path program = fs::path(TARVO_PROGRAM_DIR) / "Tarvo";
-    if (!fs::exists(program) || !fs::exists(fs::path(TARVO_PROGRAM_DIR) / "Source" / "Splash"))
-        GTEST_SKIP() << "build the Tarvo and Splash targets first";
     const fs::path home = fs::temp_directory_path() / ("tarvo e2e " + std::to_string(getpid()));
     fs::remove_all(home);
     fs::create_directories(home); // an empty home: no desktop folder either
@@ -85,21 +163,17 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
     if (fs::exists(ini))
         fs::rename(ini, kept); // the first start is one without a settings file
 
+    AdoptOrphans adopt;
     QProcess tarvo;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(home.string()));
-    env.remove("XDG_CONFIG_HOME");
-    env.remove("XDG_DATA_HOME");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
-    tarvo.setProcessEnvironment(env);
+    tarvo.setProcessEnvironment(ProgramEnvironment(home));
     tarvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tarvo.start(QString::fromStdString(program.string()), {});
     ASSERT_TRUE(tarvo.waitForStarted());
+    const auto Named = [&](const QString &title) { return WindowsNamed(title, tarvo.processId()); };
 
     // The shortcut question is a message box titled with the program title.
     QStringList box;
-    EXPECT_TRUE(Wait([&] { return !(box = WindowsNamed("Tarvo2.0")).isEmpty(); }, 15000));
+    EXPECT_TRUE(Wait([&] { return !(box = Named("Tarvo2.0")).isEmpty(); }, 15000));
     if (!box.isEmpty())
         Key(box.first(), "Return");
     const fs::path desktop = home / "Desktop" / "Tarvo2.0.desktop";
@@ -110,7 +184,7 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
 
     // The main window, then Esc and OK on "Exit Tarvo2.0?".
     QStringList main;
-    EXPECT_TRUE(Wait([&] { return !(main = WindowsNamed("Tarvo")).isEmpty(); }, 20000));
+    EXPECT_TRUE(Wait([&] { return !(main = Named("Tarvo")).isEmpty(); }, 20000));
     QThread::msleep(1500); // the intro fades out
     if (!main.isEmpty()) {
         // Without settings the main window is maximised without a frame: the whole screen.
@@ -118,20 +192,180 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
         EXPECT_EQ(WindowGeometry(main.first()), screen);
 
         Key(main.first(), "Escape");
-        if (Wait([&] { return !(box = WindowsNamed("Tarvo2.0")).isEmpty(); }, 5000))
+        if (Wait([&] { return !(box = Named("Tarvo2.0")).isEmpty(); }, 5000))
             Key(box.first(), "Return");
     }
     const bool ended = EndedWithin15s(tarvo);
     EXPECT_TRUE(ended);
     EXPECT_EQ(tarvo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tarvo.exitCode(), 0);
-    EXPECT_EQ(SplashProcesses(), 0);
+    EXPECT_EQ(SplashesLeftBehind(), 0);
     EXPECT_TRUE(fs::exists(ini));
 
     fs::remove(ini);
     if (fs::exists(kept))
         fs::rename(kept, ini);
     fs::remove_all(home);
+}
+
+// The window's client area on the root window, from xwininfo.
+QRect ClientOf(const QString &window) {
+    QProcess info;
+    info.start("xwininfo", {"-id", window});
+    info.waitForFinished(3000);
+    QMap<QString, int> v;
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+        const QStringList kv = line.trimmed().split(':');
+        if (kv.size() == 2)
+            v[kv[0].trimmed()] = kv[1].trimmed().toInt();
+    }
+    return QRect(v["Absolute upper-left X"], v["Absolute upper-left Y"], v["Width"], v["Height"]);
+}
+
+// The window's whole frame on the root window: its client grown by the frame extents (left,
+// right, top, bottom) the window manager sets.
+QRect FrameOf(const QString &window) {
+    QProcess prop;
+    prop.start("xprop", {"-id", window, "_NET_FRAME_EXTENTS"});
+    prop.waitForFinished(3000);
+    const QString out = QString::fromUtf8(prop.readAllStandardOutput());
+    const QStringList e = out.mid(out.indexOf('=') + 1).split(',');
+    if (e.size() != 4)
+        return {};
+    return ClientOf(window).marginsAdded(
+        QMargins(e[0].toInt(), e[2].toInt(), e[1].toInt(), e[3].toInt()));
+}
+
+// The window manager's stacking order, bottom first, as decimal window ids.
+QStringList Stacking() {
+    QProcess p;
+    p.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    p.waitForFinished(3000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList ids;
+    for (const QString &id : out.mid(out.indexOf('#') + 1).split(',', Qt::SkipEmptyParts))
+        ids << QString::number(id.trimmed().toULong(nullptr, 16));
+    return ids;
+}
+
+// How many distinct colours the screen shows in the rectangle (a window never painted shows
+// one or two).
+int Colours(const QRect &r) {
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QSet<QRgb> seen;
+    for (int y = std::max(r.top(), 0); y <= std::min(r.bottom(), shot.height() - 1); ++y)
+        for (int x = std::max(r.left(), 0); x <= std::min(r.right(), shot.width() - 1); ++x)
+            seen.insert(shot.pixel(x, y));
+    return int(seen.size());
+}
+
+TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALockedSettingsFile) {
+    if (const std::string missing = MissingForProgram(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const fs::path program = fs::path(TARVO_PROGRAM_DIR) / "Tarvo";
+    const fs::path home = fs::temp_directory_path() / ("tarvo second " + std::to_string(getpid()));
+    fs::create_directories(home);
+    const fs::path ini = fs::path(TARVO_PROGRAM_DIR) / "Tarvo.ini";
+    const fs::path kept = fs::path(TARVO_PROGRAM_DIR) / "Tarvo.ini.e2e-kept";
+    if (fs::exists(ini))
+        fs::rename(ini, kept);
+    // Whatever fails below, the program folder gets its own settings file back.
+    struct Restore {
+        fs::path ini, kept, home;
+        ~Restore() {
+            std::error_code ec;
+            fs::permissions(ini, fs::perms::owner_all, ec);
+            fs::remove(ini, ec);
+            if (fs::exists(kept))
+                fs::rename(kept, ini, ec);
+            fs::remove_all(home, ec);
+        }
+    } restore{ini, kept, home};
+    // What the first session left: a full-screen main window, the toolbar and a View window
+    // close to the top of the screen, with the panels not snapped (the layout would dock the
+    // View). Read-only, so the exit cannot save it.
+    const QRect view(900, 8, 322, 345);
+    {
+        std::ofstream f(ini, std::ios::binary);
+        f << "[Window]\r\nMainMaximized=1\r\nMainBorder=0\r\nView=" << view.x() << "," << view.y()
+          << "," << view.width() << "," << view.height()
+          << "\r\nViewVisible=1\r\nToolbar=300,40\r\nToolbarVisible=1\r\nSnapPanels=0\r\n";
+    }
+    fs::permissions(ini, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    QProcess tarvo;
+    tarvo.setProcessEnvironment(ProgramEnvironment(home));
+    tarvo.start(QString::fromStdString(program.string()), {});
+    ASSERT_TRUE(tarvo.waitForStarted());
+
+    // The main window, the View window and the toolbar (a small frameless window), as the
+    // window manager stacks them.
+    // The View window may be shown and hidden again during the start-up: it is looked for
+    // once the main window is there, and a list once found is kept.
+    QStringList views, mains;
+    auto found = [&tarvo](QStringList &into, const QString &title) {
+        const QStringList now = WindowsNamed(title, tarvo.processId());
+        if (!now.isEmpty())
+            into = now;
+        return !into.isEmpty();
+    };
+    EXPECT_TRUE(Wait([&] { return found(mains, "Tarvo"); }, 20000));
+    EXPECT_TRUE(Wait([&] { return found(views, "View"); }, 5000));
+    ASSERT_FALSE(views.isEmpty());
+    ASSERT_FALSE(mains.isEmpty());
+    const QString main = mains.first();
+    QString toolbar;
+    EXPECT_TRUE(Wait(
+        [&] {
+            for (const QString &w : Stacking())
+                if (w != main && w != views.first() && ClientOf(w).height() < 100)
+                    toolbar = w;
+            return !toolbar.isEmpty();
+        },
+        10000));
+    ASSERT_FALSE(toolbar.isEmpty());
+    const QTime shown = QTime::currentTime();
+
+    // Drawn within 2 s: the toolbar's icons and the View's Earth.
+    const QRect bar = ClientOf(toolbar), viewClient = ClientOf(views.first());
+    EXPECT_TRUE(Wait([&] { return Colours(bar) > 20; }, 2000)) << Colours(bar);
+    EXPECT_TRUE(Wait([&] { return Colours(viewClient.adjusted(0, 0, 0, -40)) > 20; }, 2000))
+        << Colours(viewClient);
+    EXPECT_LT(shown.msecsTo(QTime::currentTime()), 2500);
+    // The View window's whole frame is where it was left, title bar included, and as large.
+    EXPECT_TRUE(Wait([&] { return FrameOf(views.first()) == view; }, 2000))
+        << FrameOf(views.first()).x() << "," << FrameOf(views.first()).y() << ","
+        << FrameOf(views.first()).width() << "," << FrameOf(views.first()).height();
+    // The splash program has been reaped: no zombie while the program runs.
+    EXPECT_TRUE(Wait([&] { return SplashChildren(tarvo.processId()).empty(); }, 3000));
+
+    // Full screen and back, the toolbar hidden and shown: the owned windows stay above.
+    // (The toolbar is missing from the list while F12 has hidden it.)
+    auto above = [&](bool toolbarShown) {
+        const QStringList order = Stacking();
+        const auto at = [&](const QString &w) { return order.indexOf(w); };
+        return at(main) >= 0 && at(main) < at(views.first()) &&
+               (toolbarShown ? at(main) < at(toolbar) : at(toolbar) < 0);
+    };
+    const std::pair<const char *, bool> steps[] = {
+        {"F11", true}, {"F11", true}, {"F12", false}, {"F12", true}};
+    for (const auto &[key, toolbarShown] : steps) {
+        Key(main, key);
+        QThread::msleep(800);
+        EXPECT_TRUE(above(toolbarShown)) << key << " " << Stacking().join(' ').toStdString();
+    }
+
+    Key(main, "Escape");
+    QStringList box;
+    if (Wait([&] { return !(box = WindowsNamed("Tarvo2.0", tarvo.processId())).isEmpty(); }, 5000))
+        Key(box.first(), "Return");
+    const bool ended = EndedWithin15s(tarvo);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(tarvo.exitCode(), 0);
+    const std::string err = tarvo.readAllStandardError().toStdString();
+    const std::string note = "Settings could not be saved to " + ini.string() + "\n";
+    EXPECT_NE(err.find(note), std::string::npos) << err;
+    EXPECT_EQ(err.find(note), err.rfind(note)) << err; // once
 }
 
 TEST(Program, AQuietStartStillWritesEveryStatusTextToStandardErrorOnce) {
@@ -152,8 +386,9 @@ TEST(Program, AQuietStartStillWritesEveryStatusTextToStandardErrorOnce) {
     // Test mode: no shortcut offer and no exit question; nothing is saved.
     tarvo.start(QString::fromStdString(program.string()), {"quiet", "test", "nosave"});
     ASSERT_TRUE(tarvo.waitForStarted());
+    const auto Named = [&](const QString &title) { return WindowsNamed(title, tarvo.processId()); };
     QStringList main;
-    EXPECT_TRUE(Wait([&] { return !(main = WindowsNamed("Tarvo")).isEmpty(); }, 20000));
+    EXPECT_TRUE(Wait([&] { return !(main = Named("Tarvo")).isEmpty(); }, 20000));
     if (!main.isEmpty())
         Key(main.first(), "Escape");
     const bool ended = EndedWithin15s(tarvo);

@@ -109,12 +109,11 @@ TEST(Intro, TakesOverFromTheSplashWithoutWaitingForIt) {
     {
         IntroWindow intro(nullptr);
         intro.Load("Splash", true);
-        EXPECT_EQ(SplashProcess(), pid); // told to close, not waited for
+        // Told to close and not waited for: handed to the reaper, which ends it after a second.
+        EXPECT_EQ(SplashProcess(), 0);
         EXPECT_EQ(kill(pid, 0), 0);
     }
-    CloseSplash(); // the shutdown's close waits, and ends it at last
-    EXPECT_EQ(SplashProcess(), 0);
-    EXPECT_NE(kill(pid, 0), 0);
+    EXPECT_TRUE(test::WaitFor([&] { return kill(pid, 0) != 0; }, 3000)); // gone, no zombie
     CommandArguments = {};
     fs::remove_all(dir);
 }

@@ -126,30 +126,90 @@ TEST_F(KeplerTest, HyperbolicInboundHasSignedAnomalies) {
     }
 }
 
-TEST_F(KeplerTest, OneStepEccentricAnomaly) {
+// E - e sin E = M by bisection on 0 .. 2 pi: slow, but independent of the solver's start and
+// passes.
+double Bisected(double M, double e) {
+    M = std::fmod(M, kTwoPi);
+    if (M < 0)
+        M += kTwoPi;
+    double lo = 0, hi = kTwoPi;
+    for (int k = 0; k < 200; ++k) {
+        const double mid = (lo + hi) / 2;
+        (mid - e * std::sin(mid) - M > 0 ? hi : lo) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+TEST_F(KeplerTest, EccentricAnomalyIsTheExactSolution) {
+    // Exact values at M = 1 rad, and the circular orbit.
     struct Case {
         double e, M, E;
     };
-    const Case cases[] = {{0.1, 1, 1.088694}, {0.5, 1, 1.534398}, {0, 0, 0}, {0, 2, 2}};
+    for (const Case &c :
+         {Case{0.1, 1, 1.088598}, Case{0.5, 1, 1.498701}, Case{0, 0, 0}, Case{0, 2, 2}})
+        EXPECT_NEAR(SolveKepler(c.M, c.e), c.E, 1e-6) << c.e;
+    // From circular to near-parabolic, with mean anomalies outside 0 .. 2 pi.
+    for (double e : {0.0, 0.01, 0.3, 0.8, 0.80001, 0.95, 0.99, 0.999999, 0.9999999}) {
+        for (double M : {0.0, 1e-9, 1e-3, 1.0, 3.0, kPi, 4.0, 6.28, -1.0, 1e4}) {
+            const double E = SolveKepler(M, e);
+            EXPECT_GE(E, -1e-12);
+            EXPECT_LE(E, kTwoPi + 1e-12);
+            EXPECT_NEAR(E, Bisected(M, e), 1e-10) << e << " " << M;
+        }
+    }
+    // An open orbit or a broken record has no eccentric anomaly.
+    for (double e : {1.0, 1.2, -0.1, double(NAN)})
+        EXPECT_TRUE(std::isnan(SolveKepler(1, e))) << e;
+    EXPECT_TRUE(std::isnan(SolveKepler(NAN, 0.5)));
+    EXPECT_TRUE(std::isnan(SolveKepler(INFINITY, 0.5)));
+}
+
+// Comets and asteroids of high eccentricity, moons and satellites stand where the exact solution
+// puts them: within 1 km per AU of orbit size, a century after the epoch.
+TEST_F(KeplerTest, EccentricOrbitsArePlacedOnTheExactSolution) {
+    constexpr double kAU = 1.495978707e11;
+    struct Case {
+        double a, e, M0;
+        int16_t orbitClass;
+    } cases[] = {
+        {17.83 * kAU, 0.967, 0.67, 0}, // Halley-like
+        {3.1 * kAU, 0.99, 0.01, 2},    // the comet loader's largest eccentricity
+        {1.08 * kAU, 0.83, 5.9, 1},    // a near-Earth asteroid
+        {2.77 * kAU, 0.0758, 1.68, 1}, // a main-belt asteroid
+        {1.3e10, 0.75, 2.5, -12},      // an eccentric moon of Jupiter
+    };
+    Jupiter.X = 7e11;
     for (const Case &c : cases) {
         SmallBodyRecord b;
-        b.SemiMajorAxis = 1;
-        b.Eccentricity = c.e;
-        b.MeanAnomaly = c.M;
-        b.MeanMotion = 1e-3;
-        double x, y, z, r;
-        KeplerPositionAtTime(b, 0, x, y, z, r);
-        EXPECT_NEAR(std::acos(x + c.e), c.E, 1e-6);
-        EXPECT_NEAR(r, 1 - c.e * std::cos(c.E), 1e-6);
-        KeplerPositionAtTime(b, 1000, x, y, z, r); // one radian of mean motion later
-        EXPECT_NEAR(
-            std::atan2(y, x),
-            std::atan2(
-                std::sqrt(1 - c.e * c.e) *
-                    std::sin(c.M + 1 + c.e * std::sin(c.M + 1) * (1 + c.e * std::cos(c.M + 1))),
-                std::cos(c.M + 1 + c.e * std::sin(c.M + 1) * (1 + c.e * std::cos(c.M + 1))) - c.e),
-            1e-12);
+        b.SemiMajorAxis = c.a, b.Eccentricity = c.e, b.MeanAnomaly = c.M0;
+        b.Inclination = 0.4, b.Node = 1.1, b.Periapsis = 2.3, b.Class = c.orbitClass;
+        b.MeanMotion = std::sqrt(Sun.GM / (c.a * c.a * c.a));
+        for (double t : {0.0, 1e6, 3.15e9}) {
+            double x, y, z, r, ex, ey, ez, er;
+            KeplerPositionAtTime(b, t, x, y, z, r);
+            KeplerPositionAtAnomaly(b, Bisected(b.MeanMotion * t + c.M0, c.e), ex, ey, ez, er);
+            EXPECT_LT(std::hypot(x - ex, y - ey, z - ez), 1e3 * std::max(1.0, c.a / kAU))
+                << c.a << " " << c.e << " " << t;
+            EXPECT_NEAR(r, er, 1e3);
+        }
     }
+    // Satellites the same way: a Molniya orbit over a day.
+    SatelliteRecord s;
+    s.SemiMajorAxis = 26554e3, s.Eccentricity = 0.74, s.Inclination = 1.1, s.Periapsis = 4.7;
+    s.MeanMotion = std::sqrt(Earth.GM / std::pow(s.SemiMajorAxis, 3)), s.Epoch = 5e8;
+    for (double dt : {0.0, 1000.0, 30000.0, 86400.0}) {
+        double x, y, z, r;
+        SatellitePosition(Earth, s, s.Epoch + dt, x, y, z, r);
+        EXPECT_NEAR(
+            r, s.SemiMajorAxis * (1 - s.Eccentricity * std::cos(Bisected(s.MeanMotion * dt, 0.74))),
+            1);
+    }
+    // An open orbit has no position.
+    SmallBodyRecord open;
+    open.SemiMajorAxis = -2 * kAU, open.Eccentricity = 1.2;
+    double x, y, z, r;
+    KeplerPositionAtTime(open, 0, x, y, z, r);
+    EXPECT_TRUE(std::isnan(x) && std::isnan(r));
 }
 
 TEST_F(KeplerTest, CircularOrbitStartsAtThePeriapsis) {
@@ -216,8 +276,7 @@ TEST_F(KeplerTest, OrbitOfRoundTripsThroughSatellitePosition) {
         EXPECT_EQ(sat.Epoch, 7e8 + 1234);
         double x, y, z, r;
         SatellitePosition(Earth, sat, sat.Epoch, x, y, z, r);
-        // The one-step anomaly is off by the order of e^3 radians.
-        const double tolerance = 1e-3 + 3 * sat.SemiMajorAxis * std::pow(sat.Eccentricity, 3);
+        const double tolerance = 1e-3;
         EXPECT_NEAR(x, 0, tolerance);
         EXPECT_NEAR(y, 0, tolerance);
         EXPECT_NEAR(z, 0, tolerance);

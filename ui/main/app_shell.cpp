@@ -15,6 +15,7 @@
 #include "ui/main/placement.h"
 
 #include <GL/gl.h>
+#include <QString>
 #include <filesystem>
 #include <sys/utsname.h>
 
@@ -131,8 +132,29 @@ std::string SystemInfoText() {
     return t;
 }
 
+std::string SystemInfoGrid(const std::string &text) {
+    std::string grid = "<table cellspacing=\"0\" cellpadding=\"1\">";
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(CrLf, start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + CrLf.size();
+        const size_t tab = line.find('\t');
+        const size_t value =
+            tab == std::string::npos ? line.size() : line.find_first_not_of('\t', tab);
+        auto cell = [](const std::string &t) {
+            return QString::fromStdString(t).toHtmlEscaped().toStdString();
+        };
+        grid += "<tr><td style=\"padding-right:12px\">" + cell(line.substr(0, tab)) + "</td><td>" +
+                cell(value == std::string::npos ? "" : line.substr(value)) + "</td></tr>";
+    }
+    return grid + "</table>";
+}
+
 void ShowSystemInfo() {
-    MsgBox(SystemInfoText(), MbInformation, AppTitle(), MainForm());
+    MsgBox(SystemInfoGrid(SystemInfoText()), MbInformation, AppTitle(), MainForm());
 }
 
 } // namespace tarvo

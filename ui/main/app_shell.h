@@ -30,8 +30,11 @@ bool CreateShortcut(const std::string &target, const std::string &workingFolder,
                     const std::string &linkName, const std::string &folder,
                     const std::string &iconFile);
 
-// The text of the system information box; ShowSystemInfo shows it.
+// The text of the system information box: lines of a label, tabs and a value.
 std::string SystemInfoText();
+// Those lines as a two-column table (HTML, each text escaped), so the values line up whatever
+// the font; ShowSystemInfo shows it.
+std::string SystemInfoGrid(const std::string &text);
 void ShowSystemInfo();
 
 // The system's name and kernel version ("Linux 6.1.0-18-amd64"), from uname.

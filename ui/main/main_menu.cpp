@@ -12,6 +12,7 @@
 #include "startup/settings_file.h"
 #include "startup/small_lists.h"
 #include "startup/startup.h"
+#include "startup/status_note.h"
 #include "startup/window_model.h"
 #include "state/simulation.h"
 #include "state/views.h"
@@ -197,7 +198,13 @@ const std::vector<std::string> &ReloadCaptions() {
 bool ReloadFile(const std::string &caption) {
     for (const auto &[c, load] : Loaders())
         if (c == caption) {
-            load();
+            // A reader's failure must not leave the menu's handler: the program goes on with
+            // what the loader kept, and the note says which files could not be read.
+            try {
+                load();
+            } catch (const std::exception &e) {
+                ShowStatus("Could not read the " + caption + " files: " + e.what(), 5000);
+            }
             return true;
         }
     return false;

@@ -3,14 +3,18 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/gl_surface.h"
 #include "platform/toolkit/picture_box.h"
+#include "render/fonts.h"
 #include "startup/startup.h"
 #include "state/simulation.h"
 #include "state/views.h"
 #include "ui/main/app_shell.h"
 #include "ui/main/key_map.h"
+#include "ui/main/placement.h"
 #include "ui/main/services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <X11/Xlib.h>
 
@@ -36,6 +40,29 @@ PictureBox *Holder(QWidget *parent, const char *face, double points, bool bold) 
 }
 
 } // namespace
+
+void ViewerFontHolder::SetFont(const std::string &name, float size, bool bold, bool italic) {
+    if (name.empty()) {
+        window_.setFont(QApplication::font());
+        return;
+    }
+    QFont f(QString::fromStdString(name));
+    // A size the settings file got wrong keeps the face's own size (the GL font's glyph pages
+    // grow with it).
+    if (size > 0 && size <= 200)
+        f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    window_.setFont(f);
+}
+
+void ViewerFontHolder::SetTextColor(int32_t colour) {
+    MainForeColor = colour;
+}
+
+std::string ViewerFontHolder::Text() const {
+    return FontToText(window_.font(), MainForeColor);
+}
 
 MainWindow::MainWindow() {
     SetCaption("Tarvo");
@@ -95,6 +122,16 @@ void MainWindow::Load() {
         XClearWindow(h.display, h.window);
     }
     StartUp();
+    // Windows shown during the start-up, before the main window's first frame, are drawn once
+    // more when the event loop takes over: one mapped while the start-up held the thread would
+    // otherwise wait for the next input to be painted.
+    QTimer::singleShot(0, this, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->update();
+        if (RunState == 0)
+            CallService(MainServices.RedrawViews, -2);
+    });
     if (!DebugMode)
         CallService(MainServices.HookMain, static_cast<QWidget *>(this), true);
 }

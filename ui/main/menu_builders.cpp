@@ -244,8 +244,8 @@ void MainMenu::PlanetNames(MenuArray &planets) {
     if (planets.Indices().back() > 9)
         return;
     for (int code = 10; code <= 16; ++code)
-        planets.Load(code, BodyNames[code]);
-    planets[9].SetCaption(BodyNames[9]);
+        planets.Load(code, BodyName(code));
+    planets[9].SetCaption(BodyName(9));
 }
 
 void MainMenu::SetFollowMenu() {

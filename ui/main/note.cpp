@@ -24,21 +24,102 @@ int Px(double twips, double tpp) {
     return static_cast<int>(std::lround(twips / tpp));
 }
 
-// A 3D piece of a button or check box: light top left, dark bottom right.
-QImage Skin(int w, int h, QColor face, QColor light, QColor dark, bool check, bool checked) {
-    QImage img(w, h, QImage::Format_RGB888);
-    img.fill(face);
-    QPainter p(&img);
-    p.setPen(light);
-    p.drawLine(0, 0, w - 1, 0);
-    p.drawLine(0, 0, 0, h - 1);
-    p.setPen(dark);
-    p.drawLine(0, h - 1, w - 1, h - 1);
-    p.drawLine(w - 1, 0, w - 1, h - 1);
-    if (check && checked) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(dark, 2));
-        p.drawPolyline(QPolygonF({QPointF(3.5, 7.5), QPointF(6, 10.5), QPointF(11.5, 4)}));
+QColor Hex(uint32_t rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// The colour f of the way from a to b (0..1), rounded per channel.
+QColor Mix(uint32_t a, uint32_t b, double f) {
+    const QColor ca = Hex(a), cb = Hex(b);
+    auto ch = [f](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * f)); };
+    return QColor(ch(ca.red(), cb.red()), ch(ca.green(), cb.green()), ch(ca.blue(), cb.blue()));
+}
+
+// A check box skin, 15 x 15: three rings round a 9 x 9 well (pixels 3..11). The well's top row
+// and left column run from edge to edgeEnd (edge 0: the inside gradient reaches the edge); its
+// inside runs along the diagonal from topLeft through centre (7, 7) to bottomRight (10, 10);
+// its last row and column run from lastStart to lastEnd (the bottom right corner).
+struct CheckLook {
+    uint32_t outer, frame, inner;
+    uint32_t edge, edgeEnd;
+    uint32_t topLeft, centre, bottomRight;
+    uint32_t lastStart, lastEnd;
+};
+
+QImage CheckSkin(const CheckLook &k) {
+    QImage img(15, 15, QImage::Format_RGB888);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) {
+            const int ring = std::min({x, y, 14 - x, 14 - y});
+            QColor c;
+            if (ring == 0)
+                c = Hex(k.outer);
+            else if (ring == 1)
+                c = Hex(k.frame);
+            else if (ring == 2)
+                c = Hex(k.inner);
+            else if (x == 11 || y == 11)
+                c = Mix(k.lastStart, k.lastEnd, (std::min(x, y) - 3) / 8.0);
+            else if (k.edge && (x == 3 || y == 3))
+                c = Mix(k.edge, k.edgeEnd, (std::max(x, y) - 3) / 7.0);
+            else {
+                const int first = k.edge ? 4 : 3;
+                const double d = (x - first) + (y - first), mid = 2 * (7 - first),
+                             end = 2 * (10 - first);
+                c = d <= mid ? Mix(k.topLeft, k.centre, d / mid)
+                             : Mix(k.centre, k.bottomRight, (d - mid) / (end - mid));
+            }
+            img.setPixelColor(x, y, c);
+        }
+    return img;
+}
+
+// A button skin, 8 x 16: a 1-pixel frame with rounded corners (corner pixels of their own and
+// the frame half blended into the pixel inside each corner), an optional inner ring (rows 1
+// and 14, columns 1 and 6), and two fills: rows up to 8 and rows from 9. Each pair is the
+// colour at the first and at the last row of its part; 0 for a ring means none.
+struct ButtonLook {
+    uint32_t corner;
+    uint32_t frameTop, frameUpperEnd, frameLowerStart, frameBottom;
+    uint32_t ringUpper, ringUpperEnd, ringLower, ringLowerEnd; // the side columns
+    uint32_t ringTop, ringBottom;                              // rows 1 and 14
+    uint32_t upper, upperEnd, lower, lowerEnd;
+    int upperFirst, lowerLast; // the fills' rows: upperFirst..8 and 9..lowerLast
+};
+
+QImage ButtonSkin(const ButtonLook &k) {
+    QImage img(8, 16, QImage::Format_RGB888);
+    auto ramp = [](uint32_t a, uint32_t b, int row, int first, int last) {
+        return last > first ? Mix(a, b, double(row - first) / (last - first)) : Hex(a);
+    };
+    for (int y = 0; y < 16; ++y) {
+        const QColor frame = y < 8 ? ramp(k.frameTop, k.frameUpperEnd, y, 0, 7)
+                                   : ramp(k.frameLowerStart, k.frameBottom, y, 8, 15);
+        const QColor fill = y <= 8 ? ramp(k.upper, k.upperEnd, y, k.upperFirst, 8)
+                                   : ramp(k.lower, k.lowerEnd, y, 9, k.lowerLast);
+        for (int x = 0; x < 8; ++x) {
+            const bool edgeColumn = x == 0 || x == 7, edgeRow = y == 0 || y == 15;
+            QColor c = fill;
+            if (edgeColumn && edgeRow)
+                c = Hex(k.corner);
+            else if (edgeColumn || edgeRow)
+                c = frame;
+            else if (k.ringTop && y == 1)
+                c = Hex(k.ringTop);
+            else if (k.ringBottom && y == 14)
+                c = Hex(k.ringBottom);
+            else if (k.ringUpper && (x == 1 || x == 6))
+                c = y < 8 ? ramp(k.ringUpper, k.ringUpperEnd, y, 1, 7)
+                          : ramp(k.ringLower, k.ringLowerEnd, y, 8, 14);
+            else if (y < k.upperFirst || y > k.lowerLast)
+                c = y < 8 ? Hex(k.upper) : Hex(k.lowerEnd);
+            if ((x == 1 || x == 6) && (y == 1 || y == 14)) { // rounding inside the corner
+                const QColor f = frame;
+                c = QColor((c.red() + f.red()) / 2, (c.green() + f.green()) / 2,
+                           (c.blue() + f.blue()) / 2);
+            }
+            img.setPixelColor(x, y, c);
+        }
     }
     return img;
 }
@@ -97,19 +178,30 @@ NoteWindow::NoteWindow(Form *owner) : PanelForm(owner, true) {
     });
     SetUpLabelButton(Quit, "Cancel", [this] { CloseNote(); });
 
-    // Skins.
-    bUnPressed = Skin(8, 16, QColor(240, 240, 240), Qt::white, QColor(160, 160, 160), false, false);
-    bPressed = Skin(8, 16, QColor(215, 215, 215), QColor(160, 160, 160), Qt::white, false, false);
-    bFocus = Skin(8, 16, QColor(229, 241, 251), Qt::white, QColor(0, 120, 215), false, false);
-    bUnPressedB = Skin(8, 16, QColor(48, 48, 48), QColor(96, 96, 96), Qt::black, false, false);
-    bPressedB = Skin(8, 16, QColor(32, 32, 32), Qt::black, QColor(96, 96, 96), false, false);
-    bFocusB =
-        Skin(8, 16, QColor(40, 56, 80), QColor(96, 96, 96), QColor(0, 120, 215), false, false);
-    cUnPressed = Skin(15, 15, Qt::white, QColor(160, 160, 160), QColor(96, 96, 96), true, false);
-    cPressed = Skin(15, 15, Qt::white, QColor(160, 160, 160), QColor(32, 32, 32), true, true);
-    cUnPressedB = Skin(15, 15, QColor(32, 32, 32), QColor(96, 96, 96), Qt::black, true, false);
-    cPressedB =
-        Skin(15, 15, QColor(32, 32, 32), QColor(96, 96, 96), QColor(220, 220, 220), true, true);
+    // Skins, from the look table of the custom controls.
+    cUnPressed = CheckSkin({0xF0F0F0, 0x8E8F8F, 0xF4F4F4, 0xAEB3B9, 0xCACBCC, 0xCBCFD5, 0xE8E8E8,
+                            0xF6F6F6, 0xCACBCC, 0xE9E9EA});
+    cPressed = CheckSkin({0xF0F0F0, 0x5586A3, 0xDEF9FA, 0x79C6F9, 0x79C6F9, 0xB1DFFD, 0xC4EAFD,
+                          0xE7F7FE, 0x8CD2F9, 0xCFECFD});
+    cUnPressedB = CheckSkin({0x303030, 0x717070, 0x0B0B0B, 0, 0, 0x090909, 0x171717, 0x34302A,
+                             0x44413E, 0x514C46});
+    cPressedB = CheckSkin({0x303030, 0x9C9B9B, 0x202020, 0, 0, 0x1B1B1B, 0x3B3B3B, 0x625D56,
+                           0x73706D, 0x807B75});
+    bUnPressed = ButtonSkin({0xF3F3F3, 0x767676, 0x767676, 0x767676, 0x767676, 0xF9F9F9, 0xFCFCFC,
+                             0xF3F3F3, 0xF4F4F4, 0xFCFCFC, 0xF2F2F2, 0xEAEAEA, 0xEAEAEA,
+                             0xDDDDDD, 0xDDDDDD, 2, 13});
+    bPressed = ButtonSkin({0xDEEDF6, 0x2C628B, 0x2C628B, 0x2C628B, 0x2C628B, 0, 0, 0, 0, 0, 0,
+                           0xDDF0FA, 0xC4E5F6, 0x7FC2E5, 0x68B3DB, 2, 14});
+    bFocus = ButtonSkin({0xF0F0F0, 0x3C7FB1, 0x3C7FB1, 0x3C7FB1, 0x3C7FB1, 0x45D7FC, 0x45D7FC,
+                         0x45D7FC, 0x45D7FC, 0x45D7FC, 0x45D7FC, 0xE5F0F4, 0xEBEDEE, 0xD3D8DB,
+                         0xC2D0D5, 2, 13});
+    bUnPressedB = ButtonSkin({0x303030, 0x646463, 0x464645, 0x222220, 0x20201F, 0, 0, 0, 0, 0, 0,
+                              0xC3C3C2, 0x8C8C8A, 0x353432, 0x353432, 1, 13});
+    bPressedB = ButtonSkin({0x303030, 0x000000, 0x000000, 0x000000, 0x000000, 0, 0, 0, 0, 0, 0,
+                            0x4A4A4A, 0x424242, 0x1A1A1A, 0x1A1A1A, 1, 14});
+    bFocusB = ButtonSkin({0x303030, 0x646463, 0x464645, 0x222220, 0x20201F, 0xDCDCDC, 0xDCDCDC,
+                          0xE4E4E4, 0xE4E4E4, 0xDCDCDC, 0xE4E4E4, 0xC3C3C2, 0x8C8C8A, 0x353432,
+                          0x353432, 2, 13});
 
     LoadImagePicture(*iWarning, "Warning.ico");
     iWarning->resize(16, 16);

@@ -50,7 +50,9 @@ bool LoadButtonPicture(QWidget &button, const std::string &file, const std::stri
     const QImage img = ReadPicture(file, folder);
     if (img.isNull())
         return false;
-    if (auto *b = qobject_cast<QAbstractButton *>(&button))
+    if (auto *t = dynamic_cast<PictureTarget *>(&button))
+        t->SetLoadedPicture(img);
+    else if (auto *b = qobject_cast<QAbstractButton *>(&button))
         b->setIcon(QIcon(QPixmap::fromImage(img)));
     else if (auto *i = dynamic_cast<Image *>(&button))
         i->SetPicture(img);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class QImage;
 class QWidget;
 
 namespace tarvo {
@@ -16,9 +17,17 @@ class Image;
 class PictureBox;
 class TextBox;
 
+// A control of the program's own set that shows a loaded picture (the button's Image); the
+// controls stand above this folder, so they come in through it.
+class PictureTarget {
+public:
+    virtual ~PictureTarget() = default;
+    virtual void SetLoadedPicture(const QImage &picture) = 0;
+};
+
 bool LoadImagePicture(Image &image, const std::string &file, const std::string &folder = {});
 bool LoadPalettePicture(PictureBox &box, const std::string &file, const std::string &folder = {});
-// The program's own button, or any Qt button (its icon).
+// A PictureTarget (the program's own button), a Qt button (its icon) or an Image.
 bool LoadButtonPicture(QWidget &button, const std::string &file, const std::string &folder = {});
 
 // The selection length SelectEditText gives the text: 65535 with all; else the length of the

@@ -139,7 +139,16 @@ namespace {
 void PlaceOnScreen(Form &window, TwipsRect r) {
     if (window.WindowState() == StateMinimized)
         return;
-    r = KeepInScreenRect(r, 0, TwipsPerPixelX(), TwipsPerPixelY());
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    r = KeepInScreenRect(r, 0, tx, ty);
+    // The frame's top left corner also stays on the work area of the screen it lands on, so
+    // that the title bar can be grabbed.
+    const QPoint corner(Round(r.left / tx), Round(r.top / ty));
+    if (QScreen *s = QGuiApplication::screenAt(corner)) {
+        const QRect work = s->availableGeometry();
+        r.left = std::max(r.left, Round(work.left() * tx));
+        r.top = std::max(r.top, Round(work.top() * ty));
+    }
     window.Move(r.left, r.top, r.width, r.height);
 }
 } // namespace

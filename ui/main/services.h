@@ -1,6 +1,6 @@
 // Calls from the main window up into the windows and subsystems above it or not built yet (the
 // renderer's camera operations, the engine's run procedure, the sync mode, the menus, the panel
-// layout, video, links). Start-up fills the table once (ui/main/bind.cpp); an empty entry does
+// layout, video, links). Start-up fills the table once (app/bind.cpp); an empty entry does
 // nothing and gives the neutral answer (false, 0, ""), so the key map runs with recorders in
 // tests. Window operations of the loaded panels go through the window registry (windows.h).
 #pragma once

@@ -1,0 +1,7 @@
+#include "links/link_hooks.h"
+
+namespace tarvo {
+
+LinkHookTable LinkHooks;
+
+} // namespace tarvo
