@@ -285,6 +285,7 @@ void BindProgram(MainWindow &main) {
     BindOverlays(main);
     BindWorldCatalogues(main);
     BindTracks(main);
+    BindPaths(main);
     BindMouseHooksSync(main);
     BindViewWindows(main);
     BindToolbar(main);
