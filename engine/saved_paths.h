@@ -20,20 +20,20 @@ namespace tarvo {
 struct SavedPath {
     LaunchSetup Setup; // the Setup and Stages texts of the run; its Preset is the path's name
     double TimeStep = 0;
-    double LaunchTime = 0;                                     // s since J2000, UTC
-    double LaunchLatitude = 0, LaunchLongitude = 0;            // rad
-    double LaunchAltitude = 0;                                 // m
-    double LaunchAngle = 0;                                    // rad
-    double StartAngle = 0, EndAngle = 0;                       // rad
-    double StartAltitude = 0, EndAltitude = 0;                 // m
+    double LaunchTime = 0;                          // s since J2000, UTC
+    double LaunchLatitude = 0, LaunchLongitude = 0; // rad
+    double LaunchAltitude = 0;                      // m
+    double LaunchAngle = 0;                         // rad
+    double StartAngle = 0, EndAngle = 0;            // rad
+    double StartAltitude = 0, EndAltitude = 0;      // m
     double ReservedValue = 0;
     double ThrustLimit = 0, LiftLimit = 0;
-    double EarthParkingDelay = 0, MoonParkingDelay = 0;        // s
-    double BrakingDistance = 0;                                // m
+    double EarthParkingDelay = 0, MoonParkingDelay = 0; // s
+    double BrakingDistance = 0;                         // m
     int32_t AbortStage = 0;
-    int32_t Jettison = 0;                                      // -1 on, 0 off
-    double ParachuteArea = 0;                                  // m²
-    std::vector<TargetEntry> TargetRefs;                       // element 0 unused
+    int32_t Jettison = 0;                // -1 on, 0 off
+    double ParachuteArea = 0;            // m²
+    std::vector<TargetEntry> TargetRefs; // element 0 unused
     int32_t TargetRefCount = 0;
     std::vector<StageRecord> StageList;
     std::vector<Snapshot> Snapshots; // with the spare room of the live list

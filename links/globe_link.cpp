@@ -30,10 +30,14 @@ constexpr double kRadian = 0.0174532925199433;
 const char *const kCheck = "mnPanelsGoogleEarth";
 
 // A value the conversion could not give is written as 0, so the file stays a document.
-std::string Number(double x) { return FormatNumber(std::isfinite(x) ? x : 0, "0.000000"); }
+std::string Number(double x) {
+    return FormatNumber(std::isfinite(x) ? x : 0, "0.000000");
+}
 
 const char *BodyHint(int32_t body) {
-    return body == CodeMoon ? " hint=\"target=moon\"" : body == CodeMars ? " hint=\"target=mars\"" : "";
+    return body == CodeMoon   ? " hint=\"target=moon\""
+           : body == CodeMars ? " hint=\"target=mars\""
+                              : "";
 }
 
 std::string Root(int32_t body) {
@@ -42,7 +46,9 @@ std::string Root(int32_t body) {
 
 constexpr const char *kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
-std::string EmptyDocument() { return kHead + Root(CodeEarth) + "<Document/></kml>\r\n"; }
+std::string EmptyDocument() {
+    return kHead + Root(CodeEarth) + "<Document/></kml>\r\n";
+}
 
 std::string NetworkLink(const char *name, const char *file, int32_t seconds, bool fly) {
     return std::string("<NetworkLink><name>") + name + "</name>" +
@@ -64,7 +70,9 @@ std::unique_ptr<GlobeViewer> &DefaultViewer() {
 }
 GlobeViewer *ChosenViewer = nullptr;
 
-void Camera(GlobeViewer &viewer) { viewer.MoveCamera(GlobeCameraNow()); }
+void Camera(GlobeViewer &viewer) {
+    viewer.MoveCamera(GlobeCameraNow());
+}
 
 void SendDocument(GlobeViewer &viewer) {
     if (WriteKml(true, true))
@@ -178,7 +186,9 @@ std::string GlobeLinkFolder() {
     return home && home[0] == '/' ? std::string(home) + "/.cache/tarvo/" : std::string();
 }
 
-void SetGlobeViewer(GlobeViewer *viewer) { ChosenViewer = viewer; }
+void SetGlobeViewer(GlobeViewer *viewer) {
+    ChosenViewer = viewer;
+}
 
 GlobeViewer &CurrentGlobeViewer() {
     if (ChosenViewer)

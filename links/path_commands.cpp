@@ -20,7 +20,7 @@ namespace tarvo {
 namespace {
 
 constexpr int32_t kPathFilter = 2;
-constexpr uintmax_t kLargestPathFile = uintmax_t(1) << 31;
+constexpr uintmax_t kLargestPathFile = uintmax_t(512) << 20;
 
 bool IsBaseName(const std::string &name) {
     return name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
@@ -35,9 +35,13 @@ bool Acceptable(const std::string &path, bool fullPathAllowed) {
     return false;
 }
 
-std::string InPathsFolder(const std::string &name) { return PathsFolder + name + ".bin"; }
+std::string InPathsFolder(const std::string &name) {
+    return PathsFolder + name + ".bin";
+}
 
-std::string Kind(const std::string &path) { return LCase(Right(path, 4)); }
+std::string Kind(const std::string &path) {
+    return LCase(Right(path, 4));
+}
 
 bool LoadPathFile(const std::string &path, bool redraw) {
     std::string bytes;
@@ -50,9 +54,8 @@ bool LoadPathFile(const std::string &path, bool redraw) {
     SavedPathSelected = false; // the live run is none of the new records
     PathFileName = BaseNameOf(path);
     if (content.damaged)
-        ShowStatus("Damaged path file " + FileNameOf(path) + ": " +
-                       std::to_string(SavedPathCount) + " of " +
-                       std::to_string(std::max(content.declared, 0)) + " paths read",
+        ShowStatus("Damaged path file " + FileNameOf(path) + ": " + std::to_string(SavedPathCount) +
+                       " of " + std::to_string(std::max(content.declared, 0)) + " paths read",
                    5000, 0, -1);
     if (SimTime == 0 && SavedPathEnd == 0)
         SelectSavedPath(1, false);

@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tarvo {
@@ -11,6 +12,10 @@ namespace {
 
 constexpr size_t kLongestText = 65535;
 constexpr int32_t kLowestBound = 0, kHighestBound = 1;
+// The setup's lists are short and their rows take far more memory than their smallest form
+// in the file: a file may not ask for more rows than these.
+constexpr size_t kMostTargets = 1000, kMostStageRows = 64;
+constexpr size_t kNoLimit = SIZE_MAX;
 
 // ---- Member lists, one per record kind, used alike by the writer, the reader and the sizer.
 
@@ -48,16 +53,15 @@ template <class IO, class T> void TargetRefFields(IO &io, T &t) {
 }
 
 template <class IO, class S> void StageFields(IO &io, S &s) {
-    Plains(io, s.ThrustVacuum, s.ThrustDelta, s.VacuumIsp, s.SeaLevelIsp, s.StartDelay,
-           s.FullMass, s.PropellantMass, s.EmptyMass, s.SurfaceArea, s.FrontArea, s.Diameter,
-           s.StackLength, s.MassFlow, s.Volume, s.Cost);
+    Plains(io, s.ThrustVacuum, s.ThrustDelta, s.VacuumIsp, s.SeaLevelIsp, s.StartDelay, s.FullMass,
+           s.PropellantMass, s.EmptyMass, s.SurfaceArea, s.FrontArea, s.Diameter, s.StackLength,
+           s.MassFlow, s.Volume, s.Cost);
     int32_t spare = 0; // the run is 128 bytes: the build's row and 4 bytes to spare
     Plains(io, s.SourceRow, spare);
     io.Text(s.FuelName);
     Plains(io, s.ControlLimit, s.PidP, s.PidI, s.PidD, s.MomentX, s.MomentY, s.MomentZ,
            s.MassCenterX, s.MassCenterY, s.MassCenterZ, s.BatteryCapacity, s.MaxCurrent,
-           s.MaxVoltage, s.ElectricPower, s.MinTemperature, s.MaxTemperature,
-           s.SurfaceEmissivity);
+           s.MaxVoltage, s.ElectricPower, s.MinTemperature, s.MaxTemperature, s.SurfaceEmissivity);
     io.Array(s.CurvePoints, 0, [](auto &io2, auto &p) { ThrustPointFields(io2, p); });
     io.Plain(s.CurvePointCount);
     io.Array(s.DragTable, 0, [](auto &io2, auto &d) { io2.Plain(d); });
@@ -72,16 +76,16 @@ template <class IO, class S> void SnapshotFields(IO &io, S &s) {
     Plains(io, s.ReleasedObjectCount, s.CurrentStage, s.StageNumber, s.FlightPhase);
     io.Text(s.Name);
     Plains(io, s.Mass, s.Thrust, s.Throttle, s.ThrustCurveIndex, s.SimTime, s.RunRealTime,
-           s.IgnitionTime, s.AscentEndTime, s.BurnStartTime, s.DragAcceleration,
-           s.LiftAcceleration, s.ShipAcceleration);
+           s.IgnitionTime, s.AscentEndTime, s.BurnStartTime, s.DragAcceleration, s.LiftAcceleration,
+           s.ShipAcceleration);
     PlainArray(io, s.Attitude);
     PlainArray(io, s.AttitudeDelta);
     Plains(io, s.ControlForceX, s.ControlIntegralX, s.ControlErrorX, s.ControlForceY,
            s.ControlIntegralY, s.ControlErrorY, s.ControlForceZ, s.ControlIntegralZ,
-           s.ControlErrorZ, s.AttitudeError, s.MaxSpeedEarth, s.MinSpeedEarth,
-           s.MaxAltitudeEarth, s.MinAltitudeEarth, s.MaxAltitudeMoon, s.MinAltitudeMoon,
-           s.MaxAcceleration, s.MaxControlForce, s.DeltaVTotal, s.DeltaVAtHover, s.GravityLoss,
-           s.DragLoss, s.LiftGain, s.TotalImpulse);
+           s.ControlErrorZ, s.AttitudeError, s.MaxSpeedEarth, s.MinSpeedEarth, s.MaxAltitudeEarth,
+           s.MinAltitudeEarth, s.MaxAltitudeMoon, s.MinAltitudeMoon, s.MaxAcceleration,
+           s.MaxControlForce, s.DeltaVTotal, s.DeltaVAtHover, s.GravityLoss, s.DragLoss, s.LiftGain,
+           s.TotalImpulse);
     PlainArray(io, s.Latches);
     io.Plain(s.HeadingMode);
 }
@@ -99,19 +103,23 @@ template <class IO, class L> void SetupFields(IO &io, L &l) {
           l.Angle, l.Heading, l.StartAngle, l.EndAngle, l.StartAlt, l.EndAlt, l.ThrustLimit,
           l.LiftLimit, l.Brake, l.EarthPark, l.MoonPark, l.Abort, l.Mass, l.Parachute);
     io.Plain(l.Jettison);
-    io.Array(l.Targets, 0, [](auto &io2, auto &t) {
-        io2.Text(t.Text);
-        io2.Plain(t.Data);
-    });
-    io.Array(l.StageRows, 1, [](auto &io2, auto &r) { StageRowFields(io2, r); });
+    io.Array(
+        l.Targets, 0,
+        [](auto &io2, auto &t) {
+            io2.Text(t.Text);
+            io2.Plain(t.Data);
+        },
+        kMostTargets);
+    io.Array(
+        l.StageRows, 1, [](auto &io2, auto &r) { StageRowFields(io2, r); }, kMostStageRows);
 }
 
 template <class IO, class P> void SavedPathFields(IO &io, P &p) {
     SetupFields(io, p.Setup);
     Plains(io, p.TimeStep, p.LaunchTime, p.LaunchLatitude, p.LaunchLongitude, p.LaunchAltitude,
-           p.LaunchAngle, p.StartAngle, p.EndAngle, p.StartAltitude, p.EndAltitude,
-           p.ReservedValue, p.ThrustLimit, p.LiftLimit, p.EarthParkingDelay, p.MoonParkingDelay,
-           p.BrakingDistance, p.AbortStage, p.Jettison, p.ParachuteArea);
+           p.LaunchAngle, p.StartAngle, p.EndAngle, p.StartAltitude, p.EndAltitude, p.ReservedValue,
+           p.ThrustLimit, p.LiftLimit, p.EarthParkingDelay, p.MoonParkingDelay, p.BrakingDistance,
+           p.AbortStage, p.Jettison, p.ParachuteArea);
     io.Array(p.TargetRefs, 0, [](auto &io2, auto &t) { TargetRefFields(io2, t); });
     io.Plain(p.TargetRefCount);
     io.Array(p.StageList, 0, [](auto &io2, auto &s) { StageFields(io2, s); });
@@ -160,7 +168,8 @@ public:
         Put(bytes.size(), Fill(4), 2);
         out += bytes;
     }
-    template <class T, class F> void Array(const std::vector<T> &v, int32_t lower, F visit) {
+    template <class T, class F>
+    void Array(const std::vector<T> &v, int32_t lower, F visit, size_t = kNoLimit) {
         const size_t fill = Fill(4);
         if (v.size() <= static_cast<size_t>(lower)) {
             Put(0, fill, 2);
@@ -192,7 +201,7 @@ public:
 
     template <class T> void Plain(const T &) { bytes += Fill(sizeof(T)) + sizeof(T); }
     void Text(const std::string &) { bytes += Fill(4) + 2; }
-    template <class T, class F> void Array(const std::vector<T> &, int32_t, F) {
+    template <class T, class F> void Array(const std::vector<T> &, int32_t, F, size_t = kNoLimit) {
         bytes += Fill(4) + 2;
     }
 };
@@ -241,7 +250,8 @@ public:
         s = Cp1252ToUtf8(bytes_.substr(at_, n));
         at_ += n;
     }
-    template <class T, class F> void Array(std::vector<T> &v, int32_t, F visit) {
+    template <class T, class F>
+    void Array(std::vector<T> &v, int32_t, F visit, size_t most = kNoLimit) {
         uint64_t dims = 0, count = 0, lower = 0;
         if (!Take(Fill(4), 2, dims))
             return;
@@ -252,7 +262,8 @@ public:
         if (dims != 1 || !Take(0, 4, count) || !Take(0, 4, lower))
             return Fail();
         const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(lower));
-        if (low < kLowestBound || low > kHighestBound || count > Left() / SmallestSize<T>(visit))
+        if (low < kLowestBound || low > kHighestBound || count > most ||
+            count > Left() / SmallestSize<T>(visit))
             return Fail();
         v.assign(static_cast<size_t>(low) + count, T{});
         for (size_t i = static_cast<size_t>(low); i < v.size() && !failed; ++i)

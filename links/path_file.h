@@ -11,8 +11,9 @@
 // StageRows lower bound 1; every other array lower bound 0.
 //
 // Reading trusts nothing: every count is checked against the bytes left before anything is
-// allocated, lower bounds other than 0 and 1 and more than one dimension count as damage, and
-// counts beyond their arrays are brought within them (so the engine never reads past an array).
+// allocated (the setup's target and stage lists have at most 1000 and 64 rows), lower bounds
+// other than 0 and 1 and more than one dimension count as damage, and counts beyond their
+// arrays are brought within them (so the engine never reads past an array).
 // Reading stops at the first damage; the records read in full are kept.
 #pragma once
 

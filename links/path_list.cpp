@@ -85,9 +85,13 @@ void Finish(bool redraw, Refresh kind) {
 }
 
 // Before the run has started a clear resets, so the views show the setup alone.
-Refresh ClearRefresh() { return SimTime != 0 ? Refresh::ViewsAndData : Refresh::Reset; }
+Refresh ClearRefresh() {
+    return SimTime != 0 ? Refresh::ViewsAndData : Refresh::Reset;
+}
 
-void KeepListExact() { SavedPaths.resize(static_cast<size_t>(std::max(SavedPathCount, 0))); }
+void KeepListExact() {
+    SavedPaths.resize(static_cast<size_t>(std::max(SavedPathCount, 0)));
+}
 
 // The snapshot nearest to SimTime, starting from the latest not after it.
 int32_t NearestSnapshot() {

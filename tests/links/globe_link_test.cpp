@@ -45,8 +45,8 @@ public:
 // The vehicle 400 km over the point of the body.
 void PlaceOver(BodyRecord &body, double latitude, double longitude) {
     double x = 0, y = 0, z = 0, axis = 0;
-    GeodeticToCartesian(body, latitude * kDeg, longitude * kDeg, 400000, x, y, z, axis, false,
-                        true, false);
+    GeodeticToCartesian(body, latitude * kDeg, longitude * kDeg, 400000, x, y, z, axis, false, true,
+                        false);
     body.X = -x, body.Y = -y, body.Z = -z;
 }
 

@@ -64,8 +64,12 @@ protected:
         CurrentSavedPath = 0;
         SavedPathSelected = false;
         PathFileName.clear();
-        EngineFrontend.RedrawViews = [this](int32_t f) { calls.push_back("redraw " + std::to_string(f)); };
-        EngineFrontend.PostRunCommand = [this](int32_t c) { calls.push_back("post " + std::to_string(c)); };
+        EngineFrontend.RedrawViews = [this](int32_t f) {
+            calls.push_back("redraw " + std::to_string(f));
+        };
+        EngineFrontend.PostRunCommand = [this](int32_t c) {
+            calls.push_back("post " + std::to_string(c));
+        };
     }
     void TearDown() override {
         BindStatusNote(nullptr, nullptr, nullptr);

@@ -79,7 +79,9 @@ SavedPath RichPath(int k) {
     return p;
 }
 
-size_t Size(const SavedPath &p) { return EncodePathFile({p}, 1).size() - 4; }
+size_t Size(const SavedPath &p) {
+    return EncodePathFile({p}, 1).size() - 4;
+}
 
 TEST(PathFile, ByteRules) {
     SavedPath p;
@@ -92,8 +94,7 @@ TEST(PathFile, ByteRules) {
     // After the 23 strings and the Jettison state, the Targets list holds its element 0 alone:
     // one dimension, one element, lower bound 0, an empty text and its item data.
     const size_t targets = 4 + 22 * 2 + 6 + 4;
-    EXPECT_EQ(file.substr(targets, 16),
-              Bytes({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(file.substr(targets, 16), Bytes({1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // StageRows: seven rows from lower bound 1.
     EXPECT_EQ(file.substr(targets + 16, 10), Bytes({1, 0, 7, 0, 0, 0, 1, 0, 0, 0}));
     // The arrays of a fresh record were never created, 00 00 each: TargetRefs, its count,
@@ -119,8 +120,7 @@ TEST(PathFile, EveryPlainRunHasItsSize) {
         {"a target ref", [](SavedPath &p) { p.TargetRefs.resize(1); }, kArray + 8},
         {"a stage: 128, string, 136, array, 4, array, 20",
          [](SavedPath &p) { p.StageList.resize(1); }, kArray + 128 + 2 + 136 + 2 + 4 + 2 + 20},
-        {"a thrust point", [](SavedPath &p) { p.StageList[0].CurvePoints.resize(1); },
-         kArray + 16},
+        {"a thrust point", [](SavedPath &p) { p.StageList[0].CurvePoints.resize(1); }, kArray + 16},
         {"a drag value", [](SavedPath &p) { p.StageList[0].DragTable.resize(1); }, kArray + 8},
         {"a snapshot: twelve bodies, array, 16, string, 92, 72, 72, 208",
          [](SavedPath &p) { p.Snapshots.resize(1); },
@@ -207,10 +207,10 @@ TEST_F(PathFilePeer, ReadsEveryMemberOfOurFile) {
              "path[0].Setup.Targets[1][1][0]='Moon'\n",
              "path[0].Setup.StageRows[0]=1\n", // the lower bound
              "path[0].Setup.StageRows[1][6].Model='m7'\n",
-             "path[0].plain[1]=100000001.0\n",  // LaunchTime
-             "path[0].plain[15]=77.0\n",        // BrakingDistance
-             "path[0].plain[16]=3\n",           // AbortStage
-             "path[0].plain[18]=-4.5\n",        // ParachuteArea
+             "path[0].plain[1]=100000001.0\n", // LaunchTime
+             "path[0].plain[15]=77.0\n",       // BrakingDistance
+             "path[0].plain[16]=3\n",          // AbortStage
+             "path[0].plain[18]=-4.5\n",       // ParachuteArea
              "path[0].TargetRefs[1][1][0]=12\n",
              "path[0].StageList[1][1].head[14]=1000000.0\n",
              "path[0].StageList[1][1].head[15]=5\n", // SourceRow
@@ -326,6 +326,13 @@ TEST(PathFile, HostileCountsStopTheReading) {
         {"three dimensions", patched(at, Bytes({3, 0})), 0},
         {"a string past the end", patched(4, Bytes({0xFF, 0xFF})), 0},
         {"a file of three bytes", one.substr(0, 3), 0},
+        {"more stage rows than a setup has",
+         [] {
+             SavedPath many;
+             many.Setup.StageRows.resize(70);
+             return EncodePathFile({many}, 1);
+         }(),
+         0},
     };
     for (const Case &c : cases) {
         const PathFileContent content = DecodePathFile(c.file);

@@ -93,8 +93,8 @@ TEST_F(PathListTest, SelectingWrapsAroundTheList) {
         int32_t from, n;
         bool relative;
         int32_t selected;
-    } cases[] = {{0, -1, true, 2}, {2, 1, true, 0}, {1, 1, true, 2}, {0, 7, false, 0},
-                 {2, 1, false, 1}, {1, -3, false, 2}};
+    } cases[] = {{0, -1, true, 2}, {2, 1, true, 0},  {1, 1, true, 2},
+                 {0, 7, false, 0}, {2, 1, false, 1}, {1, -3, false, 2}};
     for (const Case &c : cases) {
         CurrentSavedPath = c.from;
         SelectSavedPath(c.n, c.relative);
@@ -217,12 +217,33 @@ TEST_F(PathListTest, ClearsAndTheirRefreshes) {
         {"saved, running", ClearSavedPaths, 0, 10, -1, {}, false, false, false},
         {"KML, later", ClearKmlPaths, 0, 10, 0, {"redraw -2", "data"}, false, true, false},
         {"KML, at time 0", ClearKmlPaths, 0, 0, 0, {}, true, true, false},
-        {"tracking", ClearTrackingPaths, 0, 10, 0, {"clear tracking", "redraw -2", "data"},
-         false, false, true},
-        {"tracking while tracking", ClearTrackingPaths, 1, 10, 0, {"redraw -2", "data"}, false,
-         false, false},
-        {"all, later", ClearAllPaths, 0, 10, 0, {"clear tracking", "redraw -2", "data"}, false,
-         true, true},
+        {"tracking",
+         ClearTrackingPaths,
+         0,
+         10,
+         0,
+         {"clear tracking", "redraw -2", "data"},
+         false,
+         false,
+         true},
+        {"tracking while tracking",
+         ClearTrackingPaths,
+         1,
+         10,
+         0,
+         {"redraw -2", "data"},
+         false,
+         false,
+         false},
+        {"all, later",
+         ClearAllPaths,
+         0,
+         10,
+         0,
+         {"clear tracking", "redraw -2", "data"},
+         false,
+         true,
+         true},
         {"all, at time 0", ClearAllPaths, 0, 0, 0, {"clear tracking"}, true, true, true},
     };
     for (const Case &c : cases) {
