@@ -166,6 +166,11 @@ bool WriteAllBytes(const std::string &path, std::string_view bytes) {
     std::error_code ec;
     if (fs::is_symlink(target, ec)) // replace the file the link points to, keep the link
         target = fs::weakly_canonical(target, ec).string();
+    // A folder without any write permission bit is read-only, for the root user too.
+    struct stat folder;
+    const std::string folderPath = FolderOf(target).empty() ? "." : FolderOf(target);
+    if (stat(folderPath.c_str(), &folder) == 0 && (folder.st_mode & 0222) == 0)
+        return false;
     static unsigned counter = 0;
     std::string temp = FolderOf(target) + "." + FileNameOf(target) + "." +
                        std::to_string(getpid()) + "." + std::to_string(++counter) + ".tmp";

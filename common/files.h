@@ -47,8 +47,8 @@ bool ReadAllBytes(const std::string &path, std::string &bytes,
 // The texts of the files of the folder that match the pattern, joined without separator.
 std::string ReadAllFiles(const std::string &folder, std::string_view pattern);
 // Writes the text, replacing the file, through a temporary file in the same folder. False when
-// it could not be written (the old file is then unchanged); a file without any write permission
-// bit is read-only and is not replaced, even where the rename would be allowed.
+// it could not be written (the old file is then unchanged); a file or folder without any write
+// permission bit is read-only and is not written, even where the system would allow it.
 bool WriteAllText(const std::string &path, std::string_view text);
 // WriteAllText of bytes that are written as they are.
 bool WriteAllBytes(const std::string &path, std::string_view bytes);

@@ -172,6 +172,14 @@ TEST_F(PathCommandsTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     SavePath(name);
     EXPECT_EQ(FileBytes(old), "old content");
     EXPECT_EQ(LastNote(), "Error writing Kept.bin");
+    // A read-only folder: the old file stays.
+    ::chmod(old.c_str(), 0644);
+    ::chmod(dir.c_str(), 0555);
+    note.texts.clear();
+    SavePath(name = "Kept");
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(FileBytes(old), "old content");
+    EXPECT_EQ(LastNote(), "Error writing Kept.bin");
     for (const char *kind : {"Kept.tle", "Kept.kml"}) {
         WriteBytes(Path(kind), "old");
         ::chmod(Path(kind).c_str(), 0444);
