@@ -74,7 +74,7 @@ std::vector<std::string> MatchingFiles(const std::string &folder, std::string_vi
     return out;
 }
 
-bool WriteFully(int fd, const std::string &bytes) {
+bool WriteFully(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -124,16 +124,28 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 }
 
 std::string ReadAllText(const std::string &path) {
+    std::string bytes;
+    return ReadAllBytes(path, bytes) ? Cp1252ToUtf8(bytes) : std::string();
+}
+
+bool ReadAllBytes(const std::string &path, std::string &bytes, uintmax_t largest) {
+    bytes.clear();
     std::string resolved = ResolvePath(path);
     if (!IsRegularFile(resolved))
-        return "";
+        return false;
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(resolved, ec);
+    if (ec || size > largest)
+        return false;
     std::ifstream in(resolved, std::ios::binary);
     if (!in)
-        return "";
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return "";
-    return Cp1252ToUtf8(bytes);
+        return false;
+    bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::string ReadAllFiles(const std::string &folder, std::string_view pattern) {
@@ -144,12 +156,21 @@ std::string ReadAllFiles(const std::string &folder, std::string_view pattern) {
 }
 
 bool WriteAllText(const std::string &path, std::string_view text) {
+    return WriteAllBytes(path, Utf8ToCp1252(text));
+}
+
+bool WriteAllBytes(const std::string &path, std::string_view bytes) {
     if (path.empty())
         return false;
     std::string target = ResolvePath(path);
     std::error_code ec;
     if (fs::is_symlink(target, ec)) // replace the file the link points to, keep the link
         target = fs::weakly_canonical(target, ec).string();
+    // A folder without any write permission bit is read-only, for the root user too.
+    struct stat folder;
+    const std::string folderPath = FolderOf(target).empty() ? "." : FolderOf(target);
+    if (stat(folderPath.c_str(), &folder) == 0 && (folder.st_mode & 0222) == 0)
+        return false;
     static unsigned counter = 0;
     std::string temp = FolderOf(target) + "." + FileNameOf(target) + "." +
                        std::to_string(getpid()) + "." + std::to_string(++counter) + ".tmp";
@@ -164,7 +185,7 @@ bool WriteAllText(const std::string &path, std::string_view text) {
         else
             fchmod(fd, old.st_mode & 07777);
     }
-    ok = ok && WriteFully(fd, Utf8ToCp1252(text)) && fsync(fd) == 0;
+    ok = ok && WriteFully(fd, bytes) && fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -40,12 +40,18 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 // The whole file as text; "" when it is missing, empty or unreadable.
 std::string ReadAllText(const std::string &path);
+// The whole file as it is on disk; false (bytes empty) when it is missing, unreadable or larger
+// than largest bytes.
+bool ReadAllBytes(const std::string &path, std::string &bytes,
+                  uintmax_t largest = UINTMAX_MAX);
 // The texts of the files of the folder that match the pattern, joined without separator.
 std::string ReadAllFiles(const std::string &folder, std::string_view pattern);
 // Writes the text, replacing the file, through a temporary file in the same folder. False when
-// it could not be written (the old file is then unchanged); a file without any write permission
-// bit is read-only and is not replaced, even where the rename would be allowed.
+// it could not be written (the old file is then unchanged); a file or folder without any write
+// permission bit is read-only and is not written, even where the system would allow it.
 bool WriteAllText(const std::string &path, std::string_view text);
+// WriteAllText of bytes that are written as they are.
+bool WriteAllBytes(const std::string &path, std::string_view bytes);
 // Writes the text only when it differs from the file's text (a missing file reads as ""), so
 // an unchanged file keeps its date and an empty text creates no file. False when a needed
 // write failed (the old file is then unchanged).
