@@ -285,6 +285,7 @@ void BindProgram(MainWindow &main) {
     BindOverlays(main);
     BindWorldCatalogues(main);
     BindTracks(main);
+    BindLinks(main);
     BindMouseHooksSync(main);
     BindViewWindows(main);
     BindToolbar(main);

@@ -16,6 +16,7 @@ void BindFields(MainWindow &main);             // gravity, magnetic field, atmos
 void BindOverlays(MainWindow &main);           // overlay pass, info box, cursor, 2D view
 void BindWorldCatalogues(MainWindow &main);    // terrain, places, airspaces, KML import
 void BindTracks(MainWindow &main);             // track files, GPS logs, the track replay
+void BindLinks(MainWindow &main);              // link modes and transports
 void BindMouseHooksSync(MainWindow &main);     // mouse, window hooks, sync mode, auto-pan
 void BindViewWindows(MainWindow &main);        // View, Model and Model2 windows
 void BindToolbar(MainWindow &main);
