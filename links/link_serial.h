@@ -10,8 +10,8 @@
 // at the start of the field (5 to 8, else "Setup COM port error"); stop bits exactly 1.5 or 2,
 // anything else 1; parity and flow by their first letter in any case: o/e/m/s, h/x, anything
 // else none. A missing field counts as empty. Speed is the number at the start ("4800 baud").
-// TimeOut is a period text, used in whole ms ("100ms" 100); one that is not a number from 0 to
-// a day is "Setup COM timeout error".
+// TimeOut is a period text, used in whole ms ("100ms" 100; a text without a number is 0); one
+// below 0 or above a day is "Setup COM timeout error".
 #pragma once
 
 #include "platform/serial/serial_port.h"
@@ -26,7 +26,8 @@ struct LinkRow;
 // The line of a row's Speed and Settings fields; false when the data bits are outside 5 to 8 or
 // the speed is not a rate above 0.
 bool ParseSerialLine(const std::string &speed, const std::string &settings, SerialLine &line);
-// The row's TimeOut in whole ms; -1 when it is not a number from 0 to kMaxSerialTimeoutMs.
+// The row's TimeOut in whole ms; -1 when it is below 0, above kMaxSerialTimeoutMs or too large
+// to read.
 int32_t ParseTimeoutMs(const std::string &text);
 // The name a LinkPort text opens as ("3" and "com3" → "COM3", "ttyUSB0" as written); "" for
 // "None" in any case.
