@@ -57,14 +57,11 @@ bool PlainNumber(const std::string &s) {
     return true;
 }
 
-// 1.5 stop bits are sent as 2 beyond 5 data bits; said once per run.
+// termios sends 1.5 stop bits as 2 beyond 5 data bits: the open says so.
 void NoteStopBits(const SerialLine &line) {
-    static bool said = false;
-    if (line.StopBits == SerialStopBits::OneAndHalf && line.DataBits != 5 && !said) {
-        said = true;
+    if (line.StopBits == SerialStopBits::OneAndHalf && line.DataBits != 5)
         LinkLog("1.5 stop bits are sent as 2 with " + std::to_string(line.DataBits) +
                 " data bits");
-    }
 }
 
 } // namespace

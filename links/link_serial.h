@@ -11,7 +11,8 @@
 // anything else 1; parity and flow by their first letter in any case: o/e/m/s, h/x, anything
 // else none. A missing field counts as empty. Speed is the number at the start ("4800 baud").
 // TimeOut is a period text, used in whole ms ("100ms" 100; a text without a number is 0); one
-// below 0 or above a day is "Setup COM timeout error".
+// below 0 or above a day is "Setup COM timeout error". 1.5 stop bits with more than 5 data bits
+// go out as 2 (termios has no 1.5 of its own); the open says so in one line.
 #pragma once
 
 #include "platform/serial/serial_port.h"

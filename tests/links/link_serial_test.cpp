@@ -78,6 +78,7 @@ TEST_F(LinkSerialTest, OpenConfiguresThePortAndSaysSo) {
         {"8,1.5,E,H", CS8, CSTOPB, PARENB, CRTSCTS, 0},
         {"7,2,o,x", CS7, CSTOPB, PARENB | PARODD, 0, IXON | IXOFF},
         {"8", CS8, 0, 0, 0, 0},
+        {"5,1.5,N,N", CS5, CSTOPB, 0, 0, 0}, // sent as 1.5 with 5 data bits: nothing to say
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.settings);
@@ -99,11 +100,12 @@ TEST_F(LinkSerialTest, OpenConfiguresThePortAndSaysSo) {
         EXPECT_EQ(t.c_iflag & (IXON | IXOFF | INPCK), c.ixon);
         CloseComPort(false);
     }
-    EXPECT_EQ(log[0], "Initializing " + pty.Path());
-    EXPECT_EQ(log[1], "1.5 stop bits are sent as 2 with 8 data bits"); // once only
-    EXPECT_EQ(log[2], "COM port opened");
-    EXPECT_EQ(log[3], "COM port closed");
-    EXPECT_EQ(log.size(), 10u);
+    const std::string init = "Initializing " + pty.Path();
+    EXPECT_EQ(log, (std::vector<std::string>{init, "1.5 stop bits are sent as 2 with 8 data bits",
+                                             "COM port opened", "COM port closed", init,
+                                             "COM port opened", "COM port closed", init,
+                                             "COM port opened", "COM port closed", init,
+                                             "COM port opened", "COM port closed"}));
 }
 
 TEST_F(LinkSerialTest, RefusalsAreLoggedAndLeaveNothingOpen) {
