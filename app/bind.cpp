@@ -289,6 +289,7 @@ void BindProgram(MainWindow &main) {
     BindWorldCatalogues(main);
     BindTracks(main);
     BindPaths(main);
+    BindLinks(main);
     BindMouseHooksSync(main);
     BindViewWindows(main);
     BindToolbar(main);

@@ -17,6 +17,7 @@ void BindOverlays(MainWindow &main);           // overlay pass, info box, cursor
 void BindWorldCatalogues(MainWindow &main);    // terrain, places, airspaces, KML import
 void BindTracks(MainWindow &main);             // track files, GPS logs, the track replay
 void BindPaths(MainWindow &main);              // saved paths, path files, the globe link
+void BindLinks(MainWindow &main);              // link modes and transports
 void BindMouseHooksSync(MainWindow &main);     // mouse, window hooks, sync mode, auto-pan
 void BindViewWindows(MainWindow &main);        // View, Model and Model2 windows
 void BindToolbar(MainWindow &main);

@@ -1,12 +1,23 @@
-// Calls from the links and track files up into the windows above them. Start-up fills the table
-// once; an empty entry does nothing and gives the neutral answer ("", false), so the readers and
-// writers run headless in tests.
+// Calls from the links and track files up into the windows above them, and into the link modes
+// that later parts of the links fill. Start-up fills the table once; an empty entry does nothing
+// and gives the neutral answer (false, ""), so every link operation runs headless in tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tarvo {
+
+struct ViewData;
+
+// One of the main window's timers.
+struct LinkTimerHook {
+    std::function<bool()> Enabled;
+    std::function<void(bool on)> SetEnabled;
+    std::function<void(int32_t ms)> SetInterval;
+};
 
 struct LinkHookTable {
     // The program title ("Tarvo2.0"), which names the simulation's KML document.
@@ -17,8 +28,57 @@ struct LinkHookTable {
     // Opens a file of the program's own in the desktop's program for its kind (the globe
     // viewer for a KML file). False when nothing could open it.
     std::function<bool(const std::string &path)> OpenDocument;
+
+    // ---- The Link window.
+    // Appends one whole line (CR LF included) at the end of the log box.
+    std::function<void(const std::string &line)> LogAppend;
+    // Shows the caption of the mode in the Mode list.
+    std::function<void(const std::string &caption)> SetModeText;
+    // Copies the row fields the user is editing into LinkRows, before a transport reads them.
+    std::function<void()> ReadRows;
+
+    // ---- The main window's timers: Rover ticks PollLink, Track PollTrackingEnds.
+    LinkTimerHook RoverTimer, TrackTimer;
+
+    // ---- The Input graph window (Graph2) and its data.
+    std::function<bool()> Graph2Visible;
+    std::function<void()> Graph2Activate; // toggles it
+    std::function<void()> DrawInputGraph;
+    std::function<void(bool redraw)> ResetInputGraph; // clears it and turns auto-scroll on
+    std::function<void(bool on)> SetInputGraphAutoScroll;
+
+    // ---- The Remote control window (Axes).
+    std::function<bool()> AxesVisible;
+    std::function<void()> AxesActivate; // toggles it
+    // The Control picture's highlight look, which means "remote control on".
+    std::function<bool()> ControlHighlighted;
+    std::function<void(bool on)> SetControlHighlighted;
+
+    // ---- The map, the views and the main window.
+    std::function<void()> UpdateMap;        // the local map (map 0)
+    std::function<void()> RedrawRoverModel; // the Rover model window
+    // The render option setters (bits, mode: 1 toggle, 0 clear, other set).
+    std::function<void(int32_t bits, int32_t mode)> SetTools, SetToolsExt;
+    std::function<void(ViewData &view, int32_t mode)> SetFollow;
+    std::function<void(int32_t first)> RedrawViews; // -2: no view first
+    std::function<bool()> MainVisible;
+
+    // ---- The modes' own starts, stops and timer ticks, filled by their parts.
+    std::function<void(bool sendWaypoints, bool showRemote)> StartRover;
+    std::function<void(bool hideRemote)> StopRover;
+    std::function<void()> StartTracking, StopTracking;
+    std::function<void()> PollRover;    // a Rover timer tick in Rover mode
+    std::function<void()> PollTerminal; // a Rover timer tick in Terminal or Graph mode
 };
 
 extern LinkHookTable LinkHooks;
+
+// Calls an entry; an empty one gives the neutral answer of its type.
+template <class R, class... A, class... P>
+R CallLinkHook(const std::function<R(A...)> &entry, P &&...args) {
+    if (!entry)
+        return R();
+    return entry(std::forward<P>(args)...);
+}
 
 } // namespace tarvo

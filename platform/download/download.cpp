@@ -1,6 +1,7 @@
 #include "platform/download/download.h"
 
 #include "common/errors.h"
+#include "platform/download/curl_setup.h"
 
 #include <curl/curl.h>
 
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -37,28 +37,6 @@ namespace {
 
 int32_t ToLong(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, -1, INT32_MAX));
-}
-
-void InitCurl() {
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)done;
-}
-
-// The lower-case scheme of an absolute URL with a host; "" when curl's parser refuses it.
-std::string SchemeOf(const std::string &url) {
-    CURLU *u = curl_url();
-    char *scheme = nullptr, *host = nullptr;
-    std::string result;
-    if (u && curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host)
-        result = scheme;
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
-    for (char &c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
 }
 
 long ResponseCode(CURL *easy) {
@@ -155,10 +133,9 @@ bool Download::Begin(const std::string &url, std::string &saveFile, bool async, 
     error_ = false;
     name_ = saveFile;
 
-    const std::string scheme = SchemeOf(url);
     const fs::path target(name_);
     const fs::path file = target.filename();
-    if ((scheme != "http" && scheme != "https") || file.empty() || file == "." || file == "..")
+    if (!AllowedScheme(url) || file.empty() || file == "." || file == "..")
         return Refuse();
     InitCurl();
     if (!multi_)
@@ -229,19 +206,10 @@ bool Download::StartHop(const std::string &url) {
         t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
     }
     CURL *e = t.easy;
-    bool ok = t.headers != nullptr;
+    bool ok = t.headers != nullptr && SetHopOptions(e, url, options_.CaFile);
     const auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-    set(curl_easy_setopt(e, CURLOPT_URL, url.c_str()));
-    set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L)); // hops are checked one by one
     set(curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L));
-    set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
-    set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
-    if (!options_.CaFile.empty())
-        set(curl_easy_setopt(e, CURLOPT_CAINFO, options_.CaFile.c_str()));
     set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers));
-    set(curl_easy_setopt(e, CURLOPT_USERAGENT, "Tarvo"));
     set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long{options_.ConnectSeconds}));
     set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
     set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long{options_.StallSeconds}));
@@ -323,8 +291,7 @@ bool Download::FollowRedirect() {
         t.redirects >= kMaxRedirects)
         return false;
     const std::string next = location;
-    const std::string scheme = SchemeOf(next);
-    if ((scheme != "http" && scheme != "https") || (t.secure && scheme == "http"))
+    if (!AllowedRedirect(next, t.secure))
         return false;
     ++t.redirects;
     t.data.clear();

@@ -22,6 +22,7 @@ using testing::LoopbackHttp;
 using testing::LoopbackHttps;
 using testing::Reply;
 using testing::TestCertificates;
+using testing::TlsServers;
 
 fs::path TempFolder(const std::string &name) {
     const fs::path folder =
@@ -354,34 +355,27 @@ TEST(Download, SynchronousReadDeliversInputAndCanBeStoppedFromIt) {
 class DownloadTls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root = new fs::path(TempFolder("tls"));
-        certificates = new TestCertificates(*root / "certs");
-        good = new LoopbackHttps(*root / "good", certificates->Cert("good"),
-                                 certificates->Key("good"));
-        otherHost = new LoopbackHttps(*root / "other", certificates->Cert("other"),
-                                      certificates->Key("other"));
-        selfSigned = new LoopbackHttps(*root / "self", certificates->Cert("self"),
-                                       certificates->Key("self"));
+        servers = new TlsServers(TempFolder("tls"));
+        root = &servers->root;
+        certificates = &servers->certificates;
+        good = &servers->good;
+        otherHost = &servers->otherHost;
+        selfSigned = &servers->selfSigned;
     }
-    static void TearDownTestSuite() {
-        delete good;
-        delete otherHost;
-        delete selfSigned;
-        delete certificates;
-        fs::remove_all(*root);
-        delete root;
-    }
+    static void TearDownTestSuite() { delete servers; }
     void SetUp() override {
         folder = *root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(folder);
     }
     DownloadOptions Trusting() const { return {certificates->Ca().string()}; }
 
+    static TlsServers *servers;
     static fs::path *root;
     static TestCertificates *certificates;
     static LoopbackHttps *good, *otherHost, *selfSigned;
     fs::path folder;
 };
+TlsServers *DownloadTls::servers;
 fs::path *DownloadTls::root;
 TestCertificates *DownloadTls::certificates;
 LoopbackHttps *DownloadTls::good, *DownloadTls::otherHost, *DownloadTls::selfSigned;

@@ -124,4 +124,19 @@ private:
     int port_ = 0;
 };
 
+// The servers of the HTTPS cases: one with a certificate of the test CA for 127.0.0.1, one with
+// the CA's certificate for another name, one self-signed; under a folder removed with them.
+struct TlsServers {
+    explicit TlsServers(const std::filesystem::path &folder)
+        : root(folder), certificates(folder / "certs"),
+          good(folder / "good", certificates.Cert("good"), certificates.Key("good")),
+          otherHost(folder / "other", certificates.Cert("other"), certificates.Key("other")),
+          selfSigned(folder / "self", certificates.Cert("self"), certificates.Key("self")) {}
+    ~TlsServers() { std::filesystem::remove_all(root); }
+
+    std::filesystem::path root;
+    TestCertificates certificates;
+    LoopbackHttps good, otherHost, selfSigned;
+};
+
 } // namespace tarvo::testing

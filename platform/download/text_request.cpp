@@ -1,0 +1,143 @@
+#include "platform/download/text_request.h"
+
+#include "common/errors.h"
+#include "platform/download/curl_setup.h"
+#include "platform/download/download.h"
+
+#include <curl/curl.h>
+
+#include <time.h>
+
+#include <algorithm>
+
+namespace tarvo {
+
+namespace {
+
+int64_t NowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// One hop's answer as it arrives.
+struct Answer {
+    int64_t limit = 0;
+    std::string head, body;
+    bool overLimit = false;
+    bool redirect = false; // the current response is a 3xx: its body is not kept
+
+    bool Fits(size_t n) {
+        overLimit = static_cast<int64_t>(head.size() + body.size() + n) > limit;
+        return !overLimit;
+    }
+    std::string Text() const { return head + body; }
+};
+
+size_t OnHeader(char *data, size_t size, size_t count, void *self) {
+    auto &a = *static_cast<Answer *>(self);
+    const size_t n = size * count;
+    const std::string_view line(data, n);
+    if (line.substr(0, 5) == "HTTP/") { // a new response (after a 100 or a proxy's CONNECT)
+        a.head.clear();
+        a.body.clear();
+        const size_t blank = line.find(' ');
+        a.redirect = blank != std::string_view::npos && line.substr(blank + 1, 1) == "3";
+    }
+    if (!a.Fits(n))
+        return 0;
+    a.head.append(line);
+    return n;
+}
+
+size_t OnBody(char *data, size_t size, size_t count, void *self) {
+    auto &a = *static_cast<Answer *>(self);
+    const size_t n = size * count;
+    if (a.redirect)
+        return n;
+    if (!a.Fits(n))
+        return 0;
+    a.body.append(data, n);
+    return n;
+}
+
+struct Hop {
+    CURLM *multi = curl_multi_init();
+    CURL *easy = nullptr;
+    ~Hop() { Drop(); if (multi) curl_multi_cleanup(multi); }
+    void Drop() {
+        if (easy) {
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+            easy = nullptr;
+        }
+    }
+};
+
+} // namespace
+
+std::string RequestText(const std::string &url, const TextRequestOptions &o) {
+    if (!AllowedScheme(url))
+        return "";
+    InitCurl();
+    const int64_t end = NowMs() + std::max(o.TimeLimitMs, 0);
+    Hop hop;
+    Answer answer;
+    std::string next = url;
+    bool secure = false;
+    for (int redirects = 0; hop.multi; ++redirects) {
+        hop.Drop();
+        hop.easy = curl_easy_init();
+        if (!hop.easy)
+            return "";
+        CURL *e = hop.easy;
+        secure = secure || SchemeOf(next) == "https";
+        answer = Answer();
+        answer.limit = o.SizeLimit;
+        bool ok = SetHopOptions(e, next, o.CaFile);
+        const auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
+        set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader));
+        set(curl_easy_setopt(e, CURLOPT_HEADERDATA, &answer));
+        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody));
+        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &answer));
+        set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                             static_cast<long>(std::max<int64_t>(end - NowMs(), 1))));
+        if (!ok || curl_multi_add_handle(hop.multi, e) != CURLM_OK)
+            return "";
+
+        int result = -1;
+        while (result < 0) {
+            curl_multi_poll(hop.multi, nullptr, 0,
+                            static_cast<int>(std::clamp<int64_t>(end - NowMs(), 0, 20)), nullptr);
+            const size_t before = answer.head.size() + answer.body.size();
+            int running = 0;
+            curl_multi_perform(hop.multi, &running);
+            int left = 0;
+            while (CURLMsg *msg = curl_multi_info_read(hop.multi, &left))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == e)
+                    result = msg->data.result;
+            if (o.DoEvents)
+                SkipOnError([&] { o.DoEvents(); });
+            if (result >= 0)
+                break;
+            const bool quiet = answer.head.size() + answer.body.size() == before;
+            if (quiet && !answer.redirect && !o.EndMarker.empty() &&
+                answer.Text().find(o.EndMarker) != std::string::npos)
+                return answer.Text();
+            if (NowMs() >= end)
+                return answer.redirect ? "" : answer.Text();
+        }
+        if (result != CURLE_OK || answer.overLimit)
+            return "";
+        if (!answer.redirect)
+            return answer.Text();
+        char *location = nullptr;
+        if (curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location ||
+            redirects >= Download::kMaxRedirects || !AllowedRedirect(location, secure))
+            return "";
+        next = location;
+    }
+    return "";
+}
+
+} // namespace tarvo
