@@ -6,6 +6,7 @@
 #include "engine/launch_fields.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/menu.h"
+#include "platform/toolkit/picture_box.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
 #include "state/simulation.h"
@@ -65,6 +66,7 @@ protected:
         setup_->Move(100 * 15, 100 * 15, 250 * 15, 180 * 15);
         setup_->Show();
         test::WaitFramed(*setup_);
+        Settle(); // the window manager's answer to the move first
         setup_->Form_Resize();
     }
     static void Settle() { test::WaitFor([] { return false; }, 300); }
@@ -89,6 +91,7 @@ TEST_F(SetupWindowTest, ShowsTheFieldsAsTheyChangeAndStoresWhatIsTyped) {
         EXPECT_EQ(Shown("Preset"), "Default"); // shown at the end of the load
     }
     EXPECT_EQ(Shown("Preset"), "LEO");
+    EXPECT_EQ(setup_->Overview->Text(), MissionFields.Overview);
     EXPECT_EQ(Shown("StartAngle"), "47.2º");
     EXPECT_EQ(Shown("EndAlt"), "250km");
 
@@ -133,8 +136,13 @@ TEST_F(SetupWindowTest, SnapsToWholeCellsInBothFormsAndTheOverviewComesBack) {
         const double cell = std::floor((w - 3) / cols + 0.5);
         return w == static_cast<int>(std::floor(cols * cell + 3 + 0.5)) && (h - 3) % 7 == 0;
     };
-    EXPECT_TRUE(test::WaitFor([&] { return onGrid(26); }))
-        << setup_->ScaleWidth() << "x" << setup_->ScaleHeight();
+    // A window placed before it was framed is placed again once framed, which may undo the
+    // first snap without a resize of its own: snap until the placement has settled.
+    EXPECT_TRUE(test::WaitFor([&] {
+        if (!onGrid(26))
+            setup_->Form_Resize();
+        return onGrid(26);
+    })) << setup_->ScaleWidth() << "x" << setup_->ScaleHeight();
     Settle();
     const int wide = setup_->ScaleWidth();
 
@@ -160,6 +168,20 @@ TEST_F(SetupWindowTest, SnapsToWholeCellsInBothFormsAndTheOverviewComesBack) {
     setup_->SetOverview(true);
     EXPECT_TRUE(test::WaitFor([&] { return setup_->ScaleWidth() == w; }));
     EXPECT_EQ(setup_->ScaleHeight(), h);
+}
+
+TEST_F(SetupWindowTest, APixelUpOnTheDateButtonIsADayAndOnTheTimeButtonAMinute) {
+    // The buttons report pixels divided by the twips per pixel.
+    const auto move = [](Button &b, float pixels) {
+        int16_t button = 1, shift = 0;
+        float dx = 0, dy = static_cast<float>(pixels / TwipsPerPixelY());
+        b.MouseMove(button, shift, dx, dy);
+    };
+    move(*setup_->SelDate, -1);
+    EXPECT_EQ(MissionFields.Text("Date"), "2007-06-27");
+    move(*setup_->SelTime, 3);
+    EXPECT_EQ(MissionFields.Text("Time"), "12:06:00");
+    EXPECT_EQ(Shown("Time"), "12:06:00");
 }
 
 TEST_F(SetupWindowTest, ActivateTogglesAndAUserCloseHides) {

@@ -10,6 +10,7 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/menu.h"
+#include "platform/toolkit/picture_box.h"
 #include "render/selection.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
@@ -27,6 +28,7 @@
 #include "ui/main/window_hooks.h"
 
 #include <QPointer>
+#include <cmath>
 
 namespace tarvo {
 
@@ -132,6 +134,7 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
     SetKeyPreview(true);
     BuildFields();
     BuildButtons();
+    BuildLists();
     BuildLocationMenu();
 
     KeyDown = [](int &k, int &s) { PanelKeyDown(PanelKeys(), k, s); };
@@ -147,20 +150,28 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
     font_ = std::make_unique<SetupFont>(*this);
     SetupFontControl = font_.get();
 
+    // Another window may watch the fields too: its observer is called after this one.
+    previousObserver_ = MissionFieldsObserver;
     MissionFieldsObserver = [this](const std::string &name, int row) {
         if (row < 0)
             ShowFields(name);
+        if (name.empty())
+            ShowOverviewText();
+        if (previousObserver_)
+            previousObserver_(name, row);
     };
     ShowFields();
+    ShowOverviewText();
     if (!DebugMode) {
         HookSetup(this, true);
+        HookSetupMenu(Targets, true);
         hooked_ = true;
     }
     Move(0, 0, 200 * 15, 160 * 15);
 }
 
 SetupWindow::~SetupWindow() {
-    MissionFieldsObserver = nullptr;
+    MissionFieldsObserver = previousObserver_;
     if (SetupFontControl == font_.get())
         SetupFontControl = nullptr;
     CheckEntry &overview = Check("Setup.ShowOverview");
@@ -234,10 +245,30 @@ void SetupWindow::BuildButtons() {
         b->MouseDown = [this, isTime](int16_t &, int16_t &) {
             Field(isTime ? "Time" : "Date")->SetFocus();
         };
+        // The button reports the movement divided by the twips per pixel; a pixel is the step.
         b->MouseMove = [isTime](int16_t &button, int16_t &, float &, float &dy) {
-            DragLaunchDate(isTime, button, dy, SyncTimerOn);
+            DragLaunchDate(isTime, button, std::round(dy * TwipsPerPixelY()), SyncTimerOn);
         };
     }
+}
+
+void SetupWindow::BuildLists() {
+    Overview = new TextBox(Client(), true);
+    Overview->setObjectName("Overview");
+    Overview->Change = [this] {
+        if (!showing_ && !SetupLoading)
+            MissionFields.Overview = Overview->Text();
+    };
+    Targets = new ListBox(Client(), 2);
+    Targets->setObjectName("Targets");
+    Targets->hide();
+    FlatListBox(*Targets);
+}
+
+void SetupWindow::ShowOverviewText() {
+    showing_ = true;
+    Overview->SetText(MissionFields.Overview);
+    showing_ = false;
 }
 
 void SetupWindow::BuildLocationMenu() {
@@ -296,6 +327,7 @@ void SetupWindow::Closing(bool &cancel, int mode) {
     }
     if (hooked_) {
         HookSetup(this, false);
+        HookSetupMenu(Targets, false);
         hooked_ = false;
     }
 }

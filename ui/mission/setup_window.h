@@ -21,6 +21,8 @@ namespace tarvo {
 
 class Button;
 class Edit;
+class ListBox;
+class TextBox;
 class Menu;
 class MenuArray;
 class MenuItem;
@@ -60,6 +62,9 @@ public:
 
     Button *SelPreset, *SelLocation, *SelDate, *SelTime;
     Button *ShowCalc, *ShowStages, *ShowOverview, *ShowTargets;
+    // The mission overview text and the target list of the wide form (the list hidden).
+    TextBox *Overview;
+    ListBox *Targets;
     std::unique_ptr<Menu> mnLocations;
     MenuItem *mnAdd, *mnDel, *mnClearAll, *mnSelected, *mnSL0;
     MenuArray *mnLoc;
@@ -69,12 +74,15 @@ public:
 private:
     void BuildFields();
     void BuildButtons();
+    void BuildLists();
     void BuildLocationMenu();
+    void ShowOverviewText();
     void OpenPresetMenu();
     void Closing(bool &cancel, int mode);
 
     std::map<std::string, Edit *> fields_;
     std::unique_ptr<class SetupFont> font_;
+    std::function<void(const std::string &, int)> previousObserver_;
     bool resizing_ = false;
     bool useMap_ = false;
     bool showing_ = false;
