@@ -180,7 +180,9 @@ TEST(CellSnap, AWindowSnapsLaysOutOnceAndIgnoresItsOwnResizeAndTheStart) {
             ++layouts;
         });
     };
+    // The window manager's answer to one resize must not overtake the next request.
     const auto settle = [] { test::WaitFor([] { return false; }, 300); };
+    settle();
     SizeForm(form, 9.5, 7); // 9 points: 19 by 20 pixel cells
     test::WaitFor([&] { return form.ScaleWidth() == 184 && form.ScaleHeight() == 143; });
     settle();

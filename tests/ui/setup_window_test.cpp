@@ -1,12 +1,14 @@
 // The Setup window over the mission fields: it shows what the fields hold, stores what is typed,
 // steps on the arrow keys, forwards the program's keys, snaps to its cells in both forms and
 // offers the Earth locations.
+#include "common/display_settings.h"
 #include "common/value_helpers.h"
 #include "engine/catalogue_refs.h"
 #include "engine/launch_fields.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/picture_box.h"
+#include "render/selection.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
 #include "state/simulation.h"
@@ -42,6 +44,8 @@ protected:
         MissionFields = DefaultMissionFields();
         SimTime = 1; // no reset from the window's own steps
         DebugMode = true; // no message hooks
+        degrees_ = Degrees;
+        Degrees = 0;
         main_ = std::make_unique<Form>(nullptr);
         main_->KeyDown = [this](int &k, int &s) { forwarded_.emplace_back(k, s); };
         SetMainForm(main_.get());
@@ -54,6 +58,7 @@ protected:
         MissionFields = saved_;
         SimTime = 0;
         DebugMode = false;
+        Degrees = degrees_;
         ResetWindowModel();
     }
     std::string Shown(const char *name) const { return setup_->Field(name)->Text(); }
@@ -72,6 +77,7 @@ protected:
     static void Settle() { test::WaitFor([] { return false; }, 300); }
 
     LaunchFields saved_;
+    int32_t degrees_ = 0;
     std::unique_ptr<Form> main_;
     std::unique_ptr<SetupWindow> setup_;
     std::vector<std::pair<int, int>> forwarded_;
@@ -92,6 +98,10 @@ TEST_F(SetupWindowTest, ShowsTheFieldsAsTheyChangeAndStoresWhatIsTyped) {
     }
     EXPECT_EQ(Shown("Preset"), "LEO");
     EXPECT_EQ(setup_->Overview->Text(), MissionFields.Overview);
+    EXPECT_FALSE(Check("Setup.Targets").Checked());
+    Check("Setup.Targets").SetChecked(true); // as the settings reader does
+    EXPECT_FALSE(setup_->Targets->isHidden());
+    EXPECT_TRUE(setup_->Overview->isHidden());
     EXPECT_EQ(Shown("StartAngle"), "47.2º");
     EXPECT_EQ(Shown("EndAlt"), "250km");
 
@@ -214,6 +224,19 @@ TEST_F(SetupWindowTest, TheLocationsMenuOffersTheEarthLocationsOnly) {
     EXPECT_TRUE(setup_->mnSL0->Visible());
     setup_->ChooseLocation(0);
     EXPECT_EQ(Shown("Location"), "Kourou");
+
+    // "Selected": the selected location's ground position and name.
+    MissionFields.SetText("Location", "Elsewhere");
+    const ObjectRef selected = Selected;
+    Selected = {ObjectLocation, 1};
+    setup_->SetupFromSelected();
+    EXPECT_EQ(Shown("Location"), "Kourou");
+    EXPECT_EQ(Shown("Lat"), "5.156620N");
+    Selected = {};
+    MissionFields.SetText("Location", "Elsewhere");
+    setup_->SetupFromSelected(); // nothing selected: nothing changes
+    EXPECT_EQ(Shown("Location"), "Elsewhere");
+    Selected = selected;
 
     Locations.resize(1); // the Moon only
     LocationCount = 1;

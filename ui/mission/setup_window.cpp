@@ -147,6 +147,17 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
     overview.get = [this] { return ShowOverview->State(); };
     overview.set = [this](bool on) { ShowOverview->SetState(on); };
 
+    // The target list stands in the overview's place while it is shown.
+    CheckEntry &targets = Check("Setup.Targets");
+    const bool listShown = targets.Checked();
+    Targets->setVisible(listShown);
+    Overview->setVisible(!listShown);
+    targets.get = [this] { return !Targets->isHidden(); };
+    targets.set = [this](bool on) {
+        Targets->setVisible(on);
+        Overview->setVisible(!on);
+    };
+
     font_ = std::make_unique<SetupFont>(*this);
     SetupFontControl = font_.get();
 
@@ -178,6 +189,10 @@ SetupWindow::~SetupWindow() {
     overview.held = ShowOverview->State();
     overview.get = {};
     overview.set = {};
+    CheckEntry &targets = Check("Setup.Targets");
+    targets.held = !Targets->isHidden();
+    targets.get = {};
+    targets.set = {};
 }
 
 void SetupWindow::BuildFields() {
