@@ -297,6 +297,7 @@ void BindProgram(MainWindow &main) {
     BindDocking(main);
     BindLayouts(main);
     BindTip(main);
+    BindSetup(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -25,5 +25,6 @@ void BindMenus(MainWindow &main);
 void BindDocking(MainWindow &main);            // panel layout, sizes, window sets
 void BindLayouts(MainWindow &main);            // scaled layouts, input box
 void BindTip(MainWindow &main);                // the tooltip window
+void BindSetup(MainWindow &main);              // the Setup window, launch setters, preset dialogs
 
 } // namespace tarvo

@@ -10,6 +10,7 @@
 #include "ui/main/placement.h"
 #include "ui/main/services.h"
 #include "ui/main/view_window.h"
+#include "ui/main/windows.h"
 
 namespace tarvo {
 
@@ -21,19 +22,6 @@ Form *FormOf(const ViewData &view) {
 
 Form *FirstViewForm() {
     return Views.empty() ? nullptr : FormOf(Views[0]);
-}
-
-// The settings entry of a window that exists once its row has loaded it.
-void BindEntry(const std::string &name, std::function<Form *()> form) {
-    WindowEntry &w = Window(name);
-    w.placementText = [form, &w] { return form() ? PlacementToText(*form()) : w.heldPlacement; };
-    w.applyPlacement = [form, &w](const std::string &t) {
-        if (form())
-            TextToPlacement(*form(), t);
-        else
-            w.heldPlacement = t;
-    };
-    w.visible = [form] { return form() && form()->isVisible(); };
 }
 
 // The close request of a window the program unloads: its hook comes off; the renderer deletes

@@ -105,7 +105,10 @@ void LoadDemoMission(const std::string &kind) {
     std::vector<std::string> models;
     for (int row = 1; row <= 7; ++row)
         models.push_back(MissionFields.RowText("Model", row));
-    LoadDemoMission(MissionFields, kind);
+    {
+        FieldsReplacing replacing;
+        LoadDemoMission(MissionFields, kind);
+    }
     bool modelChanged = false;
     for (int row = 1; row <= 7; ++row)
         modelChanged = modelChanged || MissionFields.RowText("Model", row) != models[row - 1];

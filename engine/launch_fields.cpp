@@ -23,8 +23,33 @@ std::string LaunchFields::Text(const std::string &name) const {
     return it == texts_.end() ? std::string() : it->second;
 }
 
+namespace {
+int replacing = 0;
+}
+
+FieldsObserver MissionFieldsObserver;
+
+void NotifyFieldsReplaced() {
+    if (MissionFieldsObserver && replacing == 0)
+        MissionFieldsObserver("", -1);
+}
+
+FieldsReplacing::FieldsReplacing() { ++replacing; }
+
+FieldsReplacing::~FieldsReplacing() {
+    if (--replacing == 0)
+        NotifyFieldsReplaced();
+}
+
+void LaunchFields::Store(const std::string &key, const std::string &text, const std::string &name,
+                         int row) {
+    texts_[key] = text;
+    if (this == &MissionFields && replacing == 0 && MissionFieldsObserver)
+        MissionFieldsObserver(name, row);
+}
+
 void LaunchFields::SetText(const std::string &name, const std::string &text) {
-    texts_[name] = text;
+    Store(name, text, name, -1);
 }
 
 std::string LaunchFields::RowText(const std::string &name, int row) const {
@@ -32,7 +57,7 @@ std::string LaunchFields::RowText(const std::string &name, int row) const {
 }
 
 void LaunchFields::SetRowText(const std::string &name, int row, const std::string &text) {
-    SetText(name + "(" + std::to_string(row) + ")", text);
+    Store(name + "(" + std::to_string(row) + ")", text, name, row);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/launch_setup.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,12 +37,32 @@ public:
     int32_t StagesShown = 5;
 
 private:
+    void Store(const std::string &key, const std::string &text, const std::string &name, int row);
+
     std::map<std::string, std::string> texts_;
 };
 
 // The mission the panels show; StoreSetup reads it (filling it with the Default mission while
 // it is still empty), RestoreSetup writes it.
 extern LaunchFields MissionFields;
+
+// The one observer of MissionFields, which the windows that show it bind: told (name, -1) after
+// SetText of a Setup field, (name, row) after SetRowText of a Stages field, and ("", -1) when the
+// model was replaced whole (then every field, the targets and the overview may have changed).
+// Other LaunchFields tell nothing.
+using FieldsObserver = std::function<void(const std::string &name, int row)>;
+extern FieldsObserver MissionFieldsObserver;
+// The "replaced" notice; the code that assigns MissionFields whole calls it.
+void NotifyFieldsReplaced();
+// While one lives, the field notices of MissionFields are held back; the outermost sends one
+// "replaced" notice at its end (a preset load, a built-in mission).
+class FieldsReplacing {
+public:
+    FieldsReplacing();
+    ~FieldsReplacing();
+    FieldsReplacing(const FieldsReplacing &) = delete;
+    FieldsReplacing &operator=(const FieldsReplacing &) = delete;
+};
 
 // Control names of the Setup fields, in the launch setup's order (Preset .. MoonPark).
 extern const char *const SetupFieldNames[20];

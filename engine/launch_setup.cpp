@@ -36,8 +36,10 @@ bool RowHasField(int row, int k) {
 }
 
 void EnsureFields() {
-    if (MissionFields.Empty())
+    if (MissionFields.Empty()) {
         MissionFields = DefaultMissionFields();
+        NotifyFieldsReplaced();
+    }
 }
 
 } // namespace

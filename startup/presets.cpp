@@ -245,12 +245,13 @@ void ReadTrack(const std::string &iniPath, bool apply) {
 // A built-in mission stands in for the missing file of a built-in preset.
 bool LoadBuiltIn(const std::string &name) {
     const std::string lower = LCase(name);
+    if (lower != "default" && lower != "leo" && lower != "geo" && lower != "moon")
+        return false;
+    FieldsReplacing replacing;
     if (lower == "default")
         MissionFields = DefaultMissionFields();
-    else if (lower == "leo" || lower == "geo" || lower == "moon")
-        LoadDemoMission(MissionFields, UCase(lower));
     else
-        return false;
+        LoadDemoMission(MissionFields, UCase(lower));
     CallFrontend(PresetHooks.ShowPresetName, MissionFields.Text("Preset"));
     return true;
 }
@@ -371,6 +372,8 @@ void LoadPreset(std::string &name, bool apply, bool reloadModels, bool terrainVi
         return;
     }
     FileText = std::move(text);
+    // The windows showing the fields hear of the load once, at its end.
+    FieldsReplacing replacing;
 
     ReadLaunchKeys();
     ReadStages();

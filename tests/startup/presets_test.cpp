@@ -423,3 +423,26 @@ TEST_F(PresetTest, LoadedTrackPlacesTheLaunchAndAMissingOneIsCleared) {
 
 } // namespace
 } // namespace tarvo::test
+
+namespace tarvo::test {
+namespace {
+
+TEST_F(PresetTest, TheFieldsObserverHearsEachFieldAndOneNoticeForALoad) {
+    MissionFields = FullMission();
+    SavePreset("Told");
+    std::vector<std::pair<std::string, int>> heard;
+    MissionFieldsObserver = [&](const std::string &name, int row) { heard.emplace_back(name, row); };
+    MissionFields.SetText("Lat", "28.5N");
+    MissionFields.SetRowText("Mass", 3, "2kg");
+    LaunchFields other;
+    other.SetText("Lat", "1N"); // not the mission the windows show
+    Load("Told");
+    Load("Moon"); // built in
+    MissionFieldsObserver = nullptr;
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int>>{
+                         {"Lat", -1}, {"Mass", 3}, {"", -1}, {"", -1}}));
+    EXPECT_EQ(MissionFields.Text("Preset"), "Moon");
+}
+
+} // namespace
+} // namespace tarvo::test

@@ -1,9 +1,11 @@
 // Panel sizes in text cells: the cell rule, each sizer's client, the Data panel's modes and the
 // start-up layout pass, with fixed text measures.
 #include "platform/toolkit/font_measure.h"
+#include "startup/startup.h"
 #include "startup/window_model.h"
 #include "state/settings.h"
 #include "state/views.h"
+#include "ui/main/docking.h"
 #include "ui/main/panel_sizes.h"
 #include "ui/main/windows.h"
 #include "ui_test_support.h"
@@ -131,6 +133,80 @@ TEST(DataPanel, SizingAStandInTakesAStoredModeOutOfRangeToTheNearest) {
     EXPECT_EQ(data.ScaleHeight(), 43);
     RegisterWindow("Data", nullptr);
     DataTools = tools, DataToolsExt = ext, DataMode = stored;
+    SetFontMeasure(nullptr);
+}
+
+TEST(CellSnap, TheClientBecomesWholeCellsPlusTheMargin) {
+    struct Case {
+        int w, h;
+        double cols, rows;
+        ClientSize snapped;
+    } cases[] = {
+        {184, 143, 9.5, 7, {184, 143}}, // the Setup sizer's own size stays
+        {250, 160, 9.5, 7, {250, 157}},
+        {251, 150, 9.5, 7, {250, 150}}, // 9.5 × 26 + 3: the half cell's pixel rounds up
+        {300, 143, 9.5, 7, {298, 143}}, // 31-pixel cells: 297.5 rounds up
+        {497, 143, 26, 7, {497, 143}},
+        {600, 200, 26, 7, {601, 199}},
+        {40, 20, 9.5, 7, {41, 17}},
+    };
+    for (const Case &c : cases) {
+        const ClientSize once = SnappedClient(c.w, c.h, c.cols, c.rows);
+        EXPECT_EQ(once, c.snapped) << c.w << "x" << c.h << " in " << c.cols;
+        EXPECT_EQ(SnappedClient(once.width, *once.height, c.cols, c.rows), once)
+            << "a second snap of " << c.w << "x" << c.h;
+    }
+}
+
+TEST(CellSnap, AWindowSnapsLaysOutOnceAndIgnoresItsOwnResizeAndTheStart) {
+    test::UiApp();
+    if (!test::WindowManager())
+        GTEST_SKIP() << "no window manager";
+    const FixedFontMeasure fixed(7, 13);
+    SetFontMeasure(&fixed);
+    PanelForm form(nullptr);
+    QFont f = form.font();
+    f.setPointSizeF(9);
+    form.setFont(f);
+    form.Move(200 * 15, 200 * 15, 300 * 15, 300 * 15);
+    form.Show();
+    test::WaitExposed(form);
+    test::WaitFor([&] { return form.frameGeometry() != form.geometry(); });
+    bool resizing = false;
+    int layouts = 0;
+    form.Resize = [&] {
+        SnapToCells(form, resizing, 9.5, 7, [&] {
+            EXPECT_TRUE(resizing);
+            ++layouts;
+        });
+    };
+    // The window manager's answer to one resize must not overtake the next request.
+    const auto settle = [] { test::WaitFor([] { return false; }, 300); };
+    settle();
+    SizeForm(form, 9.5, 7); // 9 points: 19 by 20 pixel cells
+    test::WaitFor([&] { return form.ScaleWidth() == 184 && form.ScaleHeight() == 143; });
+    settle();
+    EXPECT_EQ(form.ScaleWidth(), 184);
+    EXPECT_EQ(form.ScaleHeight(), 143);
+
+    ResizeClient(form, 251, 159, false); // a hand resize to an odd size
+    test::WaitFor([&] { return form.ScaleWidth() == 250 && form.ScaleHeight() == 157; });
+    settle();
+    EXPECT_EQ(form.ScaleWidth(), 250);
+    EXPECT_EQ(form.ScaleHeight(), 157);
+    EXPECT_FALSE(resizing);
+    const int before = layouts;
+    EXPECT_GE(before, 2);
+
+    Starting = true;
+    EXPECT_FALSE(SnapToCells(form, resizing, 26, 7, nullptr));
+    Starting = false;
+    resizing = true;
+    EXPECT_FALSE(SnapToCells(form, resizing, 26, 7, nullptr));
+    resizing = false;
+    EXPECT_EQ(layouts, before);
+    EXPECT_EQ(form.ScaleWidth(), 250);
+    form.Resize = nullptr;
     SetFontMeasure(nullptr);
 }
 

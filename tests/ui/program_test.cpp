@@ -36,6 +36,9 @@ namespace fs = std::filesystem;
 
 // The visible windows of the process pid titled exactly title, as xdotool lists them; another
 // copy of the program on the same display is not seen.
+// The main window's caption: the program title and the preset the start loaded.
+const QString MainTitle = "Tarvo2.0 - Default";
+
 QStringList WindowsNamed(const QString &title, qint64 pid) {
     QProcess p;
     p.start("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
@@ -184,7 +187,7 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
 
     // The main window, then Esc and OK on "Exit Tarvo2.0?".
     QStringList main;
-    EXPECT_TRUE(Wait([&] { return !(main = Named("Tarvo")).isEmpty(); }, 20000));
+    EXPECT_TRUE(Wait([&] { return !(main = Named(MainTitle)).isEmpty(); }, 20000));
     QThread::msleep(1500); // the intro fades out
     if (!main.isEmpty()) {
         // Without settings the main window is maximised without a frame: the whole screen.
@@ -309,7 +312,7 @@ TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALocked
             into = now;
         return !into.isEmpty();
     };
-    EXPECT_TRUE(Wait([&] { return found(mains, "Tarvo"); }, 20000));
+    EXPECT_TRUE(Wait([&] { return found(mains, MainTitle); }, 20000));
     EXPECT_TRUE(Wait([&] { return found(views, "View"); }, 5000));
     ASSERT_FALSE(views.isEmpty());
     ASSERT_FALSE(mains.isEmpty());
@@ -388,7 +391,7 @@ TEST(Program, AQuietStartStillWritesEveryStatusTextToStandardErrorOnce) {
     ASSERT_TRUE(tarvo.waitForStarted());
     const auto Named = [&](const QString &title) { return WindowsNamed(title, tarvo.processId()); };
     QStringList main;
-    EXPECT_TRUE(Wait([&] { return !(main = Named("Tarvo")).isEmpty(); }, 20000));
+    EXPECT_TRUE(Wait([&] { return !(main = Named(MainTitle)).isEmpty(); }, 20000));
     if (!main.isEmpty())
         Key(main.first(), "Escape");
     const bool ended = EndedWithin15s(tarvo);

@@ -43,7 +43,7 @@ protected:
         EngineFrontend.VideoRecord = [](int32_t c, const std::string &) {
             test::Record("VideoRecord", c);
         };
-        LaunchTimeReset = [] { test::Record("Reset"); };
+        LaunchTimeReset = [](const LaunchResetFlags &) { test::Record("Reset"); };
         SyncNow = [] { return kNow; };
         MissionFields = DefaultMissionFields();
         SyncActive = SyncTimerOn = AutoPan = false;
@@ -61,7 +61,7 @@ protected:
         SyncTime = 0;
         MainServices = {};
         EngineFrontend = {};
-        LaunchTimeReset = ResetSimulationFull;
+        LaunchTimeReset = ResetWithFlags;
         SyncNow = [] { return NowJ2000(false); };
     }
 

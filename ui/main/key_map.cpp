@@ -7,6 +7,7 @@
 #include "state/views.h"
 #include "ui/main/placement.h"
 #include "ui/main/services.h"
+#include "ui/main/view_window.h"
 #include "ui/main/windows.h"
 
 namespace tarvo {
@@ -327,5 +328,81 @@ void MainKeyUp(int &keyCode, int &shift) {
     else if (shift == kCtrlAlt)
         CallService(S.VideoRecord, 1, std::string());
 }
+
+} // namespace tarvo
+
+namespace tarvo {
+
+KeyClass ClassOfKey(int key) {
+    if (key >= 112 && key <= 123)
+        return KeyClass::FunctionKey;
+    switch (key) {
+    case 27: return KeyClass::Escape;
+    case 'C': case 'H': case 'V': case 'X': case 'Z': return KeyClass::EditLetter;
+    case 32: return KeyClass::Space;
+    case 9: return KeyClass::Tab;
+    case 13: return KeyClass::Enter;
+    default: break;
+    }
+    if (key >= 'A' && key <= 'Z')
+        return KeyClass::Letter;
+    if (key >= '0' && key <= '9')
+        return KeyClass::Digit;
+    return KeyClass::Other;
+}
+
+const PanelKeyRule &PanelKeys() {
+    using K = KeyClass;
+    using P = KeyPass;
+    static const PanelKeyRule rule = {
+        {K::FunctionKey, AnyShift, TestMode::Any, P::Forward},
+        {K::Escape, AnyShift, TestMode::Any, P::Forward},
+        {K::EditLetter, AnyShift, TestMode::Any, P::Keep},
+        {K::Letter, CtrlOrAlt, TestMode::Any, P::Forward},
+        {K::Digit, CtrlOrAlt, TestMode::Any, P::Forward},
+        {K::Space, CtrlOrAlt, TestMode::Any, P::Forward},
+        {K::Tab, CtrlOrAlt, TestMode::Any, P::Forward},
+        {K::Enter, AnyModifier, TestMode::Any, P::Forward},
+        {K::Enter, NoShift, TestMode::On, P::Forward},
+        {K::Other, AltWithOther, TestMode::Any, P::ForwardNoAlt},
+    };
+    return rule;
+}
+
+const PanelKeyRule &ModelWindowKeys() {
+    // No field takes edit shortcuts here.
+    static const PanelKeyRule rule = WithRows(
+        {{KeyClass::EditLetter, CtrlOrAlt, TestMode::Any, KeyPass::Forward}}, PanelKeys());
+    return rule;
+}
+
+PanelKeyRule WithRows(const PanelKeyRule &own, const PanelKeyRule &rule) {
+    PanelKeyRule all = own;
+    all.insert(all.end(), rule.begin(), rule.end());
+    return all;
+}
+
+KeyPass PanelKeyPass(const PanelKeyRule &rule, int keyCode, int shift, bool testMode) {
+    const KeyClass keys = ClassOfKey(keyCode);
+    const ShiftStates state = OnlyShift(shift);
+    for (const PanelKeyRow &row : rule) {
+        const bool key = row.keyCode ? row.keyCode == keyCode : row.keys == keys;
+        const bool test = row.test == TestMode::Any || (row.test == TestMode::On) == testMode;
+        if (key && (row.shifts & state) && test)
+            return row.pass;
+    }
+    return KeyPass::Keep;
+}
+
+KeyPass PanelKeyDown(const PanelKeyRule &rule, int &keyCode, int &shift) {
+    const KeyPass pass = PanelKeyPass(rule, keyCode, shift, TestSwitch);
+    if (pass == KeyPass::Forward)
+        ForwardKeyDown(keyCode, shift);
+    else if (pass == KeyPass::ForwardNoAlt)
+        ForwardKeyDown(keyCode, shift & ~4);
+    return pass;
+}
+
+void PanelKeyUp(int &keyCode, int &shift) { PrintScreenKeyUp(keyCode, shift); }
 
 } // namespace tarvo

@@ -9,6 +9,7 @@
 #include "startup/window_model.h"
 #include "state/views.h"
 #include "ui/main/camera_mouse.h"
+#include "ui/main/key_map.h"
 #include "ui/main/placement.h"
 #include "ui/main/services.h"
 #include "ui/main/view_window.h"
@@ -21,9 +22,8 @@ namespace tarvo {
 
 namespace {
 
-constexpr int kTab = 9, kEnter = 13, kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38,
-              kRight = 39, kDown = 40, kF1 = 112, kF10 = 121, kF11 = 122, kF12 = 123;
-constexpr int kShift = 1, kCtrl = 2, kAlt = 4;
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF11 = 122;
+constexpr int kShift = 1, kCtrl = 2;
 
 const MainServiceTable &S() {
     return MainServices;
@@ -37,11 +37,6 @@ void Zoom(ViewData &v, double amount) {
 }
 void Pan(ViewData &v, double dx, double dy) {
     CallService(S().PanModelView, v, dx, dy, 0.0, true, false);
-}
-
-bool Plain(int key) {
-    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == kSpace ||
-           key == kTab;
 }
 
 } // namespace
@@ -98,7 +93,6 @@ void ModelWindow::ModelKeyDown(int &key, int &shift) {
     ViewData &r = Record();
     const bool stage = Kind == ViewModel2;
     const int s = shift & 7;
-    const auto forward = [&](int withShift) { ForwardKeyDown(key, withShift); };
     const double sign = (key == kRight || key == kDown) ? 1 : -1;
     if (key == 1 || key == 2) {
         Zoom(r, key == 1 ? 0.2 : -0.2);
@@ -117,21 +111,10 @@ void ModelWindow::ModelKeyDown(int &key, int &shift) {
             Pan(r, 0, -sign * 5);
         else
             Rotate(r, 0, sign * 5);
-    } else if (key == kF11) {
-        if (s == kCtrl)
-            ToggleMaximized(*this);
-        else
-            forward(shift);
-    } else if ((key >= kF1 && key <= kF10) || key == kF12 || key == kEscape) {
-        forward(shift);
-    } else if (Plain(key)) {
-        if (s >= kCtrl)
-            forward(shift);
-    } else if (key == kEnter) {
-        if (s != 0 || TestSwitch)
-            forward(shift);
-    } else if (s >= (kShift | kAlt)) {
-        forward(shift & ~kAlt);
+    } else if (key == kF11 && s == kCtrl) {
+        ToggleMaximized(*this);
+    } else {
+        PanelKeyDown(ModelWindowKeys(), key, shift);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "startup/window_model.h"
 #include "state/settings.h"
 #include "state/simulation.h"
+#include "startup/startup.h"
 #include "state/views.h"
 #include "ui/main/docking.h"
 #include "ui/main/services.h"
@@ -102,6 +103,28 @@ TextCell CellOf(const FontMeasures &m) {
 }
 
 int32_t CellsToPixels(double count, double cell) { return HalfUp(count * cell + 3); }
+
+ClientSize SnappedClient(int32_t clientWidth, int32_t clientHeight, double cols, double rows) {
+    const int32_t cellWidth = HalfUp((clientWidth - 3) / cols);
+    const int32_t cellHeight = HalfUp((clientHeight - 3) / rows);
+    return {CellsToPixels(cols, cellWidth), CellsToPixels(rows, cellHeight)};
+}
+
+bool SnapToCells(Form &form, bool &resizing, double cols, double rows,
+                 const std::function<void()> &layout) {
+    if (resizing || Starting)
+        return false;
+    const ClientSize c = SnappedClient(form.ScaleWidth(), form.ScaleHeight(), cols, rows);
+    resizing = true;
+    if (c.width != form.ScaleWidth() || *c.height != form.ScaleHeight())
+        ResizeClient(form, c.width, *c.height, false);
+    if (layout)
+        layout();
+    resizing = false;
+    if (Check("Options.SnapPanels").Checked())
+        ArrangePanels();
+    return true;
+}
 
 void SizeForm(Form &form, double cols, double rows) {
     const ClientSize c = CellClient(MeasuresOf(form), cols, rows);

@@ -52,6 +52,17 @@ struct ClientSize {
 std::optional<ClientSize> SizerClient(Sizer sizer, const FontMeasures &m, bool toggle = false,
                                       const FontMeasures *link = nullptr);
 
+// The grid snap of the resizable mission windows: the client becomes cols by rows whole cells
+// plus the 3-pixel margin, each cell side the client's (side - 3) / count rounded half up, and
+// the whole rounded half up again (9.5 columns). A client already on the grid stays.
+ClientSize SnappedClient(int32_t clientWidth, int32_t clientHeight, double cols, double rows);
+// A window's resize handler: nothing while resizing is set (the resize this snap causes) or
+// while the program starts. Otherwise sets resizing, snaps the client (ResizeClient), runs
+// layout (the window's scaled layout), clears resizing and, with "Snap panels to border" on,
+// arranges the panels. False when it did nothing.
+bool SnapToCells(Form &form, bool &resizing, double cols, double rows,
+                 const std::function<void()> &layout);
+
 // The Data panel: the mode in use after a call with mode (> 0 sets it, 0 keeps DataMode, < 0
 // steps 3, 2, 1, 3 …); a mode outside 1 to 3 is taken to the nearest of them.
 int32_t NextDataMode(int32_t mode, int32_t current);

@@ -1,7 +1,13 @@
 #include "ui/main/windows.h"
 
+#include "startup/startup.h"
+#include "startup/window_model.h"
+#include "ui/main/placement.h"
+
+#include <QEvent>
 #include <QPointer>
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace tarvo {
@@ -12,7 +18,74 @@ std::vector<std::pair<std::string, QPointer<PanelForm>>> &Registry() {
     return r;
 }
 
+// Keeps a Panels menu check on the window's visibility.
+class CheckFollower : public QObject {
+public:
+    CheckFollower(QObject *parent, std::string item) : QObject(parent), item_(std::move(item)) {}
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() == QEvent::Show || e->type() == QEvent::Hide)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow())
+                Check(item_).SetChecked(e->type() == QEvent::Show);
+        return false;
+    }
+
+private:
+    std::string item_;
+};
+
+std::map<std::string, QPointer<PanelForm>> &Bound() {
+    static std::map<std::string, QPointer<PanelForm>> b;
+    return b;
+}
+
 } // namespace
+
+void BindEntry(const std::string &name, std::function<Form *()> form) {
+    WindowEntry &w = Window(name);
+    w.placementText = [form, &w] { return form() ? PlacementToText(*form()) : w.heldPlacement; };
+    w.applyPlacement = [form, &w](const std::string &t) {
+        if (form())
+            TextToPlacement(*form(), t);
+        else
+            w.heldPlacement = t;
+    };
+    w.visible = [form] { return form() && form()->isVisible(); };
+}
+
+bool BindWindow(const WindowBinding &b) {
+    StartupWindow *row = FindStartupWindow(b.name);
+    if (!row)
+        return false;
+    const std::string name = b.name;
+    row->Load = [b] {
+        PanelForm *w = b.make();
+        Bound()[b.name] = w;
+        RegisterWindow(b.name, w);
+        if (!b.menuItem.empty())
+            w->installEventFilter(new CheckFollower(w, b.menuItem));
+        // A placement read before the window existed is applied now.
+        const std::string held = Window(b.name).heldPlacement;
+        if (!held.empty())
+            TextToPlacement(*w, held);
+    };
+    row->Unload = [b] {
+        PanelForm *w = BoundWindow(b.name);
+        if (!w)
+            return;
+        if (b.unload)
+            b.unload(*w);
+        RegisterWindow(b.name, nullptr);
+        Bound().erase(b.name);
+        delete w;
+    };
+    BindEntry(name, [name]() -> Form * { return BoundWindow(name); });
+    return true;
+}
+
+PanelForm *BoundWindow(const std::string &name) {
+    auto it = Bound().find(name);
+    return it == Bound().end() ? nullptr : it->second.data();
+}
 
 void PanelForm::Activate(const ActivateArgs &) {
     if (isVisible())

@@ -6,6 +6,7 @@
 
 #include "platform/toolkit/form.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,23 @@ PanelForm *FindWindow(const std::string &name);
 bool ActivateWindow(const std::string &name, const ActivateArgs &args = {});
 // The names in the order they were registered.
 std::vector<std::string> LoadedWindows();
+
+// The settings entry (Window(name)) of a window that exists while form gives it: placement and
+// visibility through the form, held in the entry before it exists.
+void BindEntry(const std::string &name, std::function<Form *()> form);
+
+// The one binding of a tool window: its start-up row (FindStartupWindow(name)) makes it at load
+// and deletes it at unload; while it exists it is registered under name, its settings entry
+// reads it, and its Panels menu check (menuItem, "" none) follows its visibility. A name with no
+// start-up row binds nothing (false).
+struct WindowBinding {
+    std::string name;     // "Setup": the window, its start-up row and its settings entry
+    std::string menuItem; // "mnPanelsSetup"
+    std::function<PanelForm *()> make;
+    std::function<void(PanelForm &)> unload; // before the registry drops it (hooks off); optional
+};
+bool BindWindow(const WindowBinding &binding);
+// The window a binding made, nullptr before its load and after its unload.
+PanelForm *BoundWindow(const std::string &name);
 
 } // namespace tarvo

@@ -1,0 +1,95 @@
+// The Setup window: the launch of the mission as the texts of its fields (preset, site, date
+// and time, heading and pitch programme, time step, parking delays, limits, speed, brake), each
+// shown from MissionFields as it changes and stored there as typed. The arrow keys step the
+// numbers in place, the date and time buttons follow a drag, the Locations menu and the preset
+// menu fill the fields; what is typed takes effect at the next reset.
+//
+// The client snaps to 26 (wide, the overview column shown) or 9.5 (narrow) by 7 cells and every
+// control keeps its design rectangle scaled to it. A user close hides the window.
+#pragma once
+
+#include "ui/main/windows.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace tarvo {
+
+class Button;
+class Edit;
+class ListBox;
+class TextBox;
+class Menu;
+class MenuArray;
+class MenuItem;
+
+// What the window needs of others that it cannot reach itself, bound at start-up.
+struct SetupWindowHookTable {
+    // Refills the main window's Preset menu and shows it at the anchor (right edge, below).
+    std::function<void(QWidget *anchor)> ShowPresetMenu;
+    // The Map window's position text, and moving the map to a location (lat, lon radians);
+    // the menu serves the Map window only when these are bound.
+    std::function<std::string()> MapPosition;
+    std::function<void(double lat, double lon)> MapLocation;
+    // Shows a menu at a control's anchor; tests replace it (default: PopupMenuAt).
+    std::function<void(Menu &menu, QWidget *control, int32_t right, int32_t below)> Popup;
+};
+extern SetupWindowHookTable SetupWindowHooks;
+
+class SetupWindow : public PanelForm {
+public:
+    explicit SetupWindow(Form *owner);
+    ~SetupWindow() override;
+
+    // Hides a shown window, shows a hidden one; nothing while the main window is minimised.
+    void Activate(const ActivateArgs &args) override;
+    void Form_Resize();
+    void SetOverview(bool show);
+    void ToggleOverview(bool toggle);
+    void SetLocationMenu(bool useMap);
+    // The location items' and the other items' clicks, as the menu runs them.
+    void ChooseLocation(int k);
+    void SetupFromSelected();
+
+    // The field of that name ("Lat"), nullptr for none.
+    Edit *Field(const std::string &name) const;
+    // Shows MissionFields: one field, or every field ("").
+    void ShowFields(const std::string &name = {});
+
+    Button *SelPreset, *SelLocation, *SelDate, *SelTime;
+    Button *ShowCalc, *ShowStages, *ShowOverview, *ShowTargets;
+    // The mission overview text and the target list of the wide form (the list hidden).
+    TextBox *Overview;
+    ListBox *Targets;
+    std::unique_ptr<Menu> mnLocations;
+    MenuItem *mnAdd, *mnDel, *mnClearAll, *mnSelected, *mnSL0;
+    MenuArray *mnLoc;
+
+    bool UseMap() const { return useMap_; }
+
+private:
+    void BuildFields();
+    void BuildButtons();
+    void BuildLists();
+    void BuildLocationMenu();
+    void ShowOverviewText();
+    void OpenPresetMenu();
+    void Closing(bool &cancel, int mode);
+
+    std::map<std::string, Edit *> fields_;
+    std::unique_ptr<class SetupFont> font_;
+    std::function<void(const std::string &, int)> previousObserver_;
+    bool resizing_ = false;
+    bool useMap_ = false;
+    bool showing_ = false;
+    bool hooked_ = false;
+};
+
+// The window start-up made, nullptr before and after.
+SetupWindow *Setup();
+
+} // namespace tarvo
