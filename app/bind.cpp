@@ -293,6 +293,7 @@ void BindProgram(MainWindow &main) {
     BindMouseHooksSync(main);
     BindViewWindows(main);
     BindToolbar(main);
+    BindSettingsWindows(main);
     BindMenus(main);
     BindDocking(main);
     BindLayouts(main);

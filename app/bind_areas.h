@@ -21,6 +21,7 @@ void BindLinks(MainWindow &main);              // link modes and transports
 void BindMouseHooksSync(MainWindow &main);     // mouse, window hooks, sync mode, auto-pan
 void BindViewWindows(MainWindow &main);        // View, Model and Model2 windows
 void BindToolbar(MainWindow &main);
+void BindSettingsWindows(MainWindow &main);    // colour schemes, panel styles, user fonts
 void BindMenus(MainWindow &main);
 void BindDocking(MainWindow &main);            // panel layout, sizes, window sets
 void BindLayouts(MainWindow &main);            // scaled layouts, input box

@@ -9,8 +9,6 @@
 #include "render/selection.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/preset_hooks.h"
-#include "startup/settings_keys.h"
-#include "startup/window_model.h"
 #include "state/settings.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
@@ -22,21 +20,6 @@ void BindLabelsAndSelection(MainWindow &main) {
     FontGlyphBox = main.Fnt;
     ReportFontSource = main.Report;
     ModelFontSource = main.ModelFont;
-
-    // The main window holds the 3D viewer font: the settings set and save its face and text
-    // colour, and the colour rows show the text colours of the font holders.
-    FontEntry &viewer = Font("ViewerFont");
-    viewer.control = &main.ViewerFont;
-    viewer.toText = [&main] { return main.ViewerFont.Text(); };
-    FontTextColour = [&main](const std::string &font) -> int32_t {
-        if (font == "ViewerFont")
-            return MainForeColor;
-        if (font == "ModelFont")
-            return main.ModelFont->ForeColor();
-        if (font == "ReportFont")
-            return main.Report->ForeColor();
-        return static_cast<int32_t>(0x80000012u); // the panels: the system's button text
-    };
 
     // The loaders and the engine lie below the renderer: they reach the selection through
     // their own tables.

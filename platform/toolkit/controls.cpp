@@ -80,6 +80,21 @@ void Label::SetBackColor(int32_t c) {
     update();
 }
 
+bool Label::TrySetBackColor(int32_t c) {
+    SetBackColor(c);
+    return true;
+}
+
+bool Label::TrySetForeColor(int32_t c) {
+    SetForeColor(c);
+    return true;
+}
+
+bool Label::TrySetFont(const QFont &f) {
+    SetLabelFont(f);
+    return true;
+}
+
 void Label::SetLabelFont(const QFont &f) {
     setFont(f);
     Fit();
@@ -275,7 +290,25 @@ void TextBox::SetAlignment(int a) {
         line_->setAlignment(QtAlignment(a) | Qt::AlignVCenter);
 }
 
+bool TextBox::TrySetBackColor(int32_t c) {
+    SetColours(fore_, c);
+    return true;
+}
+
+bool TextBox::TrySetForeColor(int32_t c) {
+    SetColours(c, back_);
+    return true;
+}
+
+bool TextBox::TrySetFont(const QFont &f) {
+    setFont(f);
+    Editor()->setFont(f);
+    return true;
+}
+
 void TextBox::SetColours(int32_t fore, int32_t back) {
+    fore_ = fore;
+    back_ = back;
     QPalette pal = Editor()->palette();
     pal.setColor(QPalette::Text, ToQColor(fore));
     pal.setColor(QPalette::Base, ToQColor(back));
@@ -283,6 +316,27 @@ void TextBox::SetColours(int32_t fore, int32_t back) {
 }
 
 // ListBox ----------------------------------------------------------------------------------
+
+bool ListBox::TrySetBackColor(int32_t c) {
+    back_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, ToQColor(c));
+    setPalette(pal);
+    return true;
+}
+
+bool ListBox::TrySetForeColor(int32_t c) {
+    fore_ = c;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Text, ToQColor(c));
+    setPalette(pal);
+    return true;
+}
+
+bool ListBox::TrySetFont(const QFont &f) {
+    setFont(f);
+    return true;
+}
 
 ListBox::ListBox(QWidget *parent, int multiSelect) : QListWidget(parent) {
     setSelectionMode(multiSelect == 1   ? QAbstractItemView::MultiSelection

@@ -5,6 +5,7 @@
 #include "platform/toolkit/colour.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/mouse.h"
+#include "platform/toolkit/style_target.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -27,9 +28,16 @@ constexpr int AlignCenter = 2;
 // With AutoSize the label takes the size of its caption (measured with CurrentFontMeasure).
 // With SymbolGlyphs each caption character that is a symbol code (glyphs.h) is drawn as its
 // glyph, in cells of SymbolCellSize of the font.
-class Label : public QWidget {
+class Label : public QWidget, public StyleTarget {
 public:
     explicit Label(QWidget *parent = nullptr, const std::string &caption = {});
+
+    bool TrySetBackColor(int32_t c) override;
+    bool TrySetForeColor(int32_t c) override;
+    std::optional<int32_t> BackColorProperty() const override { return backColor_; }
+    std::optional<int32_t> ForeColorProperty() const override { return foreColor_; }
+    bool TrySetFont(const QFont &f) override;
+    std::optional<QFont> FontProperty() const override { return font(); }
 
     MouseHandlers mouse; // pixels of the label
 
@@ -67,9 +75,16 @@ private:
 
 // A single-line or multi-line (chosen when made) text box. In a multi-line box Text gives line
 // ends as CR LF and SelStart/SelLength count each as two characters.
-class TextBox : public QWidget {
+class TextBox : public QWidget, public StyleTarget {
 public:
     explicit TextBox(QWidget *parent = nullptr, bool multiLine = false);
+
+    bool TrySetBackColor(int32_t c) override;
+    bool TrySetForeColor(int32_t c) override;
+    std::optional<int32_t> BackColorProperty() const override { return back_; }
+    std::optional<int32_t> ForeColorProperty() const override { return fore_; }
+    bool TrySetFont(const QFont &f) override;
+    std::optional<QFont> FontProperty() const override { return font(); }
 
     std::function<void()> Change; // after each change of the text
 
@@ -98,6 +113,8 @@ private:
 
     bool multiLine_;
     bool locked_ = false;
+    int32_t fore_ = SystemColourMarker + 8; // window text
+    int32_t back_ = SystemColourMarker + 5; // window background
     int alignment_ = AlignLeft;
     QLineEdit *line_ = nullptr;
     QPlainTextEdit *area_ = nullptr;
@@ -106,9 +123,16 @@ private:
 // A list of texts with an item data value each. Indices count from 0; ListIndex -1 is no
 // selection. Bad indices raise Error 381 "Invalid property array index".
 // MultiSelect: 0 one item, 1 simple (each click toggles), 2 extended (shift and ctrl).
-class ListBox : public QListWidget {
+class ListBox : public QListWidget, public StyleTarget {
 public:
     explicit ListBox(QWidget *parent = nullptr, int multiSelect = 0);
+
+    bool TrySetBackColor(int32_t c) override;
+    bool TrySetForeColor(int32_t c) override;
+    std::optional<int32_t> BackColorProperty() const override { return back_; }
+    std::optional<int32_t> ForeColorProperty() const override { return fore_; }
+    bool TrySetFont(const QFont &f) override;
+    std::optional<QFont> FontProperty() const override { return font(); }
 
     std::function<void()> Click; // when the chosen item changes
     std::function<void()> DblClick;
@@ -136,6 +160,9 @@ protected:
 
 private:
     QListWidgetItem *At(int index) const;
+
+    int32_t fore_ = SystemColourMarker + 8;
+    int32_t back_ = SystemColourMarker + 5;
 };
 
 // A picture shown at its own size (the control takes that size) or stretched to the control.

@@ -79,6 +79,28 @@ Form::Form(Form *owner, bool noActivate)
     }
 }
 
+bool Form::TrySetBackColor(int32_t colour) {
+    backColor_ = colour;
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::Window, ToQColor(colour));
+    client_->setPalette(pal);
+    client_->setAutoFillBackground(true);
+    return true;
+}
+
+bool Form::TrySetForeColor(int32_t colour) {
+    foreColor_ = colour;
+    QPalette pal = client_->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(colour));
+    client_->setPalette(pal);
+    return true;
+}
+
+bool Form::TrySetFont(const QFont &font) {
+    setFont(font);
+    return true;
+}
+
 Form::~Form() {
     if (keyPreview_)
         qApp->removeEventFilter(this);

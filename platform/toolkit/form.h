@@ -13,7 +13,9 @@
 // (application.h) arrive at KeyDown/KeyUp with the shift set held at that moment.
 #pragma once
 
+#include "platform/toolkit/colour.h"
 #include "platform/toolkit/mouse.h"
+#include "platform/toolkit/style_target.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -43,7 +45,7 @@ constexpr int StateNormal = 0;
 constexpr int StateMinimized = 1;
 constexpr int StateMaximized = 2;
 
-class Form : public QWidget {
+class Form : public QWidget, public StyleTarget {
 public:
     // owner nullptr: a top-level window of its own (the main form). Otherwise a tool window
     // owned by owner. noActivate: shown without taking the focus, never activated.
@@ -51,6 +53,14 @@ public:
     ~Form() override;
 
     QWidget *Client() { return client_; }
+
+    // The window's back and text colours (its client's palette) and its font.
+    bool TrySetBackColor(int32_t colour) override;
+    bool TrySetForeColor(int32_t colour) override;
+    std::optional<int32_t> BackColorProperty() const override { return backColor_; }
+    std::optional<int32_t> ForeColorProperty() const override { return foreColor_; }
+    bool TrySetFont(const QFont &font) override;
+    std::optional<QFont> FontProperty() const override { return font(); }
 
     // Handlers.
     std::function<void(bool &cancel, int unloadMode)> QueryUnload;
@@ -135,6 +145,8 @@ private:
 
     QWidget *client_;
     QMenuBar *menuBar_ = nullptr;
+    int32_t backColor_ = SystemColourMarker + 15; // button face
+    int32_t foreColor_ = SystemColourMarker + 18; // button text
     std::vector<std::unique_ptr<Menu>> menus_;
     bool keyPreview_ = false;
     bool hasBorder_ = true;

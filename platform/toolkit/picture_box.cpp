@@ -190,6 +190,21 @@ void PictureBox::SetBackColor(int32_t c) {
     Cls();
 }
 
+bool PictureBox::TrySetBackColor(int32_t c) {
+    SetBackColor(c);
+    return true;
+}
+
+bool PictureBox::TrySetForeColor(int32_t c) {
+    SetForeColor(c);
+    return true;
+}
+
+bool PictureBox::TrySetFont(const QFont &f) {
+    SetFont(f);
+    return true;
+}
+
 void PictureBox::SetPicture(const QImage &picture) {
     picture_ = picture;
     Cls();

@@ -16,6 +16,7 @@
 #include "platform/toolkit/device_context.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/mouse.h"
+#include "platform/toolkit/style_target.h"
 
 #include <QFont>
 #include <QImage>
@@ -43,9 +44,18 @@ enum class LineShape { Line, Box, FilledBox };
 double TwipsPerPixelX();
 double TwipsPerPixelY();
 
-class PictureBox : public QWidget {
+class PictureBox : public QWidget, public StyleTarget {
 public:
     explicit PictureBox(QWidget *parent = nullptr);
+
+    // The look walks' properties; the box's controls are visited too.
+    bool TrySetBackColor(int32_t c) override;
+    bool TrySetForeColor(int32_t c) override;
+    std::optional<int32_t> BackColorProperty() const override { return backColor_; }
+    std::optional<int32_t> ForeColorProperty() const override { return foreColor_; }
+    bool TrySetFont(const QFont &f) override;
+    std::optional<QFont> FontProperty() const override { return font_; }
+    bool HoldsControls() const override { return true; }
 
     MouseHandlers mouse;
     KeyHandlers keys; // with the focus (the box takes it by click and tab), and posted codes

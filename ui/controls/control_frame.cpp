@@ -107,6 +107,21 @@ void ControlFrame::SetFont(const QFont &f) {
         l->SetLabelFont(f);
 }
 
+bool ControlFrame::TrySetForeColor(int32_t colour) {
+    SetForeColor(colour);
+    return true;
+}
+
+bool ControlFrame::TrySetLabelColor(int32_t colour) {
+    SetLabelColor(colour);
+    return true;
+}
+
+bool ControlFrame::TrySetFont(const QFont &f) {
+    SetFont(f);
+    return true;
+}
+
 void ControlFrame::SetTakesSpace(bool on) {
     takesSpace_ = on;
     setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "platform/toolkit/mouse.h"
+#include "platform/toolkit/style_target.h"
 
 #include <QFont>
 #include <QImage>
@@ -41,7 +42,7 @@ struct DesignEntry {
     DesignValue value;
 };
 
-class ControlFrame : public QWidget {
+class ControlFrame : public QWidget, public StyleTarget {
 public:
     // typeName is the default caption ("Check"); index >= 0 names an element of an array.
     ControlFrame(QWidget *parent, std::string_view typeName, std::string_view name,
@@ -59,6 +60,14 @@ public:
     QFont Font() const { return font(); }
     virtual void SetFont(const QFont &font);
     QWidget *hWnd() { return this; }
+
+    // The look walks reach ForeColor, LabelColor and Font of every control; the controls with a
+    // BackColor or a SymbolFont add theirs.
+    bool TrySetForeColor(int32_t colour) override;
+    bool TrySetLabelColor(int32_t colour) override;
+    std::optional<int32_t> ForeColorProperty() const override { return foreColor_; }
+    bool TrySetFont(const QFont &f) override;
+    std::optional<QFont> FontProperty() const override { return font(); }
 
     void ApplyDesign(const std::vector<DesignEntry> &design);
 

@@ -85,6 +85,11 @@ public:
     void SetLabelColor(int32_t colour) override; // the glyph box keeps its background
     int32_t BackColor() const { return backColor_; }
     void SetBackColor(int32_t colour);
+    bool TrySetBackColor(int32_t colour) override {
+        SetBackColor(colour);
+        return true;
+    }
+    std::optional<int32_t> BackColorProperty() const override { return BackColor(); }
     void SetFont(const QFont &font) override;
     void SetPressed(bool pressed = true) { ShowPressed(1, pressed, true); }
     int16_t ListIndex() const { return selected_; }

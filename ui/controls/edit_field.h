@@ -39,6 +39,12 @@ public:
     void SetBackColor(int32_t colour);
     void SetFont(const QFont &font) override;
     void SetSymbolFont(const QFont &) {} // no glyph
+    bool TrySetBackColor(int32_t colour) override {
+        SetBackColor(colour);
+        return true;
+    }
+    std::optional<int32_t> BackColorProperty() const override { return BackColor(); }
+    bool TrySetSymbolFont(const QFont &) override { return true; }
     void Refresh() { update(); }
 
     void Layout() override;

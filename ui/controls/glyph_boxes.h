@@ -49,6 +49,10 @@ public:
     void SetForeColor(int32_t colour) override;
     void SetLabelColor(int32_t colour) override;
     void SetSymbolFont(const QFont &font);
+    bool TrySetSymbolFont(const QFont &font) override {
+        SetSymbolFont(font);
+        return true;
+    }
 
     // Renders both skins for the current style at the first box's size, then shows each box's
     // look (ShowLooks).

@@ -53,6 +53,15 @@ public:
     void SetBackColor(int32_t colour);
     void SetFont(const QFont &font) override;
     void SetSymbolFont(const QFont &font);
+    bool TrySetBackColor(int32_t colour) override {
+        SetBackColor(colour);
+        return true;
+    }
+    std::optional<int32_t> BackColorProperty() const override { return BackColor(); }
+    bool TrySetSymbolFont(const QFont &font) override {
+        SetSymbolFont(font);
+        return true;
+    }
     void RefreshPics();
     void RefreshState();
     void Press(bool pressed);

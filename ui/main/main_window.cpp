@@ -9,7 +9,6 @@
 #include "state/views.h"
 #include "ui/main/app_shell.h"
 #include "ui/main/key_map.h"
-#include "ui/main/placement.h"
 #include "ui/main/services.h"
 
 #include <QApplication>
@@ -24,8 +23,9 @@ bool RestartPending = false;
 
 namespace {
 
-PictureBox *Holder(QWidget *parent, const char *face, double points, bool bold) {
+PictureBox *Holder(QWidget *parent, const char *name, const char *face, double points, bool bold) {
     auto *p = new PictureBox(parent);
+    p->setObjectName(name);
     p->hide();
     p->SetScaleMode(ScalePixels);
     p->SetBackColor(0);
@@ -41,27 +41,13 @@ PictureBox *Holder(QWidget *parent, const char *face, double points, bool bold) 
 
 } // namespace
 
-void ViewerFontHolder::SetFont(const std::string &name, float size, bool bold, bool italic) {
-    if (name.empty()) {
-        window_.setFont(QApplication::font());
-        return;
-    }
-    QFont f(QString::fromStdString(name));
-    // A size the settings file got wrong keeps the face's own size (the GL font's glyph pages
-    // grow with it).
-    if (size > 0 && size <= 200)
-        f.setPointSizeF(size);
-    f.setBold(bold);
-    f.setItalic(italic);
-    window_.setFont(f);
-}
-
-void ViewerFontHolder::SetTextColor(int32_t colour) {
+bool MainWindow::TrySetForeColor(int32_t colour) {
     MainForeColor = colour;
+    return true;
 }
 
-std::string ViewerFontHolder::Text() const {
-    return FontToText(window_.font(), MainForeColor);
+std::optional<int32_t> MainWindow::ForeColorProperty() const {
+    return MainForeColor;
 }
 
 MainWindow::MainWindow() {
@@ -94,12 +80,12 @@ MainWindow::MainWindow() {
             CallService(MainServices.RedrawViews, -2);
     };
 
-    Pic = Holder(Client(), "Marlett", 9.75, false);
-    ModelFont = Holder(Client(), "Arial", 11.25, true);
+    Pic = Holder(Client(), "Pic", "Marlett", 9.75, false);
+    ModelFont = Holder(Client(), "ModelFont", "Arial", 11.25, true);
     ModelFont->SetForeColor(0);
-    Symbol = Holder(Client(), "Marlett", 9.75, false);
-    Fnt = Holder(Client(), nullptr, 0, false);
-    Report = Holder(Client(), "Arial", 14.25, true);
+    Symbol = Holder(Client(), "Symbol", "Marlett", 9.75, false);
+    Fnt = Holder(Client(), "Fnt", nullptr, 0, false);
+    Report = Holder(Client(), "Report", "Arial", 14.25, true);
 
     MainView.Form = this;
     MainView.DC = View;

@@ -13,29 +13,18 @@ namespace tarvo {
 class GlSurface;
 class PictureBox;
 
-// The Main window as the holder of the 3D viewer font ("ViewerFont"): its font is the window's,
-// its text colour MainForeColor, from which MainGLFont is built.
-class ViewerFontHolder : public FontControl {
-public:
-    explicit ViewerFontHolder(Form &window) : window_(window) {}
-    // name "": the toolkit's default font.
-    void SetFont(const std::string &name, float size, bool bold, bool italic) override;
-    void SetTextColor(int32_t colour) override;
-    // The settings text: face, size, bold, italic and colour (FontToText).
-    std::string Text() const;
-
-private:
-    Form &window_;
-};
-
+// The main window holds the 3D viewer font: its font is the window's, its text colour
+// MainForeColor, from which MainGLFont is built.
 class MainWindow : public Form {
 public:
     MainWindow();
 
+    bool TrySetForeColor(int32_t colour) override;
+    std::optional<int32_t> ForeColorProperty() const override;
+
     GlSurface *View; // the client area, MainView's surface; black until the renderer draws
     // Hidden font and image holders.
     PictureBox *Pic, *ModelFont, *Symbol, *Fnt, *Report;
-    ViewerFontHolder ViewerFont{*this};
     Timer Cursor{2000, false}, Rover{100, false}, Track{1000, false}, Sync{10, false};
 
     // The load: StartUp, then the window hook unless DebugMode.

@@ -72,6 +72,10 @@ struct MainServiceTable {
     std::function<void(const std::string &text)> TipUpdate;
     std::function<void(int32_t mode)> BrowserActivateBar;
     std::function<void(int32_t style, bool apply)> SetPanelsStyle;
+    // Burn.Update(mode, cursor, relative, force); Map.Update and Map.InfoSize (the map window
+    // redrawn, its info bar fitted to the coordinate format and font).
+    std::function<void(int32_t mode, int32_t cursor, bool relative, bool force)> BurnUpdate;
+    std::function<void()> MapUpdate, MapInfoSize;
 
     // ---- Video, links, mission.
     std::function<void(int32_t mode, const std::string &file)> VideoRecord;

@@ -200,6 +200,10 @@ ToolBar::ToolBar(Form *owner)
     Maxi = new Label(surface_);
     Quit = new Label(surface_);
     Mover = new Label(surface_);
+    Mini->setObjectName("Mini");
+    Maxi->setObjectName("Maxi");
+    Quit->setObjectName("Quit");
+    Mover->setObjectName("Mover");
     BindGlyph(*Mini, "0", "Minimize window", 9.75, [] {
         if (Form *m = MainForm())
             m->SetWindowState(StateMinimized);

@@ -102,6 +102,11 @@ public:
     // The background drawn at the last layout (without the border).
     const QImage &Background() const;
     int32_t BackColor = 0xC0C0C0; // the bar's back colour (panel style 2), set by the scheme
+    bool TrySetBackColor(int32_t colour) override {
+        BackColor = colour;
+        return true;
+    }
+    std::optional<int32_t> BackColorProperty() const override { return BackColor; }
 
     // The window under the pointer is the bar (its disabled pictures count); tests replace it.
     std::function<bool()> PointerOverBar;
