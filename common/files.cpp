@@ -74,7 +74,7 @@ std::vector<std::string> MatchingFiles(const std::string &folder, std::string_vi
     return out;
 }
 
-bool WriteFully(int fd, const std::string &bytes) {
+bool WriteFully(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -144,6 +144,10 @@ std::string ReadAllFiles(const std::string &folder, std::string_view pattern) {
 }
 
 bool WriteAllText(const std::string &path, std::string_view text) {
+    return WriteAllBytes(path, Utf8ToCp1252(text));
+}
+
+bool WriteAllBytes(const std::string &path, std::string_view bytes) {
     if (path.empty())
         return false;
     std::string target = ResolvePath(path);
@@ -164,7 +168,7 @@ bool WriteAllText(const std::string &path, std::string_view text) {
         else
             fchmod(fd, old.st_mode & 07777);
     }
-    ok = ok && WriteFully(fd, Utf8ToCp1252(text)) && fsync(fd) == 0;
+    ok = ok && WriteFully(fd, bytes) && fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)

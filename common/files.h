@@ -46,6 +46,8 @@ std::string ReadAllFiles(const std::string &folder, std::string_view pattern);
 // it could not be written (the old file is then unchanged); a file without any write permission
 // bit is read-only and is not replaced, even where the rename would be allowed.
 bool WriteAllText(const std::string &path, std::string_view text);
+// The same for bytes written as they are.
+bool WriteAllBytes(const std::string &path, std::string_view bytes);
 // Writes the text only when it differs from the file's text (a missing file reads as ""), so
 // an unchanged file keeps its date and an empty text creates no file. False when a needed
 // write failed (the old file is then unchanged).
