@@ -292,6 +292,7 @@ void BindProgram(MainWindow &main) {
     BindDocking(main);
     BindLayouts(main);
     BindTip(main);
+    BindTools(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

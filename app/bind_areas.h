@@ -23,5 +23,6 @@ void BindMenus(MainWindow &main);
 void BindDocking(MainWindow &main);            // panel layout, sizes, window sets
 void BindLayouts(MainWindow &main);            // scaled layouts, input box
 void BindTip(MainWindow &main);                // the tooltip window
+void BindTools(MainWindow &main);              // the Notepad
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "tools/notepad_file.h"
 
+#include "tests/tools/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,16 +23,9 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     std::string Write(const std::string &name, const std::string &bytes) {
-        const std::string path = (folder_ / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return test::WriteBytes(folder_ / name, bytes);
     }
-    static std::string Bytes(const std::string &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Bytes(const std::string &path) { return test::ReadBytes(path); }
 
     fs::path folder_;
 };
