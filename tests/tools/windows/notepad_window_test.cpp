@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -334,6 +335,29 @@ TEST_F(NotepadWindowTest, EnterEvaluatesWithUseCalc) {
     EXPECT_EQ(Txt().Text(), "2*x\r\n4\r\n");
     Key(Qt::Key_Insert, Qt::AltModifier);
     EXPECT_EQ(Txt().Text(), "2*x\r\n4x=2\r\ny=3\r\n\r\n");
+}
+
+// Shift+Enter pastes the clipboard in place of the selection and evaluates; positions count
+// characters, also past a non-ASCII one.
+TEST_F(NotepadWindowTest, ShiftEnterPastesAndEvaluates) {
+    QApplication::clipboard()->setText("7*6");
+    Txt().SetText("Z\xC3\xBCrich\r\n");
+    Txt().SetSelStart(8);
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Txt().Text(), "Z\xC3\xBCrich\r\n7*6\r\n42\r\n");
+    EXPECT_EQ(Txt().SelStart(), 15);
+    // A selection goes to the clipboard first and stays in place.
+    Txt().SetSelStart(8);
+    Txt().SetSelLength(3);
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "7*6");
+    EXPECT_EQ(Txt().Text(), "Z\xC3\xBCrich\r\n7*6\r\n42\r\n42\r\n");
+    // Ctrl+N on a file brings the notes back.
+    W().SetNotepadText("kept\r\n");
+    Load(Write("Data/Info.ini", "[Info]\r\n"));
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Txt().Text(), "kept\r\n");
+    EXPECT_EQ(W().Caption(), "Notepad");
 }
 
 } // namespace
