@@ -59,8 +59,13 @@ template <class Text> std::string ListOf(const NotepadCalculator &calc, Text val
     return list.Append("");
 }
 
-// The shortest text that the evaluator reads back as the same double.
+// The shortest text that the evaluator reads back as the same double; expressions for the
+// values that have no number text.
 std::string RoundTripText(double value) {
+    if (std::isnan(value))
+        return "sqrt(-1)";
+    if (std::isinf(value))
+        return value > 0 ? "10^400" : "-10^400";
     char text[40];
     auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);

@@ -214,14 +214,17 @@ TEST_F(CalcTest, VariablesFileKeepsTheExactValues) {
     Define("t=_pi/180");
     Define("u=-6.67428e-11/3");
     Define("w=10^15+0.5");
+    Define("big=-10^400");
+    Define("nan=sqrt(-1)");
     EXPECT_EQ(NotepadCalc.VarList().substr(0, 6), "s=0.3\r");
-    const double values[] = {0.1 + 0.2, M_PI / 180, -6.67428e-11 / 3, 1e15 + 0.5};
+    const double values[] = {0.1 + 0.2, M_PI / 180, -6.67428e-11 / 3, 1e15 + 0.5, -HUGE_VAL};
     SaveVariables();
     NotepadCalc.Clear();
     LoadVariables();
-    ASSERT_EQ(NotepadCalc.VarCount, 4);
-    for (int i = 0; i < 4; ++i)
+    ASSERT_EQ(NotepadCalc.VarCount, 6);
+    for (int i = 0; i < 5; ++i)
         EXPECT_EQ(NotepadCalc.VarTable[size_t(i)].Value, values[i]) << i;
+    EXPECT_TRUE(std::isnan(NotepadCalc.VarTable[5].Value));
 
     NotepadCalc.Clear();
     SaveVariables();
