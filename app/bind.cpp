@@ -5,12 +5,10 @@
 #include "common/files.h"
 #include "common/value_helpers.h"
 #include "engine/frontend.h"
-#include "engine/launch_fields.h"
 #include "engine/reset.h"
 #include "engine/stages.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/dialogs.h"
-#include "platform/toolkit/file_dialog_host.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/settings_file.h"
@@ -273,7 +271,6 @@ void BindEngineAndWorld() {
 void BindProgram(MainWindow &main) {
     mainWindow = &main;
     SetMainForm(&main);
-    InstallFileDialogHost().presetName = [] { return MissionFields.Text("Preset"); };
     BindWindows(main);
     BindStartup(main);
     BindServices();
@@ -299,6 +296,7 @@ void BindProgram(MainWindow &main) {
     BindLayouts(main);
     BindTip(main);
     BindSetup(main);
+    BindTools(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

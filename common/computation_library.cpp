@@ -20,6 +20,7 @@ TARVO_BIND(WMMGetElements);
 TARVO_BIND(WMMCleanup);
 
 TARVO_BIND(AddVariable);
+TARVO_BIND(RemoveVariable);
 TARVO_BIND(Parse);
 TARVO_BIND(Calculate);
 TARVO_BIND(IsError);

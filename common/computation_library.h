@@ -39,6 +39,7 @@ extern LibraryFunction<int32_t()> WMMCleanup;
 
 // Expression evaluator.
 extern LibraryFunction<void(const char *name, double *cell)> AddVariable;
+extern LibraryFunction<void(const char *name)> RemoveVariable;
 extern LibraryFunction<void(const char *expression)> Parse;
 extern LibraryFunction<double()> Calculate;
 extern LibraryFunction<int32_t()> IsError;

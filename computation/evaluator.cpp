@@ -299,6 +299,10 @@ TARVO_EXPORT void AddVariable(const char *name, double *cell) {
     });
 }
 
+TARVO_EXPORT void RemoveVariable(const char *name) {
+    evaluator.Guarded([&] { evaluator.parser_.RemoveVar(name ? name : ""); });
+}
+
 TARVO_EXPORT void Parse(const char *expression) {
     evaluator.refused_.clear();
     if (!evaluator.Guarded([&] { evaluator.parser_.SetExpr(expression ? expression : ""); }))

@@ -22,6 +22,10 @@
 // A name the parser refuses, or a null cell, sets the error text.
 TARVO_EXPORT void AddVariable(const char *name, double *cell);
 
+// Forgets the variable `name`: an expression that uses it is then refused as with a name never
+// defined. An unknown name is no error.
+TARVO_EXPORT void RemoveVariable(const char *name);
+
 // Stores the expression that the next Calculate checks, translates and evaluates.
 TARVO_EXPORT void Parse(const char *expression);
 

@@ -154,6 +154,28 @@ TEST(Evaluator, VariablesAreReadFromTheirCellsAtEveryEvaluation) {
     EXPECT_NE(Evaluate("undefinedName+1").error, "");
 }
 
+// A removed name is unknown again, also to an expression stored while it was bound; the other
+// variables keep their cells.
+TEST(Evaluator, RemovedVariableIsUnknownAgain) {
+    double kept = 4, gone = 7;
+    ClearError();
+    AddVariable("kept", &kept);
+    AddVariable("gone", &gone);
+    EXPECT_EQ(Evaluate("kept+gone").value, 11);
+    RemoveVariable("gone");
+    EXPECT_EQ(IsError(), 0);
+    ClearError();
+    EXPECT_EQ(Calculate(), 0);
+    EXPECT_NE(std::string(GetErrorPointer()).find("gone"), std::string::npos);
+    EXPECT_NE(Evaluate("gone").error.find("gone"), std::string::npos);
+    EXPECT_EQ(Evaluate("kept").value, 4);
+    RemoveVariable("neverDefined");
+    RemoveVariable(nullptr);
+    EXPECT_EQ(IsError(), 0);
+    AddVariable("gone", &gone); // bound again
+    EXPECT_EQ(Evaluate("gone").value, 7);
+}
+
 TEST(Evaluator, ErrorTextStaysUntilCleared) {
     Evaluate("1/0");
     Parse("1+1");

@@ -33,7 +33,7 @@ TEST(ComputationLibrary, ExportsItsFunctionsUndecorated) {
     for (const char *name :
          {"InitGL", "CleanupGL", "InitFont", "glCompressedTexImage2DARB", "wglSwapIntervalEXT",
           "wglChoosePixelFormatARB", "WMMInit", "WMMGetElements", "WMMCleanup", "AddVariable",
-          "Parse", "Calculate", "IsError", "GetError", "ClearError", "GetErrorPointer",
+          "RemoveVariable", "Parse", "Calculate", "IsError", "GetError", "ClearError", "GetErrorPointer",
           "GRIBUnPack", "GRIBFill", "InitCP", "CleanUpCP", "NameCP", "CompCP", "CodeCP",
           "ExecuteCP"})
         EXPECT_TRUE(exported.count(name)) << name;

@@ -5,6 +5,7 @@
 #include "common/quantity_parse.h"
 #include "propulsion/design/propellant_chemistry.h"
 #include "propulsion/propellant_table.h"
+#include "tests/computation/library_link.h"
 
 #include <gtest/gtest.h>
 
@@ -75,19 +76,7 @@ TEST_F(FuelTest, APoundsPerMoleTextGivesTheSameBurn) {
 // The propellant engine of Source/libTarvo.so with the shipped data.
 class ChemistryTest : public test::BurnTest {
 protected:
-    static void SetUpTestSuite() {
-        namespace fs = std::filesystem;
-        // The binder looks for Source/ beside the test program, one folder below the program
-        // folder; the link goes with the test program.
-        static const fs::path link = fs::path(tarvoLibrary.FullPath()).parent_path();
-        std::error_code ec;
-        if (!fs::exists(link, ec) &&
-            (fs::create_directory_symlink(fs::path(TARVO_PROGRAM_DIR) / "Source", link, ec), !ec))
-            std::atexit([] {
-                std::error_code e;
-                fs::remove(link, e);
-            });
-    }
+    static void SetUpTestSuite() { test::LinkComputationLibrary(); }
     void SetUp() override {
         test::BurnTest::SetUp();
         const std::string thermo = TARVO_PROGRAM_DIR "/Propellants/Thermo.dat";
