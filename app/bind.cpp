@@ -288,6 +288,7 @@ void BindProgram(MainWindow &main) {
     BindMouseHooksSync(main);
     BindViewWindows(main);
     BindToolbar(main);
+    BindVideo(main);
     BindMenus(main);
     BindDocking(main);
     BindLayouts(main);

@@ -19,6 +19,7 @@ void BindTracks(MainWindow &main);             // track files, GPS logs, the tra
 void BindMouseHooksSync(MainWindow &main);     // mouse, window hooks, sync mode, auto-pan
 void BindViewWindows(MainWindow &main);        // View, Model and Model2 windows
 void BindToolbar(MainWindow &main);
+void BindVideo(MainWindow &main);              // screenshots, recorder, capture mode
 void BindMenus(MainWindow &main);
 void BindDocking(MainWindow &main);            // panel layout, sizes, window sets
 void BindLayouts(MainWindow &main);            // scaled layouts, input box
