@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -163,6 +164,8 @@ bool AviWriter::Open(const std::string &path, int32_t width, int32_t height, int
         return false;
     }
     fps = std::max(fps, 1);
+    // The libraries' own remarks would go to standard error; failures come back as results.
+    av_log_set_level(AV_LOG_ERROR);
     const VideoCodecRow *row = FindVideoCodec(options.Codec);
     if (!row || !VideoCodecAvailable(*row)) {
         note = "Video compressor " + FourCCText(options.Codec) + " is not available; " +
@@ -269,6 +272,7 @@ bool AviWriter::Open(const std::string &path, int32_t width, int32_t height, int
         m.Free();
         return false;
     }
+    avio_flush(m.format->pb);
     return true;
 }
 
