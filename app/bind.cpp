@@ -291,6 +291,7 @@ void BindProgram(MainWindow &main) {
     BindViewWindows(main);
     BindToolbar(main);
     BindSettingsWindows(main);
+    BindVideo(main);
     BindMenus(main);
     BindDocking(main);
     BindLayouts(main);

@@ -38,12 +38,6 @@ void BindEngineEntries() {
     BindIfEmpty(s.DecreaseTimeStep, [](bool fine) { DecreaseTimeStep(fine); });
     BindIfEmpty(s.IncreaseTimeScale, [](bool fine) { IncreaseTimeScale(fine); });
     BindIfEmpty(s.DecreaseTimeScale, [](bool fine) { DecreaseTimeScale(fine); });
-    // Until video recording is built: the capture mode and the Record button's activated look.
-    BindIfEmpty(s.SetCaptureMode, [](int32_t mode, bool) {
-        VideoMode = mode;
-        if (toolBar)
-            toolBar->ActivateButton(ToolBar::Record, mode == 3);
-    });
     BindIfEmpty(PresetHooks.SetCaptureMode, [](int32_t mode, bool refresh) {
         CallService(MainServices.SetCaptureMode, mode, refresh);
     });

@@ -348,6 +348,28 @@ std::string ChangeExtension(std::string_view path, std::string_view extension) {
     return std::string(path.substr(0, dot + 1)) + std::string(extension);
 }
 
+std::string FileNamePart(std::string_view text) {
+    std::string name;
+    name.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool reserved = u < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                              c == '"' || c == '<' || c == '>' || c == '|';
+        name += reserved ? '_' : c;
+    }
+    return name;
+}
+
+std::string FreeFileName(std::string_view base, std::string_view extension) {
+    const std::string b(base), e = "." + std::string(extension);
+    std::error_code ec;
+    std::string path = b + e;
+    // A folder that cannot be read answers with an error: the name as it is, whose write fails.
+    for (int n = 2; fs::exists(path, ec) && !ec; ++n)
+        path = b + "." + std::to_string(n) + e;
+    return path;
+}
+
 std::string InsertBeforeExtension(std::string_view path, std::string_view suffix) {
     size_t dot = path.rfind('.');
     if (dot == npos)

@@ -106,4 +106,12 @@ std::string BaseNameOf(std::string_view path);     // file name without its exte
 std::string ChangeExtension(std::string_view path, std::string_view extension);
 std::string InsertBeforeExtension(std::string_view path, std::string_view suffix);
 
+// A text made fit to be one file name: every control character and every character that
+// separates folders or is reserved in file names ("/", "\\", ":", "*", "?", quote, "<", ">",
+// "|") becomes "_". Dots stay; without a "/" a name cannot climb out of its folder.
+std::string FileNamePart(std::string_view text);
+// base + "." + extension when no such file exists, else the first free of base + ".2." +
+// extension, ".3." and so on.
+std::string FreeFileName(std::string_view base, std::string_view extension);
+
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "common/calendar.h"
 #include "common/display_settings.h"
+#include "common/files.h"
 #include "common/number_format.h"
 #include "common/quantity_format.h"
 #include "common/timespan_format.h"
@@ -286,16 +287,9 @@ void EventLogLines(const std::string &text, const std::string &detail, bool repl
 } // namespace
 
 std::string EventRecordingName(double simTime, const std::string &text) {
-    std::string name = FormatNumber(std::floor(simTime * 1000), "00000000000") + ".";
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        const bool reserved = u < 32 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
-                              c == '"' || c == '<' || c == '>' || c == '|';
-        name += reserved ? '_' : c;
-    }
     // A name made only of dots after the time (".." and the like) cannot climb out either: the
     // time digits always lead.
-    return name;
+    return FormatNumber(std::floor(simTime * 1000), "00000000000") + "." + FileNamePart(text);
 }
 
 void AddEvent(const std::string &text, const std::string &detail, uint8_t flags, uint8_t mask,

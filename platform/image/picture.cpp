@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QString>
 
 #include <cstring>
@@ -29,6 +30,22 @@ std::optional<RgbPicture> LoadPictureRgb(const std::string &path, int64_t maxPix
         std::memcpy(picture.Pixels.data() + row * static_cast<size_t>(y), image.constScanLine(y),
                     row);
     return picture;
+}
+
+bool SavePictureBgr(const std::string &path, const uint8_t *pixels, int32_t width, int32_t height,
+                    int32_t stride, bool bottomUp, const char *format) {
+    if (!pixels || width < 1 || height < 1)
+        return false;
+    const QImage view(pixels, width, height, stride, QImage::Format_BGR888);
+    const QImage image = bottomUp ? view.mirrored(false, true) : view.copy();
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!image.save(&file, format)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace tarvo

@@ -24,4 +24,10 @@ struct RgbPicture {
 std::optional<RgbPicture> LoadPictureRgb(const std::string &path,
                                          int64_t maxPixels = int64_t{1} << 28);
 
+// Writes 24-bit pixels (blue, green, red; rows stride bytes apart, the bottom row first when
+// bottomUp) as a picture file of the format ("PNG", "BMP"). False when it could not be written;
+// no file of that name is then left half-written.
+bool SavePictureBgr(const std::string &path, const uint8_t *pixels, int32_t width, int32_t height,
+                    int32_t stride, bool bottomUp, const char *format);
+
 } // namespace tarvo

@@ -54,46 +54,6 @@ inline void SetFields(const std::string &assignments) {
     }
 }
 
-// The Note window as far as the status note needs it.
-class FakeNote : public StatusNoteWindow {
-public:
-    std::string text;
-    bool visible = false;
-    int hides = 0;
-    void SetText(const std::string &t) override { text = t; }
-    NoteMetrics Metrics() const override { return {}; }
-    bool IconVisible() const override { return false; }
-    void SetIconVisible(bool) override {}
-    int32_t BackColor() const override { return 0; }
-    void SetBackColor(int32_t) override {}
-    void SetButtonsVisible(bool) override {}
-    void Place(const NoteLayout &) override { visible = true; }
-    bool Visible() const override { return visible; }
-    void Hide() override {
-        visible = false;
-        ++hides;
-    }
-    void StopTimer() override {}
-    void StartTimer(int32_t) override {}
-    void Repaint() override {}
-    // The user presses "x".
-    void Close() {
-        Hide();
-        Active = false;
-    }
-};
-
-// The main window, counting the passes that deliver input.
-struct FakeHost : FakeNoteHost {
-    int inputPasses = 0;
-    std::function<void()> onInput;
-    void DeliverInput() override {
-        ++inputPasses;
-        if (onInput)
-            onInput();
-    }
-};
-
 // Every test starts from the editor as it comes up, with nothing of an earlier run.
 class BurnTest : public testing::Test {
 protected:

@@ -1,0 +1,7 @@
+#include "video/video_hooks.h"
+
+namespace tarvo {
+
+VideoHookTable VideoHooks;
+
+} // namespace tarvo
