@@ -125,6 +125,10 @@ std::unique_ptr<EncoderBranch> EncoderBranch::Create(bool audio) {
     if (branch->videoEncoder_) {
         gst_util_set_object_arg(G_OBJECT(branch->videoEncoder_), "tune", "zerolatency");
         gst_util_set_object_arg(G_OBJECT(branch->videoEncoder_), "speed-preset", "ultrafast");
+        // One encoder thread: frames cut into slices by sliced threads reached clients with
+        // slices missing, and frame threads held frames back until a start with a window ran
+        // out of time.
+        g_object_set(branch->videoEncoder_, "sliced-threads", FALSE, "threads", 1u, nullptr);
         GstPad *pad = gst_element_get_static_pad(branch->videoEncoder_, "sink");
         gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, KeyFrameEveryTwoSeconds,
                           new GstClockTime(GST_CLOCK_TIME_NONE), DeleteClockTime);
@@ -174,6 +178,9 @@ struct Attachment {
     GstRTSPMedia *media; // not held: the media detaches itself when it is unprepared
     GstElement *video = nullptr, *audio = nullptr;
     bool started = false;
+    bool videoPrimed = false, audioPrimed = false;
+    bool playing = false; // the client has asked to play
+    bool waitKey = false; // the client plays from the next key frame
     GstClockTime offset = 0;
 };
 
@@ -218,15 +225,27 @@ struct FeedCore {
             GstElement *target = video ? a.video : a.audio;
             if (!target || !GST_CLOCK_TIME_IS_VALID(pts))
                 continue;
+            bool key = video && !GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT);
             if (!a.started) {
                 // A client starts at a key frame of the video; audio waits for it.
-                if (!video || GST_BUFFER_FLAG_IS_SET(buffer, GST_BUFFER_FLAG_DELTA_UNIT))
+                if (!key)
                     continue;
                 a.started = true;
                 a.offset = pts;
             }
             if (pts < a.offset)
                 continue;
+            // Until the client plays, its media gets one sample of each stream, enough to know
+            // the formats; what more came would reach the client in one burst, too much at once.
+            bool &primed = video ? a.videoPrimed : a.audioPrimed;
+            if (!a.playing && primed)
+                continue;
+            primed = true;
+            if (a.waitKey) {
+                if (!key)
+                    continue;
+                a.waitKey = false;
+            }
             GstCaps *current = gst_app_src_get_caps(GST_APP_SRC(target));
             if (caps && (!current || !gst_caps_is_equal(current, caps)))
                 gst_app_src_set_caps(GST_APP_SRC(target), caps);
@@ -252,6 +271,21 @@ struct FeedCore {
         {
             std::lock_guard lock(mutex);
             attachments.push_back(a);
+        }
+        if (videoSink)
+            gst_element_send_event(videoSink, gst_video_event_new_upstream_force_key_unit(
+                                                  GST_CLOCK_TIME_NONE, TRUE, 0));
+    }
+
+    // A client that plays goes on from the next key frame, keeping its time.
+    void Restart(GstRTSPMedia *media) {
+        {
+            std::lock_guard lock(mutex);
+            for (Attachment &a : attachments)
+                if (a.media == media) {
+                    a.playing = true;
+                    a.waitKey = true;
+                }
         }
         if (videoSink)
             gst_element_send_event(videoSink, gst_video_event_new_upstream_force_key_unit(
@@ -301,12 +335,21 @@ void OnUnprepared(GstRTSPMedia *media, gpointer weak) {
         core->Detach(media);
 }
 
+void OnNewState(GstRTSPMedia *media, gint state, gpointer weak) {
+    if (state != GST_STATE_PLAYING)
+        return;
+    if (std::shared_ptr<FeedCore> core = static_cast<WeakFeed *>(weak)->lock())
+        core->Restart(media);
+}
+
 void OnMediaConfigure(GstRTSPMediaFactory *, GstRTSPMedia *media, gpointer weak) {
     std::shared_ptr<FeedCore> core = static_cast<WeakFeed *>(weak)->lock();
     if (!core)
         return;
     g_signal_connect_data(media, "unprepared", G_CALLBACK(OnUnprepared),
                           new WeakFeed(core), DeleteWeakFeed, GConnectFlags(0));
+    g_signal_connect_data(media, "new-state", G_CALLBACK(OnNewState), new WeakFeed(core),
+                          DeleteWeakFeed, GConnectFlags(0));
     core->Attach(media);
 }
 

@@ -31,8 +31,15 @@ GstElement *Make(const char *factory) { return gst_element_factory_make(factory,
 
 // Adds made elements to the pipeline and links them in order.
 void AddChain(GstElement *pipeline, std::initializer_list<GstElement *> elements) {
+    bool made = true;
     for (GstElement *e : elements)
-        Require(e != nullptr);
+        made = made && e != nullptr;
+    if (!made) {
+        for (GstElement *e : elements)
+            if (e && !GST_OBJECT_PARENT(e))
+                gst_object_unref(gst_object_ref_sink(e));
+        Require(false);
+    }
     for (GstElement *e : elements)
         Require(gst_bin_add(GST_BIN(pipeline), e));
     const GstElement *previous = nullptr;
@@ -112,7 +119,8 @@ bool Run(GstElement *pipeline) {
            current == GST_STATE_PLAYING && !PipelineFailed(pipeline);
 }
 
-GstSlot *Held(GstElement *element) { return new GstSlot(gst_object_ref(element)); }
+// A slot's own reference to an element, whether or not a bin has it yet.
+GstSlot *Held(GstElement *element) { return new GstSlot(gst_object_ref_sink(element)); }
 
 class Builder {
 public:
@@ -193,7 +201,7 @@ private:
         EncoderBranch *branch = made.release();
         s_.AsfWriter = branch;
         Step("Add ASFWrite filter failed");
-        Require(gst_bin_add(GST_BIN(pipeline_), GST_ELEMENT(gst_object_ref(branch->Element()))));
+        Require(gst_bin_add(GST_BIN(pipeline_), branch->Element()));
         if (profile != 0) {
             Step("Configure ASFWrite filter failed");
             branch->ApplyProfile(profile);

@@ -1,6 +1,7 @@
 // The library's objects held in a DSState record's slots, and their release.
 //
-// Every slot from 0 to 15 holds a SlotObject or null; releasing a slot deletes its object.
+// Every slot from 0 to 15 holds a SlotObject or null (each kind derives from SlotObject alone, so
+// its address is the SlotObject's); releasing a slot deletes its object.
 // GStreamer objects are held through GstSlot, which keeps one reference.
 #pragma once
 
@@ -41,9 +42,6 @@ template <class T> T *SlotAs(void *slot) {
 }
 
 inline void *&Slot(DSState &state, int index) { return (&state.GraphBuilder)[index]; }
-
-// Stores an object in an empty slot.
-inline void SetSlot(void *&slot, SlotObject *object) { slot = object; }
 
 // Releases the object of one slot and empties it.
 void ReleaseSlot(void *&slot);
