@@ -12,6 +12,7 @@
 #include "common/value_helpers.h"
 #include "startup/info_sources.h"
 #include "startup/names.h"
+#include "startup/password_store.h"
 #include "startup/settings_keys.h"
 #include "startup/settings_pending.h"
 #include "startup/startup.h"
@@ -520,6 +521,18 @@ SettingKeys BuildWindowKeys() {
     k.push_back(FlagKey("VideoSync", VideoSync, false));
     k.push_back(FlagKey("VideoControls", VideoControls, false));
     k.push_back(IntegerKey("VideoSize", VideoSize, 100));
+    k.push_back(TextKey("StreamAddress", StreamAddress, std::string("127.0.0.1")));
+    k.push_back(TextKey("StreamUser", StreamUser, std::string()));
+    // Sealed as the link passwords are; a sealed value that cannot be opened is kept as read.
+    static StoredPassword storedStreamPassword;
+    k.push_back({"StreamPassword",
+                 [] { return storedStreamPassword.Write(StreamPassword); },
+                 [] { StreamPassword = storedStreamPassword.Read(ReadText("StreamPassword")); },
+                 [] {
+                     StreamPassword.clear();
+                     storedStreamPassword = StoredPassword();
+                 },
+                 {}});
 
     AddPanel(k, "Search", "Search", "mnPanelsSearch");
     k.push_back(IntegerKey("SearchType", SearchType, -1));

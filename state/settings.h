@@ -101,6 +101,11 @@ extern bool BrowserBar;
 extern bool VideoSync; // video player synchronised with the simulation
 extern bool VideoControls;
 extern int32_t VideoSize;
+// Network video streams: the address they listen on and the user and password a viewer must give
+// (any address but a loopback one needs both). The password is stored sealed.
+extern std::string StreamAddress;
+extern std::string StreamUser;
+extern std::string StreamPassword;
 extern int32_t SearchType; // -1 all
 extern int32_t SearchItems;
 extern int32_t SearchSort;

@@ -101,6 +101,8 @@ std::map<std::string, std::string> NonDefaultValues() {
         {"VideoSync", "1"},
         {"VideoControls", "1"},
         {"VideoSize", "50"},
+        {"StreamAddress", "0.0.0.0"},
+        {"StreamUser", "dave"},
         {"SearchType", "3"},
         {"SearchItems", "20"},
         {"SearchSort", "1"},
@@ -245,9 +247,10 @@ std::map<std::string, std::string> NonDefaultValues() {
     return v;
 }
 
-// The three rows' password keys ("SavePassword" is a flag).
+// The three rows' password keys ("SavePassword" is a flag) and the video stream's.
 bool IsPassword(const std::string &key) {
-    return key == "LinkPassword" || key == "StationPassword" || key == "RoverPassword";
+    return key == "LinkPassword" || key == "StationPassword" || key == "RoverPassword" ||
+           key == "StreamPassword";
 }
 
 // The default text with every value replaced by a non-default one (the Password values by clear
@@ -365,7 +368,7 @@ TEST_F(SettingsFileTest, PasswordsAreSealedAndReadBack) {
     SaveSettings();
     std::string saved = ReadFile();
     EXPECT_EQ(saved.find("pw-"), std::string::npos);
-    for (const char *key : {"LinkPassword", "StationPassword", "RoverPassword"}) {
+    for (const char *key : {"LinkPassword", "StationPassword", "RoverPassword", "StreamPassword"}) {
         std::string sealed = ValueOf(saved, key);
         EXPECT_FALSE(sealed.empty()) << key;
         EXPECT_EQ(UnprotectPassword(sealed), std::string("pw-") + key);
@@ -375,6 +378,8 @@ TEST_F(SettingsFileTest, PasswordsAreSealedAndReadBack) {
     LoadFresh(saved);
     EXPECT_EQ(LinkRows[2].Pass, "pw-RoverPassword");
     EXPECT_EQ(LinkRows[2].User, "carol");
+    EXPECT_EQ(StreamPassword, "pw-StreamPassword");
+    EXPECT_EQ(StreamUser, "dave");
 }
 
 TEST_F(SettingsFileTest, WithoutSavePasswordUsersAndPasswordsAreWrittenEmpty) {
