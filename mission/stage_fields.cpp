@@ -14,18 +14,29 @@ const std::array<StageColumn, 5> StageRowColumns = {{
 }};
 
 const std::array<StageColumn, 24> StageParameterFields = {{
-    {"Area", "Area", true},        {"Length", "Length", true},
-    {"Control", "Control", true},  {"ControlP", "PID", true},
-    {"ControlI", "", true},        {"ControlD", "", true},
+    {"Area", "Area", true},
+    {"Length", "Length", true},
+    {"Control", "Control", true},
+    {"ControlP", "PID", true},
+    {"ControlI", "", true},
+    {"ControlD", "", true},
     {"LiftToDrag", "Lift to drag", true},
-    {"DragCf", "", false},         {"InertiaX", "MoI", true},
-    {"InertiaY", "", true},        {"InertiaZ", "", true},
-    {"CenterX", "CM ", true},      {"CenterY", "", true},
-    {"CenterZ", "", true},         {"Battery", "Battery", true},
-    {"Imax", "I max", true},       {"Vmax", "V max", true},
-    {"Power", "Power", true},      {"Tmin", "T", true},
-    {"Tmax", "", true},            {"Emissivity", "Emissivity", true},
-    {"IspS", "Isp", true},         {"IspV", "", true},
+    {"DragCf", "", false},
+    {"InertiaX", "MoI", true},
+    {"InertiaY", "", true},
+    {"InertiaZ", "", true},
+    {"CenterX", "CM ", true},
+    {"CenterY", "", true},
+    {"CenterZ", "", true},
+    {"Battery", "Battery", true},
+    {"Imax", "I max", true},
+    {"Vmax", "V max", true},
+    {"Power", "Power", true},
+    {"Tmin", "T", true},
+    {"Tmax", "", true},
+    {"Emissivity", "Emissivity", true},
+    {"IspS", "Isp", true},
+    {"IspV", "", true},
     {"Model", "", false},
 }};
 
@@ -81,9 +92,9 @@ const std::map<std::string, Texts> &ParameterTips() {
 
 const std::map<std::string, const char *> &ParameterDefaults() {
     static const std::map<std::string, const char *> defaults = {
-        {"Area", "10%"},   {"Length", "10%"},       {"ControlP", "2"}, {"ControlI", "5"},
-        {"ControlD", "1"}, {"DragCf", "Round Nose"}, {"Battery", "1Ah"}, {"Imax", "1A"},
-        {"Vmax", "5V"},    {"Power", "1W"},          {"Tmin", "250K"},  {"Tmax", "350K"},
+        {"Area", "10%"},       {"Length", "10%"},        {"ControlP", "2"},  {"ControlI", "5"},
+        {"ControlD", "1"},     {"DragCf", "Round Nose"}, {"Battery", "1Ah"}, {"Imax", "1A"},
+        {"Vmax", "5V"},        {"Power", "1W"},          {"Tmin", "250K"},   {"Tmax", "350K"},
         {"Emissivity", "0.30"}};
     return defaults;
 }

@@ -93,16 +93,15 @@ TEST(StageRows, FocusKeysSkipTheRowsNotShown) {
         {6, 1, 6, 2, true, 1},  // round from the hover row
         {0, 0, 7, 2, false, 7}, // the total goes round to the payload
         {6, 1, 6, 2, false, 2}, // up from the hover row to the last stage shown
-        {1, 1, 6, 2, false, 6},
-        {6, 0, 7, 2, true, 7},
+        {1, 1, 6, 2, false, 6}, {6, 0, 7, 2, true, 7},
         {3, 1, 6, 5, true, 4}, // all five shown with the parameter column
         {1, 1, 6, 0, true, 6}, // no stage shown
     };
     for (const Case &c : cases) {
         const int16_t got = c.next ? NextStage(c.index, c.low, c.high, c.shown)
                                    : PrevStage(c.index, c.low, c.high, c.shown);
-        EXPECT_EQ(got, c.expected) << c.index << (c.next ? " next" : " prev") << " shown "
-                                   << c.shown;
+        EXPECT_EQ(got, c.expected)
+            << c.index << (c.next ? " next" : " prev") << " shown " << c.shown;
     }
 }
 

@@ -43,7 +43,7 @@ protected:
         ResetWindowModel();
         saved_ = MissionFields;
         MissionFields = DefaultMissionFields();
-        SimTime = 1; // no reset from the window's own steps
+        SimTime = 1;      // no reset from the window's own steps
         DebugMode = true; // no message hooks
         main_ = std::make_unique<Form>(nullptr);
         main_->KeyDown = [this](int &k, int &s) { forwarded_.emplace_back(k, s); };
@@ -78,7 +78,9 @@ protected:
         Settle(); // the window manager's own first placement is over
         stages_->Form_Resize();
     }
-    static void Settle() { test::WaitFor([] { return false; }, 300); }
+    static void Settle() {
+        test::WaitFor([] { return false; }, 300);
+    }
     // The row the focus is in, for the field name; -2 when it is elsewhere.
     int FocusRow(const char *name) const {
         for (int i = 0; i <= 7; ++i)
@@ -150,9 +152,9 @@ TEST_F(StagesWindowTest, ArrowKeysStepOrMoveAndTheProgramsKeysGoToTheMainMap) {
         int key;
         int to;
     };
-    const Move moves[] = {{"Dry", 2, Qt::Key_Down, 6},  // past the hidden rows
-                          {"Dry", 6, Qt::Key_Down, 1},  // round to the first
-                          {"Mass", 0, Qt::Key_Up, 7},   // the total round to the payload
+    const Move moves[] = {{"Dry", 2, Qt::Key_Down, 6}, // past the hidden rows
+                          {"Dry", 6, Qt::Key_Down, 1}, // round to the first
+                          {"Mass", 0, Qt::Key_Up, 7},  // the total round to the payload
                           {"Mass", 7, Qt::Key_Up, 6},
                           {"Fuel", 1, Qt::Key_Up, 6}};
     for (const Move &m : moves) {

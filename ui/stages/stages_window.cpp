@@ -53,9 +53,13 @@ bool MainMinimized() {
     return main && main->WindowState() == StateMinimized;
 }
 
-Form *Model2Window() { return static_cast<Form *>(Model2View.Form); }
+Form *Model2Window() {
+    return static_cast<Form *>(Model2View.Form);
+}
 
-void SelectEditorFuel(const std::string &name) { CallService(MainServices.EditorSelectFuel, name); }
+void SelectEditorFuel(const std::string &name) {
+    CallService(MainServices.EditorSelectFuel, name);
+}
 
 // The row operations of the landed row helpers, on the mission fields and this window.
 class StagesRows : public StagesPanelModel {
@@ -81,7 +85,9 @@ private:
 
 } // namespace
 
-StagesWindow *Stages() { return stagesWindow.data(); }
+StagesWindow *Stages() {
+    return stagesWindow.data();
+}
 
 StagesWindow::StagesWindow(Form *owner) : PanelForm(owner) {
     stagesWindow = this;
@@ -221,9 +227,10 @@ void StagesWindow::BuildParameters() {
     Cursor->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *sep = new Shape(Client());
     sep->setObjectName("Sep");
-    for (const auto &[name, caption] :
-         {std::pair{"LblDry", "Dry"}, {"LblThrust", "Thrust"}, {"LblDelay", "Delay"},
-          {"LblType", "Type"}}) {
+    for (const auto &[name, caption] : {std::pair{"LblDry", "Dry"},
+                                        {"LblThrust", "Thrust"},
+                                        {"LblDelay", "Delay"},
+                                        {"LblType", "Type"}}) {
         auto *l = new Label(Client(), caption);
         l->setObjectName(name);
         l->SetAutoSize(false);
@@ -312,8 +319,12 @@ CheckBox *StagesWindow::StageBox(int32_t row) const {
     return it == stages_.end() ? nullptr : it->second;
 }
 
-int32_t StagesWindow::Num() const { return MissionFields.StagesShown; }
-bool StagesWindow::ParametersShown() const { return ShowParameters->State(); }
+int32_t StagesWindow::Num() const {
+    return MissionFields.StagesShown;
+}
+bool StagesWindow::ParametersShown() const {
+    return ShowParameters->State();
+}
 
 void StagesWindow::ShowFields(const std::string &name, int32_t row) {
     if (MissionFields.Empty())
@@ -456,7 +467,9 @@ void StagesWindow::Form_Resize() {
     });
 }
 
-void StagesWindow::LayoutRows() { SetStageCount(*rows_, 0, false); }
+void StagesWindow::LayoutRows() {
+    SetStageCount(*rows_, 0, false);
+}
 
 void StagesWindow::SetParameters(bool show, bool follow) {
     if (show != ParametersShown())

@@ -93,8 +93,7 @@ private:
     void BuildParameters();
     void BuildButtons();
     void BuildMenus();
-    Edit *MakeField(const std::string &name, int32_t row, const std::string &caption,
-                    bool numeric);
+    Edit *MakeField(const std::string &name, int32_t row, const std::string &caption, bool numeric);
     void StoreField(Edit &e, const std::string &name, int32_t row);
     void StepField(const std::string &name, int32_t row, bool up);
     void StageClicked(int32_t row);
