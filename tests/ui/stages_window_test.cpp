@@ -25,6 +25,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace tarvo {
 namespace {
@@ -287,6 +290,40 @@ TEST_F(StagesWindowTest, ThePickerOffersPropellantsAndEnginesCheckedByTheExactTe
     EXPECT_TRUE((*stages_->mnCd)[0].Checked());
     (*stages_->mnCd).Click(1);
     EXPECT_EQ(MissionFields.RowText("DragCf", 2), "Ogive");
+}
+
+TEST_F(StagesWindowTest, TheModelMenuListsTheModelsFoundAndChecksTheRowsOwn) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tarvo_menu_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "Probes");
+    const std::string savedFolder = ModelsFolder;
+    ModelsFolder = folder.string() + "/";
+    int popups = 0;
+    StagesWindowHooks.Popup = [&](Menu &, QWidget *control, int32_t, int32_t) {
+        EXPECT_EQ(control, stages_->SelModel);
+        ++popups;
+    };
+    stages_->OpenModelMenu(); // no model file: "Default" alone, checked for the empty text
+    EXPECT_EQ(stages_->mnModel->Count(), 1);
+    EXPECT_TRUE((*stages_->mnModel)[0].Checked());
+    EXPECT_TRUE(stages_->mnRefreshModels->Visible());
+
+    std::ofstream(folder / "Stage1.cob") << "x";
+    std::ofstream(folder / "Probes" / "Lander.COB") << "x";
+    MissionFields.SetRowText("Model", 1, "Lander");
+    stages_->OpenModelMenu();
+    EXPECT_EQ(popups, 2);
+    ASSERT_EQ(stages_->mnModel->Count(), 3);
+    EXPECT_FALSE((*stages_->mnModel)[0].Checked());
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_EQ((*stages_->mnModel)[k].Checked(), (*stages_->mnModel)[k].Caption() == "Lander");
+
+    fs::remove(folder / "Stage1.cob");
+    stages_->OpenModelMenu(); // items beyond the models found go
+    EXPECT_EQ(stages_->mnModel->Count(), 2);
+    ModelsFolder = savedFolder;
+    fs::remove_all(folder);
 }
 
 TEST_F(StagesWindowTest, SnapsToWholeCellsWithTheColumnShownAndHidden) {
