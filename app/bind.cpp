@@ -297,6 +297,7 @@ void BindProgram(MainWindow &main) {
     BindLayouts(main);
     BindTip(main);
     BindSetup(main);
+    BindStages(main);
     BindTools(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }

@@ -28,6 +28,7 @@ void BindDocking(MainWindow &main);            // panel layout, sizes, window se
 void BindLayouts(MainWindow &main);            // scaled layouts, input box
 void BindTip(MainWindow &main);                // the tooltip window
 void BindSetup(MainWindow &main);              // the Setup window, launch setters, preset dialogs
+void BindStages(MainWindow &main);             // the Stages window, its menus and hooks
 void BindTools(MainWindow &main);              // the Notepad
 
 } // namespace tarvo

@@ -553,15 +553,23 @@ void ClearStatistics() {
 }
 
 double StageMassRatio(double total, double payload, int n) {
-    double r = 0, step = 1;
-    for (int pass = 0; pass < 15; ++pass) {
+    const auto series = [&](double r) {
+        double sum = 0, power = 1;
+        for (int j = 0; j <= n; ++j) {
+            sum += power * payload;
+            power *= r;
+        }
+        return sum;
+    };
+    // The first step is the largest power of ten below the root, so a ratio of ten or more is
+    // reached too; below ten the steps are 1, 0.1 … as they always were.
+    int decades = 0;
+    while (decades < 300 && series(std::pow(10.0, decades + 1)) < total)
+        ++decades;
+    double r = 0, step = std::pow(10.0, decades);
+    for (int pass = 0; pass < 15 + decades; ++pass) {
         for (int attempt = 0; attempt < 10; ++attempt) {
-            double sum = 0, power = 1;
-            for (int j = 0; j <= n; ++j) {
-                sum += power * payload;
-                power *= r;
-            }
-            if (sum >= total)
+            if (series(r) >= total)
                 break;
             r += step;
         }

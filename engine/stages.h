@@ -88,7 +88,8 @@ void ClearStatistics();
 // Stages panel button: writes stage mass percentages (into the mission fields) so that the
 // stage masses form a geometric series.
 void CalcStages();
-// The ratio r of that series: just below the root of payload * (1 + r + ... + r^n) = total.
+// The ratio r of that series: just below the root of payload * (1 + r + ... + r^n) = total,
+// found digit by digit from the largest power of ten below it.
 double StageMassRatio(double total, double payload, int n);
 // The Fuel text split into the propellant or engine name and the multiplicity: only a final
 // "x" followed by a number counts ("APCPx3" is 3 of "APCP"; "Xenox" is 1 of "Xenox").

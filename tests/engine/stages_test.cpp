@@ -382,6 +382,20 @@ TEST_F(StagesTest, CalcStagesWorkedExample) {
     EXPECT_EQ(MissionFields.RowText("Mass", 1), "kept");
 }
 
+// A ratio of ten or more: the default mission's 1476 kg over 10 kg of payload and hover stage.
+TEST_F(StagesTest, CalcStagesRatioAboveTen) {
+    const double root = (std::sqrt(1 + 4 * 146.6) - 1) / 2; // 10 (1 + r + r²) = 1476
+    const double r = StageMassRatio(1476, 10, 2);
+    EXPECT_NEAR(r, root, 1e-12);
+    EXPECT_LE(r, root);
+    EXPECT_NEAR(StageMassRatio(1e6, 1, 1), 1e6 - 1, 1e-6); // a ratio of several decades
+
+    MissionFields = DefaultMissionFields();
+    CalcStages();
+    EXPECT_EQ(MissionFields.RowText("Mass", 2), "7.9%");
+    EXPECT_EQ(MissionFields.RowText("Mass", 1), "92.1%");
+}
+
 TEST_F(StagesTest, CurrentStageCopiesAndAdvance) {
     MissionFields.SetRowText("ControlI", 2, "4");
     Build();

@@ -140,8 +140,9 @@ TEST_F(DataFileTest, EditItems) {
         EXPECT_EQ(item.hidden, captions.back() == "Asteroids");
         const bool dialog = captions.back().ends_with("…");
         EXPECT_EQ(bool(item.file), !dialog && !item.hidden) << item.caption;
-        if (item.file) // every file the menu opens is one that Apply knows
+        if (item.file) { // every file the menu opens is one that Apply knows
             EXPECT_NE(Loader(item.file()), "") << item.caption;
+        }
     }
     EXPECT_EQ(captions.size(), 27u);
     EXPECT_EQ(DataFileItems()[22].file(), SettingsPath());

@@ -83,6 +83,8 @@ struct MainServiceTable {
     std::function<void(int32_t index, bool relative)> SelectSavedPath;
     std::function<void(int32_t mode)> GoogleEarthLink;
     std::function<void()> PredictBalloonFlight;
+    // The propellant editor selects the propellant of exactly that name, when listed.
+    std::function<void(const std::string &name)> EditorSelectFuel;
 
     // ---- Mouse on the 3D windows, timers.
     std::function<void(ViewData &view, double amount, bool refresh, bool relative)> ZoomView;
