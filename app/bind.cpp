@@ -293,6 +293,7 @@ void BindProgram(MainWindow &main) {
     BindLayouts(main);
     BindTip(main);
     BindSetup(main);
+    BindData(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

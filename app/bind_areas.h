@@ -24,5 +24,6 @@ void BindDocking(MainWindow &main);            // panel layout, sizes, window se
 void BindLayouts(MainWindow &main);            // scaled layouts, input box
 void BindTip(MainWindow &main);                // the tooltip window
 void BindSetup(MainWindow &main);              // the Setup window, launch setters, preset dialogs
+void BindData(MainWindow &main);               // the Data window and the entries that repaint it
 
 } // namespace tarvo
