@@ -22,6 +22,7 @@
 #include "ui/main/window_hooks.h"
 #include "ui/panels/picture_canvas.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QDrag>
 #include <QMimeData>
@@ -68,6 +69,9 @@ void HideTip() {
     if (MainServices.TipVisible && MainServices.TipVisible())
         CallService(MainServices.TipUpdate, std::string());
 }
+
+// The style shows a separator's caption; the line alone is wanted.
+void Separator(Menu &menu) { menu.AddItem("-").Action()->setText(QString()); }
 
 constexpr struct Preset {
     int32_t mode, tools, toolsExt;
@@ -144,7 +148,7 @@ void DataWindow::BuildMenu() {
     mnViewAll = &rows.AddItem("All data", preset(kAll));
     mnViewBasic = &rows.AddItem("Basic data", preset(kBasic));
     mnViewDefault = &rows.AddItem("Default data", preset(kDefault));
-    rows.AddItem("-");
+    Separator(rows);
     for (int32_t row = 1; row <= DataRowTotal; ++row) {
         const int32_t tools = row <= 21 ? 1 << (row - 1) : 0;
         const int32_t ext = row <= 21 ? 0 : 1 << (row - 22);
@@ -157,11 +161,11 @@ void DataWindow::BuildMenu() {
         if (RunState == RunStateStopped)
             RefreshDataPanel();
     });
-    mnMenu->AddItem("-");
+    Separator(*mnMenu);
     mnCompact = &mnMenu->AddItem("Compact", [] { SizeDataPanel(1); });
     mnWide = &mnMenu->AddItem("Wide", [] { SizeDataPanel(2); });
     mnLarge = &mnMenu->AddItem("Large", [] { SizeDataPanel(3); });
-    mnMenu->AddItem("-");
+    Separator(*mnMenu);
     mnHide = &mnMenu->AddItem("Hide", [this] { Activate({}); });
 }
 
