@@ -37,9 +37,12 @@ bool PaintLine(PanelCanvas &c, const DataLine &line, const Stops &stops, double 
     for (const DataPiece &p : line) {
         if (p.stop != DataStop::None)
             c.Tab(stops.Of(p.stop));
-        c.Print(p.text, false);
+        if (!p.text.empty())
+            c.Print(p.text, false);
     }
-    c.Print("", true);
+    // The line break without printing: the same position a printed break leaves.
+    c.SetCurrentX(0);
+    c.SetCurrentY(c.CurrentY() + h);
     return true;
 }
 
