@@ -8,6 +8,8 @@
 namespace tarvo {
 
 std::vector<std::string> DataRowTipsCompact, DataRowTipsWide, DataRowTipsLarge;
+std::vector<std::string> GraphRowTips, TrackRowTips, BurnReportTips, BurnEngineTips,
+    BurnCurveTips;
 
 namespace {
 
@@ -143,6 +145,40 @@ void BuildRowDescriptions() {
         "Altitude relative to the ground level",
         "Camera distance",
     });
+    GraphRowTips = Table({
+        "Elapsed time since the start of the mission", "Speed relative to the planet center",
+        "Speed relative to the atmosphere", "Altitude relative to the main level", "Total mass",
+        "Gravity minus the centripetal acceleration", "Engine thrust",
+        "Engine thrust acceleration", "Total acceleration", "Atmosphere drag deceleration",
+        "Static temperature",
+        "Number of ground stations available and number of airspaces detected"});
+    TrackRowTips = Table({
+        "Current time UTC", "Elapsed time since the launch",
+        "Latitude coordinate of the current position",
+        "Longitude coordinate of the current position", "Altitude relative to the main level",
+        "Horizontal speed relative to the ground", "Vertical speed relative to the ground",
+        "Air density", "Air pressure", "Air temperature", "Air relative humidity",
+        "Cloud water mixing ratio"});
+    BurnReportTips = Table({
+        "Engine specifications", "Engine classification and total impulse",
+        "Engine specific impulse", "Average engine thrust", "Maximum engine thrust",
+        "Maximum combustion chamber pressure", "Burst pressure of the combustion chamber",
+        "Time of the maximum combustion chamber pressure", "Time of the propellant burnout",
+        "Time of the end of thrust", "Average propellant burn rate",
+        "Geometry of the propellant core", "Length of the motor chamber",
+        "Length of the propellant", "Diameter of the propellant",
+        "Thickness of the motor chamber walls", "Length of the propellant core",
+        "Diameter of the propellant core", "Depth of the propellant fins",
+        "Width of the propellant fins",
+        "Diameter of the nozzle throat and burning area to throat area ratio",
+        "Diameter of the nozzle exit and nozzle expansion ratio", "Propellant volume",
+        "Propellant mass and loading volume ratio",
+        "Engine dry mass (without propellant) and dry mass to full mass ratio",
+        "Engine total mass (with propellant)"});
+    BurnEngineTips = Table({"Engine classification and total impulse", "Engine specific impulse",
+                            "Maximum engine thrust", "Maximum combustion chamber pressure"});
+    BurnCurveTips = Table({"Engine thrust", "Combustion chamber pressure", "Propellant burn rate",
+                           "Nozzle expansion ratio"});
 }
 
 int32_t DataTipLine(double y, double h) {

@@ -13,6 +13,11 @@ TEST(DataTips, LineDescriptionsByLayout) {
     ASSERT_EQ(DataRowTipsCompact.size(), 3u);
     ASSERT_EQ(DataRowTipsWide.size(), 40u);
     ASSERT_EQ(DataRowTipsLarge.size(), 54u);
+    // The other panels' tables split at the same bars: their last entries stand at their ends.
+    ASSERT_EQ(TrackRowTips.size(), 12u);
+    EXPECT_EQ(TrackRowTips[11], "Cloud water mixing ratio");
+    ASSERT_EQ(BurnReportTips.size(), 26u);
+    EXPECT_EQ(BurnReportTips[25], "Engine total mass (with propellant)");
     struct Case {
         int32_t mode, line, tools, toolsExt;
         const char *text;
