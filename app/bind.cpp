@@ -299,6 +299,7 @@ void BindProgram(MainWindow &main) {
     BindSetup(main);
     BindStages(main);
     BindTools(main);
+    BindData(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -30,5 +30,6 @@ void BindTip(MainWindow &main);                // the tooltip window
 void BindSetup(MainWindow &main);              // the Setup window, launch setters, preset dialogs
 void BindStages(MainWindow &main);             // the Stages window, its menus and hooks
 void BindTools(MainWindow &main);              // the Notepad
+void BindData(MainWindow &main);               // the Data window and the entries that repaint it
 
 } // namespace tarvo
