@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <optional>
@@ -64,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(All, ScaleModes,
                                            ModeCase{ScalePoints, 0.75},
                                            ModeCase{ScaleInches, 1.0 / 96},
                                            ModeCase{ScaleMillimetres, 25.4 / 96},
-                                           ModeCase{ScaleCentimetres, 2.54 / 96}));
+                                           ModeCase{ScaleCentimetres, 2.54 / 96}),
+                         // By mode: the record's padding bytes would make the default names
+                         // differ from run to run.
+                         [](const ::testing::TestParamInfo<ModeCase> &info) {
+                             return "Mode" + std::to_string(info.param.mode);
+                         });
 
 TEST_F(PictureBoxTest, UserScaleWithYUpwards) {
     box.Scale(-1, 1, 1, -1); // centre (0, 0), y up

@@ -2,6 +2,7 @@
 // settings entry reach it while it exists, and its Panels menu check follows it.
 #include "startup/startup.h"
 #include "startup/window_model.h"
+#include "ui/main/placement.h"
 #include "ui/main/windows.h"
 #include "ui_test_support.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 TEST(WindowBinder, TheStartupRowMakesTheWindowThatTheRegistryAndTheSettingsReach) {
     test::UiApp();
+    UpdateScreenMetrics(); // the placement is kept on the screen the program measured
     ResetWindowModel();
     StartupWindow *row = FindStartupWindow("Calc");
     const StartupWindow saved = *row;
