@@ -24,6 +24,14 @@ class PanelForm : public Form {
 public:
     explicit PanelForm(Form *owner, bool noActivate = false) : Form(owner, noActivate) {}
     virtual void Activate(const ActivateArgs &args);
+
+protected:
+    // A panel's own toggle: nothing while the main window is minimised, else hides or shows
+    // the panel and rearranges the panels when they snap. True when it showed the panel.
+    bool TogglePanel();
+    // A close from the control menu only hides the panel (cancel set, true); any other close
+    // goes on (false).
+    bool CloseHides(bool &cancel, int mode);
 };
 
 // Registers the window under its name (replacing another of that name); nullptr removes it.

@@ -84,16 +84,6 @@ const FieldRow FieldRows[] = {
      true},
 };
 
-bool MainMinimized() {
-    Form *main = MainForm();
-    return main && main->WindowState() == StateMinimized;
-}
-
-void ArrangeWhenSnapping() {
-    if (Check("Options.SnapPanels").Checked())
-        ArrangePanels();
-}
-
 void DefaultPopup(Menu &menu, QWidget *control, int32_t right, int32_t below) {
     PopupMenuAt(setupWindow.data(), &menu, control, right, below, 0);
 }
@@ -325,21 +315,12 @@ void SetupWindow::ShowFields(const std::string &name) {
 }
 
 void SetupWindow::Activate(const ActivateArgs &) {
-    if (MainMinimized())
-        return;
-    if (isVisible())
-        Hide();
-    else
-        Show();
-    ArrangeWhenSnapping();
+    TogglePanel();
 }
 
 void SetupWindow::Closing(bool &cancel, int mode) {
-    if (mode == UnloadFromControlMenu) {
-        cancel = true;
-        Activate({});
+    if (CloseHides(cancel, mode))
         return;
-    }
     if (hooked_) {
         HookSetup(this, false);
         HookSetupMenu(Targets, false);

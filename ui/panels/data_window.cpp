@@ -55,11 +55,6 @@ const PanelKeyRule &DataKeys() {
     return rule;
 }
 
-bool MainMinimized() {
-    Form *main = MainForm();
-    return main && main->WindowState() == StateMinimized;
-}
-
 void ArrangeWhenSnapping() {
     if (Check("Options.SnapPanels").Checked())
         ArrangePanels();
@@ -170,23 +165,13 @@ void DataWindow::BuildMenu() {
 }
 
 void DataWindow::Activate(const ActivateArgs &) {
-    if (MainMinimized())
-        return;
-    if (isVisible()) {
-        Hide();
-    } else {
-        Show();
+    if (TogglePanel())
         RefreshDataPanel();
-    }
-    ArrangeWhenSnapping();
 }
 
 void DataWindow::Closing(bool &cancel, int mode) {
-    if (mode == UnloadFromControlMenu) {
-        cancel = true;
-        Activate({});
+    if (CloseHides(cancel, mode))
         return;
-    }
     if (hooked_) {
         HookData(this, false);
         hooked_ = false;

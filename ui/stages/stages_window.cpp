@@ -48,11 +48,6 @@ constexpr int kContextMenuKey = 93;
 constexpr double NarrowColumns = 16.5, WideColumns = 26;
 constexpr int32_t PayloadLine = 7, HoverLine = 6;
 
-bool MainMinimized() {
-    Form *main = MainForm();
-    return main && main->WindowState() == StateMinimized;
-}
-
 Form *Model2Window() {
     return static_cast<Form *>(Model2View.Form);
 }
@@ -432,22 +427,12 @@ void StagesWindow::Drag(int button, double x, double y) {
 }
 
 void StagesWindow::Activate(const ActivateArgs &) {
-    if (MainMinimized())
-        return;
-    if (isVisible())
-        Hide();
-    else
-        Show();
-    if (Check("Options.SnapPanels").Checked())
-        ArrangePanels();
+    TogglePanel();
 }
 
 void StagesWindow::Closing(bool &cancel, int mode) {
-    if (mode == UnloadFromControlMenu) {
-        cancel = true;
-        Activate({});
+    if (CloseHides(cancel, mode))
         return;
-    }
     if (hooked_) {
         HookSetup(this, false);
         hooked_ = false;
