@@ -2,6 +2,10 @@
 
 #include "state/simulation.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace tarvo {
 
 LaunchFields MissionFields;
@@ -25,13 +29,41 @@ std::string LaunchFields::Text(const std::string &name) const {
 
 namespace {
 int replacing = 0;
+std::vector<std::pair<int, FieldsObserver>> observers;
+
+void Tell(const std::string &name, int row) {
+    if (MissionFieldsObserver)
+        MissionFieldsObserver(name, row);
+    // By id: an observer told may add or remove one (a window it closes is not told after).
+    std::vector<int> ids;
+    for (const auto &o : observers)
+        ids.push_back(o.first);
+    for (int id : ids) {
+        const auto it = std::find_if(observers.begin(), observers.end(),
+                                     [id](const auto &o) { return o.first == id; });
+        if (it != observers.end() && it->second) {
+            const FieldsObserver observer = it->second; // it may remove itself
+            observer(name, row);
+        }
+    }
 }
+} // namespace
 
 FieldsObserver MissionFieldsObserver;
 
+int AddFieldsObserver(FieldsObserver observer) {
+    static int last = 0;
+    observers.emplace_back(++last, std::move(observer));
+    return last;
+}
+
+void RemoveFieldsObserver(int id) {
+    std::erase_if(observers, [id](const auto &o) { return o.first == id; });
+}
+
 void NotifyFieldsReplaced() {
-    if (MissionFieldsObserver && replacing == 0)
-        MissionFieldsObserver("", -1);
+    if (replacing == 0)
+        Tell("", -1);
 }
 
 FieldsReplacing::FieldsReplacing() { ++replacing; }
@@ -44,8 +76,8 @@ FieldsReplacing::~FieldsReplacing() {
 void LaunchFields::Store(const std::string &key, const std::string &text, const std::string &name,
                          int row) {
     texts_[key] = text;
-    if (this == &MissionFields && replacing == 0 && MissionFieldsObserver)
-        MissionFieldsObserver(name, row);
+    if (this == &MissionFields && replacing == 0)
+        Tell(name, row);
 }
 
 void LaunchFields::SetText(const std::string &name, const std::string &text) {

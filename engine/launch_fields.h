@@ -52,6 +52,10 @@ extern LaunchFields MissionFields;
 // Other LaunchFields tell nothing.
 using FieldsObserver = std::function<void(const std::string &name, int row)>;
 extern FieldsObserver MissionFieldsObserver;
+// The windows' observers, told in the order they were added, after MissionFieldsObserver. Each
+// window removes only its own (windows close in any order); the id is never 0.
+int AddFieldsObserver(FieldsObserver observer);
+void RemoveFieldsObserver(int id);
 // The "replaced" notice; the code that assigns MissionFields whole calls it.
 void NotifyFieldsReplaced();
 // While one lives, the field notices of MissionFields are held back; the outermost sends one

@@ -444,5 +444,18 @@ TEST_F(PresetTest, TheFieldsObserverHearsEachFieldAndOneNoticeForALoad) {
     EXPECT_EQ(MissionFields.Text("Preset"), "Moon");
 }
 
+TEST_F(PresetTest, WindowObserversLeaveInAnyOrderAndOnlyTheirOwn) {
+    std::vector<std::string> heard;
+    const int first = AddFieldsObserver([&](const std::string &, int) { heard.push_back("first"); });
+    const int second =
+        AddFieldsObserver([&](const std::string &, int) { heard.push_back("second"); });
+    MissionFields.SetText("Lat", "1N");
+    RemoveFieldsObserver(first); // the first to come leaves first
+    MissionFields.SetText("Lat", "2N");
+    RemoveFieldsObserver(second);
+    MissionFields.SetText("Lat", "3N");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "second"}));
+}
+
 } // namespace
 } // namespace tarvo::test

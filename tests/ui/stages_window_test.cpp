@@ -190,7 +190,8 @@ TEST_F(StagesWindowTest, AddingAndRemovingStageRows) {
     MissionFieldsObserver = [&](const std::string &name, int row) {
         if (name == "Delay")
             copied.push_back(row);
-        next(name, row);
+        if (next)
+            next(name, row);
     };
     stages_->AddStage->Click();
     MissionFieldsObserver = next;

@@ -151,16 +151,12 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
     font_ = std::make_unique<SetupFont>(*this);
     SetupFontControl = font_.get();
 
-    // Another window may watch the fields too: its observer is called after this one.
-    previousObserver_ = MissionFieldsObserver;
-    MissionFieldsObserver = [this](const std::string &name, int row) {
+    observer_ = AddFieldsObserver([this](const std::string &name, int row) {
         if (row < 0)
             ShowFields(name);
         if (name.empty())
             ShowOverviewText();
-        if (previousObserver_)
-            previousObserver_(name, row);
-    };
+    });
     ShowFields();
     ShowOverviewText();
     if (!DebugMode) {
@@ -172,7 +168,7 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
 }
 
 SetupWindow::~SetupWindow() {
-    MissionFieldsObserver = previousObserver_;
+    RemoveFieldsObserver(observer_);
     if (SetupFontControl == font_.get())
         SetupFontControl = nullptr;
     CheckEntry &overview = Check("Setup.ShowOverview");

@@ -82,7 +82,7 @@ private:
 
     std::map<std::string, Edit *> fields_;
     std::unique_ptr<class SetupFont> font_;
-    std::function<void(const std::string &, int)> previousObserver_;
+    int observer_ = 0; // its MissionFields observer
     bool resizing_ = false;
     bool useMap_ = false;
     bool showing_ = false;

@@ -111,12 +111,8 @@ StagesWindow::StagesWindow(Form *owner) : PanelForm(owner) {
 
     rows_ = std::make_unique<StagesRows>(*this);
     BindStagesPanel(rows_.get());
-    previousObserver_ = MissionFieldsObserver;
-    MissionFieldsObserver = [this, next = previousObserver_](const std::string &name, int row) {
-        FieldsChanged(name, row);
-        if (next)
-            next(name, row);
-    };
+    observer_ = AddFieldsObserver(
+        [this](const std::string &name, int row) { FieldsChanged(name, row); });
     ShowFields();
     if (!DebugMode) {
         HookSetup(this, true);
@@ -127,7 +123,7 @@ StagesWindow::StagesWindow(Form *owner) : PanelForm(owner) {
 }
 
 StagesWindow::~StagesWindow() {
-    MissionFieldsObserver = previousObserver_;
+    RemoveFieldsObserver(observer_);
     if (StagesPanel() == rows_.get())
         BindStagesPanel(nullptr);
     CheckEntry &shown = Check("Stages.ShowParameters");

@@ -105,7 +105,7 @@ private:
     std::map<std::string, Edit *> fields_; // "Mass(3)", "Parachute"
     std::map<int32_t, class Check *> stages_;
     std::unique_ptr<StagesPanelModel> rows_;
-    std::function<void(const std::string &, int)> previousObserver_;
+    int observer_ = 0; // its MissionFields observer
     bool resizing_ = false;
     bool showing_ = false;
     bool hooked_ = false;
