@@ -83,8 +83,9 @@ void SetSetupPosition(double &lat, double &lon, double &alt, bool relative, bool
     EnsureFields();
     double la = lat, lo = lon;
     if (relative) {
-        la += ParseAngle(MissionFields.Text("Lat"), false);
-        lo += ParseAngle(MissionFields.Text("Lon"), false);
+        // A typed text too large for a number gives NaN here, and nothing is written.
+        la += Safe(ParseAngle, MissionFields.Text("Lat"), false);
+        lo += Safe(ParseAngle, MissionFields.Text("Lon"), false);
     }
     if (!std::isfinite(la) || !std::isfinite(lo))
         return;

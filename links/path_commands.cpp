@@ -48,6 +48,13 @@ bool LoadPathFile(const std::string &path, bool redraw) {
     if (!ReadAllBytes(path, bytes, kLargestPathFile))
         return false;
     PathFileContent content = DecodePathFile(bytes);
+    if (content.damaged && content.paths.empty()) {
+        // Nothing usable: the paths in memory stay, or the next save would write them away.
+        ShowStatus("Damaged path file " + FileNameOf(path) + ": 0 of " +
+                       std::to_string(std::max(content.declared, 0)) + " paths read",
+                   5000, 0, -1);
+        return false;
+    }
     CurrentSavedPath = 0;
     SavedPaths = std::move(content.paths);
     SavedPathCount = static_cast<int32_t>(SavedPaths.size());

@@ -224,6 +224,14 @@ TEST_F(PathCommandsTest, ADamagedFileKeepsThePathsReadInFullAndSaysSo) {
     EXPECT_EQ(SavedPathCount, 1);
     EXPECT_EQ(SavedPaths.size(), 1u);
     EXPECT_EQ(LastNote(), "Damaged path file Cut.bin: 1 of 2 paths read");
+
+    // A file with no whole path leaves the paths in memory as they were.
+    WriteBytes(Path("Stub.bin"), file.substr(0, 40));
+    name = "Stub";
+    EXPECT_FALSE(LoadPath(name, false));
+    EXPECT_EQ(SavedPaths.size(), 1u);
+    EXPECT_EQ(SavedPathCount, 1);
+    EXPECT_EQ(LastNote(), "Damaged path file Stub.bin: 0 of 2 paths read");
 }
 
 TEST_F(PathCommandsTest, OtherFilesGoToTheTrackImporter) {

@@ -201,8 +201,13 @@ void NotepadWindow::Load(std::string &File, int32_t Filter, const std::string &D
     Txt->SetText(file.text);
     Area()->document()->clearUndoRedoStacks();
     Txt->SetSelStart(0);
-    if (!ok)
+    if (!ok) {
+        // A file that is there but could not be read is not tied to the box: an Apply or a
+        // save would write the empty box over it. A missing one stays, so it can be created.
+        if (FileExists(File))
+            Update("");
         MsgBox("Error loading file", MbExclamation, AppTitle(), this);
+    }
 }
 
 void NotepadWindow::Save(std::string &File) {

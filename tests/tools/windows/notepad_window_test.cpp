@@ -9,6 +9,7 @@
 #include "startup/startup.h"
 #include "tests/computation/library_link.h"
 #include "tests/ui/ui_test_support.h"
+#include "tools/notepad_file.h"
 #include "tools/tool_hooks.h"
 #include "ui/main/app_shell.h"
 
@@ -248,6 +249,17 @@ TEST_F(NotepadWindowTest, AMissingFileIsCreatedByApplyAndReloaded) {
     W().Apply();
     EXPECT_EQ(Bytes(maps), "[Maps]\r\n");
     EXPECT_EQ(mapMenus_, 2);
+}
+
+TEST_F(NotepadWindowTest, AFileThatCannotBeShownIsNotWrittenOverByApply) {
+    const std::string maps = TerrainFolder + "Maps.ini";
+    { std::ofstream(maps) << "[Maps]"; }
+    fs::resize_file(maps, kNotepadFileLimit + 1); // too large for the box
+    Load(maps);
+    ASSERT_EQ(dialogs_.messages.size(), 1u);
+    EXPECT_EQ(dialogs_.messages[0].first, "Error loading file");
+    W().Apply(); // the box is the notes again: it asks for a file, and none is given
+    EXPECT_EQ(fs::file_size(maps), static_cast<uintmax_t>(kNotepadFileLimit + 1));
 }
 
 TEST_F(NotepadWindowTest, ApplyOnTheNotesAsksForAFileAndCancelChangesNothing) {
