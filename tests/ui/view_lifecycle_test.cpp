@@ -128,7 +128,13 @@ TEST_F(ViewLifecycle, FurtherWindowsStepBelowTheFirstAndAClosedOneComesBackAsItW
     EXPECT_EQ(FormOf(Views[1]), second);
     EXPECT_NE(Views[1].GLContext, nullptr);
     EXPECT_EQ(Views[1].Yaw, 33);
-    EXPECT_TRUE(test::WaitFor([&] { return second->NormalRect().topLeft() == place.topLeft(); }));
+    // The place asked for shows at once and the window manager's frame comes later: the window
+    // must stand there once that has settled too.
+    const auto back = [&] { return second->NormalRect().topLeft() == place.topLeft(); };
+    test::WaitFor(back);
+    test::WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(test::WaitFor(back)) << second->NormalRect().x() << "," << second->NormalRect().y()
+                                     << " for " << place.x() << "," << place.y();
 }
 
 TEST_F(ViewLifecycle, ARightReleaseOpensTheMenuOnlyWithoutADrag) {
