@@ -159,9 +159,8 @@ void CloseComPort(bool keepOpen) {
 }
 
 void DrainComPort() {
-    char byte;
-    while (ComHandle != -1 && SerialRead(ComHandle, &byte, 1) == 1) {
-    }
+    // A flush, not reads until one times out: a device that never pauses would hold them.
+    FlushSerialInput(ComHandle);
 }
 
 } // namespace tarvo

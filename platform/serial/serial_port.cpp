@@ -203,6 +203,11 @@ bool SetSerialTimeouts(int32_t fd, int32_t timeoutMs, bool nonBlocking) {
     return true;
 }
 
+void FlushSerialInput(int32_t fd) {
+    if (fd >= 0)
+        ioctl(fd, TCFLSH, TCIFLUSH);
+}
+
 int32_t SerialRead(int32_t fd, void *buffer, int32_t count) {
     if (fd < 0 || count < 0)
         return -1;

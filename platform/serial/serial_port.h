@@ -76,6 +76,8 @@ int32_t SerialRead(int32_t fd, void *buffer, int32_t count);
 // Writes count bytes: the number written (fewer when the time-out ran out), -1 on an error
 // before any byte went out.
 int32_t SerialWrite(int32_t fd, const void *data, int32_t count);
+// Drops what came in and was not read yet, without waiting for more.
+void FlushSerialInput(int32_t fd);
 // Closes the port and forgets its time-outs; -1 does nothing.
 void CloseSerial(int32_t fd);
 

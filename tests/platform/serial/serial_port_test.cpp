@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace tarvo {
 namespace {
@@ -243,6 +244,13 @@ TEST(SerialReadWrite, BlockingReadsWaitOutTheTimeOutNonBlockingOnesDoNot) {
     start = std::chrono::steady_clock::now();
     EXPECT_EQ(SerialRead(fd, &byte, 1), 0);
     EXPECT_LE(ElapsedMs(start), 50);
+
+    // A flush drops what waits, at once.
+    ASSERT_TRUE(SetSerialTimeouts(fd, 100, false));
+    WritePeer(pty.Peer(), "CD");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    FlushSerialInput(fd);
+    EXPECT_EQ(SerialRead(fd, &byte, 1), 0);
 
     EXPECT_FALSE(SetSerialTimeouts(fd, -1, false));
     EXPECT_FALSE(SetSerialTimeouts(fd, kMaxSerialTimeoutMs + 1, false));
