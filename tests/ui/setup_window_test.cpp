@@ -28,12 +28,7 @@
 namespace tarvo {
 namespace {
 
-void Key(QWidget &w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent down(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(&w, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(&w, &up);
-}
+using test::Key;
 
 class SetupWindowTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
@@ -80,6 +81,14 @@ inline void WaitFramed(QWidget &w) {
     WaitExposed(w);
     if (WindowManagerRunning())
         WaitFor([&] { return w.frameGeometry() != w.geometry(); }, 1000);
+}
+
+// A key pressed and released on the widget, as the window's own key handlers receive it.
+inline void Key(QWidget &w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(&w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(&w, &up);
 }
 
 } // namespace tarvo::test
