@@ -362,4 +362,20 @@ bool ResizeByAspect(Form &form, bool mode, double fromCols, double toCols) {
                              false);
 }
 
+// A panel's toggle ends in the arrangement, so it is defined here: the arrangement reads the
+// window registry, and the registry does not read the arrangement back.
+bool PanelForm::TogglePanel() {
+    Form *main = MainForm();
+    if (main && main->WindowState() == StateMinimized)
+        return false;
+    const bool show = !isVisible();
+    if (show)
+        Show();
+    else
+        Hide();
+    if (Check("Options.SnapPanels").Checked())
+        ArrangePanels();
+    return show;
+}
+
 } // namespace tarvo

@@ -1,9 +1,7 @@
 #include "ui/main/windows.h"
 
-#include "platform/toolkit/application.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
-#include "ui/main/docking.h"
 #include "ui/main/placement.h"
 
 #include <QEvent>
@@ -94,20 +92,6 @@ void PanelForm::Activate(const ActivateArgs &) {
         Hide();
     else
         Show();
-}
-
-bool PanelForm::TogglePanel() {
-    Form *main = MainForm();
-    if (main && main->WindowState() == StateMinimized)
-        return false;
-    const bool show = !isVisible();
-    if (show)
-        Show();
-    else
-        Hide();
-    if (Check("Options.SnapPanels").Checked())
-        ArrangePanels();
-    return show;
 }
 
 bool PanelForm::CloseHides(bool &cancel, int mode) {
