@@ -4,6 +4,7 @@
 #include "platform/toolkit/font_measure.h"
 #include "platform/toolkit/glyphs.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -173,6 +174,38 @@ TextBox::TextBox(QWidget *parent, bool multiLine) : QWidget(parent), multiLine_(
         });
     }
     setFocusProxy(Editor());
+    Editor()->installEventFilter(this);
+    ShowSelectionColours();
+}
+
+bool TextBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Editor() &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        focused_ = event->type() == QEvent::FocusIn;
+        ShowSelectionColours();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TextBox::SetHideSelection(bool hide) {
+    hideSelection_ = hide;
+    ShowSelectionColours();
+}
+
+// Qt paints a selection whether or not the box has the focus; hiding it is painting it in the
+// box's own colours.
+void TextBox::ShowSelectionColours() {
+    QPalette pal = Editor()->palette();
+    const QPalette app = QApplication::palette();
+    const bool shown = focused_ || !hideSelection_;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight,
+                     shown ? app.color(group, QPalette::Highlight) : pal.color(group, QPalette::Base));
+        pal.setColor(group, QPalette::HighlightedText,
+                     shown ? app.color(group, QPalette::HighlightedText)
+                           : pal.color(group, QPalette::Text));
+    }
+    Editor()->setPalette(pal);
 }
 
 QWidget *TextBox::Editor() const {
@@ -313,6 +346,7 @@ void TextBox::SetColours(int32_t fore, int32_t back) {
     pal.setColor(QPalette::Text, ToQColor(fore));
     pal.setColor(QPalette::Base, ToQColor(back));
     Editor()->setPalette(pal);
+    ShowSelectionColours();
 }
 
 // ListBox ----------------------------------------------------------------------------------

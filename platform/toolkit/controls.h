@@ -102,10 +102,18 @@ public:
     int Alignment() const { return alignment_; }
     void SetAlignment(int a);
     void SetColours(int32_t fore, int32_t back);
+    // As on the desktop the toolkit copies, a box shows its selection only while it has the
+    // focus, unless told to keep it visible.
+    bool HideSelection() const { return hideSelection_; }
+    void SetHideSelection(bool hide);
 
     QWidget *Editor() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void ShowSelectionColours();
     QString Plain() const;
     int ToQt(int pos) const;   // CR LF counted as two -> Qt position
     int FromQt(int pos) const; // Qt position -> CR LF counted as two
@@ -113,6 +121,8 @@ private:
 
     bool multiLine_;
     bool locked_ = false;
+    bool hideSelection_ = true;
+    bool focused_ = false;
     int32_t fore_ = SystemColourMarker + 8; // window text
     int32_t back_ = SystemColourMarker + 5; // window background
     int alignment_ = AlignLeft;

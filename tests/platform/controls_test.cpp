@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
@@ -155,6 +156,49 @@ TEST_F(ControlsTest, TextBoxSelectionCountsCrLfAsTwo) {
     EXPECT_EQ(one.Text(), "x y");
     one.SetText("x y"); // unchanged text raises no Change
     EXPECT_EQ(changes, 1);
+}
+
+// A selection made while the box has no focus (a field set by code) must not show until the
+// user comes to the box, unless the box keeps it visible.
+TEST_F(ControlsTest, TextBoxShowsItsSelectionOnlyWithTheFocus) {
+    // A window that is not active draws in the inactive colours.
+    const QPalette app = QApplication::palette();
+    const int32_t active = FromQColor(app.color(QPalette::Active, QPalette::Highlight));
+    const int32_t inactive = FromQColor(app.color(QPalette::Inactive, QPalette::Highlight));
+    auto highlighted = [&](TextBox &box) {
+        const QImage image = box.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int32_t c = PixelAt(image, x, y);
+                n += c == active || c == inactive;
+            }
+        return n;
+    };
+    auto focus = [](TextBox &box, QEvent::Type type) {
+        QFocusEvent event(type);
+        QApplication::sendEvent(box.Editor(), &event);
+    };
+    for (bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "multi-line" : "one line");
+        TextBox box(nullptr, multiLine);
+        box.resize(160, 40);
+        box.SetColours(Black, White);
+        box.SetText("12345 km");
+        box.SetSelStart(0);
+        box.SetSelLength(5);
+        EXPECT_EQ(highlighted(box), 0);
+        focus(box, QEvent::FocusIn);
+        EXPECT_GT(highlighted(box), 20);
+        box.SetColours(Black, Yellow); // a colour change while focused keeps it shown
+        EXPECT_GT(highlighted(box), 20);
+        focus(box, QEvent::FocusOut);
+        box.SetSelStart(0); // set again by code while the focus is elsewhere
+        box.SetSelLength(5);
+        EXPECT_EQ(highlighted(box), 0);
+        box.SetHideSelection(false);
+        EXPECT_GT(highlighted(box), 20);
+    }
 }
 
 TEST_F(ControlsTest, ListBoxItemsDataAndErrors) {
