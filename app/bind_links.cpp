@@ -1,6 +1,7 @@
 #include "app/bind_areas.h"
 
 #include "frame/render_options.h"
+#include "links/control_wire.h"
 #include "links/link_hooks.h"
 #include "links/link_modes.h"
 #include "platform/toolkit/timer.h"
@@ -20,6 +21,7 @@ LinkTimerHook TimerOf(Timer &timer) {
 
 void BindLinks(MainWindow &main) {
     BindLinkModes();
+    BindControlLink();
     MainServices.PollLink = PollLink;
 
     LinkHookTable &h = LinkHooks;
