@@ -301,6 +301,7 @@ void BindProgram(MainWindow &main) {
     BindTools(main);
     BindData(main);
     BindInputGraph(main);
+    BindGraph3DTables(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 
