@@ -300,6 +300,8 @@ void BindProgram(MainWindow &main) {
     BindStages(main);
     BindTools(main);
     BindData(main);
+    BindInputGraph(main);
+    BindGraph3DTables(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -31,5 +31,7 @@ void BindSetup(MainWindow &main);              // the Setup window, launch sette
 void BindStages(MainWindow &main);             // the Stages window, its menus and hooks
 void BindTools(MainWindow &main);              // the Notepad
 void BindData(MainWindow &main);               // the Data window and the entries that repaint it
+void BindInputGraph(MainWindow &main);         // the input graph window, its data and link entries
+void BindGraph3DTables(MainWindow &main);      // the 3D graph tables, their scaler and settings
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "startup/startup.h"
 #include "startup/window_model.h"
 #include "state/views.h"
+#include "ui/graph3d/graph3d_window.h"
 #include "ui/main/model_windows.h"
 #include "ui/main/placement.h"
 #include "ui/main/services.h"
@@ -22,6 +23,10 @@ Form *FormOf(const ViewData &view) {
 
 Form *FirstViewForm() {
     return Views.empty() ? nullptr : FormOf(Views[0]);
+}
+
+Form *FirstGraph3DForm() {
+    return Graph3Ds.empty() ? nullptr : FormOf(Graph3Ds[0]);
 }
 
 // The close request of a window the program unloads: its hook comes off; the renderer deletes
@@ -50,6 +55,8 @@ void BindViewWindows(MainWindow &) {
     MakeViewWindow = [](ViewData &view) {
         if (view.Mode == ViewWindow)
             MakeViewWindowFor(view);
+        else if (view.Mode == ViewGraph3D)
+            MakeGraph3DWindow(view);
     };
 
     StartupWindow *view = FindStartupWindow("View");
@@ -60,6 +67,15 @@ void BindViewWindows(MainWindow &) {
         CreateViewForm(Views[0]);
     };
     view->Unload = [] { UnloadRow(FirstViewForm()); };
+    StartupWindow *graph = FindStartupWindow("Graph3D");
+    graph->Load = [] {
+        if (Graph3Ds.empty())
+            Graph3Ds.push_back(DefaultGraph3DView());
+        Graph3Ds[0].Mode = ViewGraph3D;
+        CreateViewForm(Graph3Ds[0]);
+    };
+    graph->Unload = [] { UnloadRow(FirstGraph3DForm()); };
+    BindEntry("Graph3D", FirstGraph3DForm);
     for (int32_t kind : {static_cast<int32_t>(ViewModel), static_cast<int32_t>(ViewModel2)}) {
         ViewData &record = kind == ViewModel ? ModelView : Model2View;
         StartupWindow *row = FindStartupWindow(kind == ViewModel ? "Model" : "Model2");

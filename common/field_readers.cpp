@@ -465,4 +465,16 @@ double NextNumberField(std::string &text, std::string &field, int32_t &start) {
     return 0;
 }
 
+std::string CsvField(std::string_view text, char separator) {
+    if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
+}
+
 } // namespace tarvo

@@ -107,6 +107,9 @@ std::string TextBeforeDigits(std::string_view text);
 std::string TrailingNumber(std::string_view text);
 std::string ToCommaDecimal(std::string_view text); // "1.5,2.5" -> "1,5;2,5"
 std::string ToPointDecimal(std::string_view text); // the reverse
+// The text as one CSV field: quoted (inner quotes doubled) when it holds the separator, a quote
+// or a line break, else as it is.
+std::string CsvField(std::string_view text, char separator);
 
 // The content of the next "<tag>" ... "</name>" from pos (name: the tag up to its first blank);
 // pos becomes the closing tag's position. Missing opening tag: pos = 0 and the whole text when

@@ -1,6 +1,7 @@
 #include "links/trajectory_csv.h"
 
 #include "common/calendar.h"
+#include "common/field_readers.h"
 #include "common/number_format.h"
 #include "common/text_builder.h"
 #include "state/settings.h"
@@ -38,18 +39,6 @@ std::string Number(double x, bool comma) {
             if (c == '.')
                 c = ',';
     return s;
-}
-
-std::string CsvName(const std::string &name, char separator) {
-    if (name.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos)
-        return name;
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
 }
 
 std::string Rows() {
@@ -100,7 +89,7 @@ std::string Rows() {
         const PointKey key = KeyOf(p.Time, p.Latitude, p.Longitude, p.Altitude);
         const auto named = names.lower_bound(key);
         if (named != names.end() && named->first == key) {
-            row += separator + CsvName(Placemarks[named->second].Name, separator);
+            row += separator + CsvField(Placemarks[named->second].Name, separator);
             names.erase(named);
         }
         text += row + "\r\n";

@@ -19,6 +19,7 @@ double CodePoints(const std::string &s) {
 
 void CanvasRecorder::Cls() {
     texts.clear();
+    segments.clear();
     ++clears;
     x_ = y_ = 0;
 }

@@ -31,6 +31,17 @@ public:
     virtual void SetBackColor(int32_t colour) = 0;
     virtual void Line(double x1, double y1, double x2, double y2, int32_t colour) = 0;
     virtual void PSet(double x, double y, int32_t colour) = 0;
+    // Lines through the points in order, as one stroke where the surface can.
+    struct Point {
+        double x, y;
+    };
+    virtual void Polyline(const std::vector<Point> &points, int32_t colour) {
+        for (size_t k = 1; k < points.size(); ++k)
+            Line(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y, colour);
+    }
+    // Pen width in pixels and line style (0 solid, 2 dotted) of the lines that follow.
+    virtual void SetDrawWidth(int) {}
+    virtual void SetDrawStyle(int) {}
     // The inner size.
     virtual double Width() const = 0;
     virtual double Height() const = 0;
@@ -44,12 +55,17 @@ public:
         double x, y;
         std::string text;
     };
+    struct Segment {
+        double x1, y1, x2, y2;
+        int32_t colour, width, style;
+    };
     CanvasRecorder(double width, double height, double charWidth, double lineHeight)
         : width_(width), height_(height), charWidth_(charWidth), lineHeight_(lineHeight) {}
 
     std::vector<Text> texts;
     int32_t clears = 0;
     int32_t lines = 0, points = 0;
+    std::vector<Segment> segments; // every line since the last Cls
 
     void Cls() override;
     void Print(const std::string &text, bool newLine) override;
@@ -67,8 +83,13 @@ public:
         back_ = c;
         Cls();
     }
-    void Line(double, double, double, double, int32_t) override { ++lines; }
+    void Line(double x1, double y1, double x2, double y2, int32_t colour) override {
+        ++lines;
+        segments.push_back({x1, y1, x2, y2, colour, drawWidth_, drawStyle_});
+    }
     void PSet(double, double, int32_t) override { ++points; }
+    void SetDrawWidth(int w) override { drawWidth_ = w; }
+    void SetDrawStyle(int s) override { drawStyle_ = s; }
     double Width() const override { return width_; }
     double Height() const override { return height_; }
     void Resize(double width, double height) {
@@ -83,6 +104,7 @@ private:
     double width_, height_, charWidth_, lineHeight_;
     double x_ = 0, y_ = 0;
     int32_t fore_ = 0, back_ = 0xFFFFFF;
+    int drawWidth_ = 1, drawStyle_ = 0;
 };
 
 } // namespace tarvo

@@ -76,22 +76,8 @@ constexpr struct Preset {
 
 DataWindow *Data() { return dataWindow.data(); }
 
-DataWindow::DataWindow(Form *owner) : PanelForm(owner) {
+DataWindow::DataWindow(Form *owner) : PicturePanel(owner, "Data", "Data", HookKind::Data) {
     dataWindow = this;
-    SetCaption("Data");
-    setObjectName("Data");
-    QFont f = font();
-    f.setFamily("Tahoma");
-    f.setPointSizeF(8.25);
-    setFont(f);
-    SetKeyPreview(true);
-
-    Pic = new PictureBox(Client());
-    Pic->setObjectName("Pic");
-    Pic->SetScaleMode(ScalePixels);
-    Pic->SetFont(f);
-    Pic->setMouseTracking(true);
-    canvas_ = std::make_unique<PictureCanvas>(*Pic);
     DataCanvas = [] {
         DataWindow *w = Data();
         return w && w->isVisible() ? static_cast<PanelCanvas *>(&w->Canvas()) : nullptr;
@@ -120,21 +106,12 @@ DataWindow::DataWindow(Form *owner) : PanelForm(owner) {
     KeyDown = [this](int &k, int &s) { KeyDownHandler(k, s); };
     KeyUp = [](int &k, int &s) { MainKeyUp(k, s); };
     Resize = [this] { FormResize(); };
-    QueryUnload = [this](bool &cancel, int mode) { Closing(cancel, mode); };
-    if (!DebugMode) {
-        HookData(this, true);
-        hooked_ = true;
-    }
     // The layout's cells from the start; nothing else sizes the panel before the user does.
     const ClientSize c = DataClient(NextDataMode(0, DataMode), DataRowCount(), MeasuresOf(*this));
     ResizeClient(*this, c.width, *c.height, false);
 }
 
-DataWindow::~DataWindow() {
-    DataCanvas = nullptr;
-    if (hooked_)
-        HookData(this, false);
-}
+DataWindow::~DataWindow() { DataCanvas = nullptr; }
 
 void DataWindow::BuildMenu() {
     mnMenu = std::make_unique<Menu>("mnMenu", this);
@@ -169,20 +146,8 @@ void DataWindow::Activate(const ActivateArgs &) {
         RefreshDataPanel();
 }
 
-void DataWindow::Closing(bool &cancel, int mode) {
-    if (CloseHides(cancel, mode))
-        return;
-    if (hooked_) {
-        HookData(this, false);
-        hooked_ = false;
-    }
-}
-
 void DataWindow::FormResize() {
-    const QWidget *client = Client();
-    Pic->setGeometry(0, 0, client->width(), client->height());
-    if (isVisible())
-        RefreshDataPanel();
+    FitPicture(RefreshDataPanel);
     ArrangeWhenSnapping();
 }
 

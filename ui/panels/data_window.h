@@ -3,7 +3,7 @@
 // numbers copied as text. A user close hides the window.
 #pragma once
 
-#include "ui/main/windows.h"
+#include "ui/panels/picture_panel.h"
 
 #include <memory>
 
@@ -12,9 +12,8 @@ namespace tarvo {
 class Menu;
 class MenuItem;
 class PictureBox;
-class PictureCanvas;
 
-class DataWindow : public PanelForm {
+class DataWindow : public PicturePanel {
 public:
     explicit DataWindow(Form *owner);
     ~DataWindow() override;
@@ -30,20 +29,14 @@ public:
     void DataTooltip(double x, double y);
     void KeyDownHandler(int &keyCode, int &shift);
 
-    PictureBox *Pic;
     std::unique_ptr<Menu> mnMenu;
     MenuItem *mnViewAll, *mnViewBasic, *mnViewDefault;
     MenuItem *mnRows[40];
     MenuItem *mnCopyData, *mnClearStats, *mnCompact, *mnWide, *mnLarge, *mnHide;
 
-    PictureCanvas &Canvas() { return *canvas_; }
-
 private:
     void BuildMenu();
-    void Closing(bool &cancel, int mode);
     void FormResize();
-    std::unique_ptr<PictureCanvas> canvas_;
-    bool hooked_ = false;
 };
 
 // The loaded Data window, nullptr before its load.
