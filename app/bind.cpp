@@ -300,6 +300,8 @@ void BindProgram(MainWindow &main) {
     BindStages(main);
     BindTools(main);
     BindData(main);
+    BindCalc(main);
+    BindLog(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -31,5 +31,7 @@ void BindSetup(MainWindow &main);              // the Setup window, launch sette
 void BindStages(MainWindow &main);             // the Stages window, its menus and hooks
 void BindTools(MainWindow &main);              // the Notepad
 void BindData(MainWindow &main);               // the Data window and the entries that repaint it
+void BindCalc(MainWindow &main);               // the Trajectory editor and its settings step
+void BindLog(MainWindow &main);                // the Log window and the engine's log text
 
 } // namespace tarvo
