@@ -291,8 +291,9 @@ TEST_F(LeoDesign, StageChecksCorrectTheFieldsForScaling) {
                 << c.name;
             EXPECT_EQ(caption_, started ? "Stop" : "") << c.name;
             EXPECT_EQ(note_.Active, started) << c.name;
-            if (std::string(c.total) == "0")
+            if (std::string(c.total) == "0") {
                 EXPECT_EQ(Row("Mass", 0), "1.0kg");
+            }
             note_.Active = false;
             EXPECT_FALSE(SetupLoading);
         }

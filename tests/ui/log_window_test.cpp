@@ -94,7 +94,9 @@ TEST_F(LogWindowTest, EngineWritesAndCopies) {
     log_->Txt->SetSelLength(2);
     log_->AppendText("1s  Lift off\r\n");
     EXPECT_EQ(log_->Txt->Text(), "0s  Launch\r\n1s  Lift off\r\n");
-    EXPECT_EQ(log_->Txt->SelText(), "0s"); // the selection stays
+    EXPECT_EQ(log_->Txt->SelStart(), 26); // the caret after the new line
+    log_->Txt->SetSelStart(0);
+    log_->Txt->SetSelLength(2);
     ClipboardSetText("before");
     Key(*log_, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), "0s");

@@ -93,6 +93,7 @@ CalcWindow::~CalcWindow() {
 void CalcWindow::BuildControls() {
     Mode = new DropList(Client(), "Mode");
     Mode->setObjectName("Mode");
+    Mode->SetCaption("");
     Mode->SetList("Balloon trajectory|Low Earth orbit|Medium Earth orbit|Moon mission");
     Mode->SetText("Balloon trajectory");
     Mode->SetLocked(true);

@@ -154,9 +154,12 @@ void LogWindow::AppendText(const std::string &text) {
         Txt->SetText(Txt->Text() + text);
         return;
     }
+    // At the end whatever is selected; the caret follows, so the newest line is in view.
     QTextCursor end(area->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QString::fromStdString(text).replace("\r\n", "\n"));
+    area->setTextCursor(end);
+    area->ensureCursorVisible();
 }
 
 void LogWindow::SetText(const std::string &text) {

@@ -25,8 +25,8 @@ public:
     // Sets the two check marks and pops the menu up at the mouse cursor.
     void ShowLogMenu();
     void KeyDownHandler(int &keyCode, int &shift);
-    // The engine's writes: text at the end whatever is selected; the whole text replaced with
-    // the caret at its start.
+    // The engine's writes: text at the end whatever is selected (the caret then stands after
+    // it); the whole text replaced with the caret at its start.
     void AppendText(const std::string &text);
     void SetText(const std::string &text);
     void Copy();
