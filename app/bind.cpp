@@ -302,6 +302,8 @@ void BindProgram(MainWindow &main) {
     BindData(main);
     BindInputGraph(main);
     BindGraph3DTables(main);
+    BindCalc(main);
+    BindLog(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

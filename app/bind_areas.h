@@ -33,5 +33,7 @@ void BindTools(MainWindow &main);              // the Notepad
 void BindData(MainWindow &main);               // the Data window and the entries that repaint it
 void BindInputGraph(MainWindow &main);         // the input graph window, its data and link entries
 void BindGraph3DTables(MainWindow &main);      // the 3D graph tables, their scaler and settings
+void BindCalc(MainWindow &main);               // the Trajectory editor and its settings step
+void BindLog(MainWindow &main);                // the Log window and the engine's log text
 
 } // namespace tarvo

@@ -18,6 +18,8 @@
 #include "world/atmosphere_table.h"
 #include "world/bodies.h"
 
+#include "bench/engine_world.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -29,23 +31,7 @@ namespace {
 
 using namespace tarvo;
 
-void LoadWorld() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / "tarvo_bench_engine_empty").string() + "/";
-    std::filesystem::create_directories(folder);
-    PropulsionHooks.EnginesFolder = [folder] { return folder; };
-    PropulsionHooks.PropellantsFolder = [folder] { return folder; };
-    LoadPlanets(0);
-    LoadThrustCurves(false, false);
-    LoadEngines(false, false);
-    LoadPropellants(false);
-    DefaultAtmosphere();
-    AdaptiveStep = 0;
-}
+void LoadWorld() { bench::LoadEngineWorld(); }
 
 void ResetDefaultMission(uint8_t gravity) {
     GravityMode = gravity;

@@ -38,6 +38,7 @@ uint8_t L1Armed = 255;
 uint8_t MoonDistanceArmed = 255;
 uint8_t GroundContact = 0;
 uint8_t SilentEnd = 0;
+int32_t EventsAll = 0;
 uint8_t LinkErrorArmed = 255;
 
 namespace {

@@ -79,6 +79,10 @@ inline uint8_t &EventFlag(EventKind kind) {
     return EventFlags[size_t(kind)];
 }
 
+// What the Options Events tab's "All events" box shows (box 1: Pause bit 1 or Rec bit 8; boxes
+// 2 and 3 checked while bits 2 and 4 are clear); the launch designs set it while they run.
+extern int32_t EventsAll;
+
 // Event latches, 255 set and 0 clear (values after a reset in ResetEventLatches).
 extern uint8_t OnGround;    // standing on the ground before lift-off
 extern uint8_t EngineEvent; // 1 engines started, 2 stopped; cleared by the engine events

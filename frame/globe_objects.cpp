@@ -581,7 +581,7 @@ void DrawBodyLabel(const BodyRecord &body, const BodyRecord &central, bool wantP
 
 void DrawGhostLabel(const BodyRecord &body, const std::array<double, 3> &offset, bool wantPoint) {
     DrawnObject.Index = body.Code;
-    const double days = (CalcMissionTime + LaunchTime) / 86400;
+    const double days = (MissionDuration + LaunchTime) / 86400;
     double x = 0, y = 0, z = 0;
     BodyPositionAt(body, days, x, y, z);
     x += offset[0];

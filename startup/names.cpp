@@ -115,7 +115,7 @@ void InitRunTimeValues() {
     LinkReply = ControlReply{};
     AirspaceItem = -1;
     AutoPanRate = 0.1;
-    CalcMissionTime = 216000;
+    MissionDuration = 216000;
     MapZoom = 2;
     InputGraphCount = 0;
     InputGraphChannels = 0;

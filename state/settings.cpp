@@ -92,7 +92,6 @@ std::vector<PlotData> Graph3DPlots{PlotData{}};
 int32_t AirspaceItem = -1;
 double AutoPanRate = 0.1;
 bool CalcRunning = false;
-double CalcMissionTime = 216000;
 BurnEditorState BurnState;
 int32_t SchemeForeColor = 0;
 int32_t SchemeReportColor = 0xFFFFFF;

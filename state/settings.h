@@ -168,7 +168,6 @@ extern std::vector<PlotData> Graph3DPlots;
 extern int32_t AirspaceItem;   // -1 all airspaces
 extern double AutoPanRate;     // degrees of yaw per Sync tick
 extern bool CalcRunning;       // a trajectory calculator reruns the simulation
-extern double CalcMissionTime; // s
 // Burn editor working state.
 struct BurnEditorState {
     int32_t PointCount = 0;

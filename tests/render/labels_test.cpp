@@ -696,7 +696,7 @@ TEST_P(LabelsGL, GhostLabelIsTheNameAndAnApostropheAtTheEndOfTheMission) {
     BuildTestFont(false, 0xFF00FF00u);
     // The offset that brings Jupiter's place at the end of the mission to pixel (200, 120).
     double x = 0, y = 0, z = 0;
-    BodyPositionAt(Jupiter, (CalcMissionTime + LaunchTime) / 86400, x, y, z);
+    BodyPositionAt(Jupiter, (MissionDuration + LaunchTime) / 86400, x, y, z);
     glClear(GL_COLOR_BUFFER_BIT);
     Picking = -1;
     MouseDownX = 203;

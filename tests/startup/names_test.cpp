@@ -81,7 +81,7 @@ TEST_F(NamesTest, SecondRunGivesTheSameStartState) {
     EXPECT_EQ(FrameRate, 60);
     EXPECT_EQ(CurrentSavedPath, -1);
     EXPECT_EQ(AviOptions.Flags, 12);
-    EXPECT_EQ(CalcMissionTime, 216000);
+    EXPECT_EQ(MissionDuration, 216000);
 }
 
 TEST_F(NamesTest, ViewWindowsKeepTheirHandles) {

@@ -1,0 +1,33 @@
+#include "app/bind_areas.h"
+
+#include "engine/frontend.h"
+#include "startup/settings_file.h"
+#include "ui/main/main_window.h"
+#include "ui/mission/calc_window.h"
+#include "ui/panels/log_window.h"
+
+namespace tarvo {
+
+void BindCalc(MainWindow &main) {
+    SettingsHooks.CalcSetMode = [](int32_t mode) {
+        if (CalcWindow *w = CalcPanel())
+            w->SetMode(mode, false);
+    };
+    BindWindow({"Calc", "mnPanelsTrajectory", [&main] { return new CalcWindow(&main); },
+                [](PanelForm &w) { w.UnloadForm(); }});
+}
+
+void BindLog(MainWindow &main) {
+    EngineFrontend.AppendLogText = [](const std::string &text) {
+        if (LogWindow *w = LogPanel())
+            w->AppendText(text);
+    };
+    EngineFrontend.SetLogText = [](const std::string &text) {
+        if (LogWindow *w = LogPanel())
+            w->SetText(text);
+    };
+    BindWindow({"Log", "mnPanelsLog", [&main] { return new LogWindow(&main); },
+                [](PanelForm &w) { w.UnloadForm(); }});
+}
+
+} // namespace tarvo

@@ -1,0 +1,33 @@
+#include "mission/mission_time.h"
+
+#include "common/number_format.h"
+#include "common/quantity_parse.h"
+#include "engine/frontend.h"
+#include "state/simulation.h"
+
+namespace tarvo {
+
+void SetMissionTime(const std::string &text) {
+    MissionDuration = text.empty() ? 216000 : ParsePeriod(text);
+    if (RunState == 0)
+        CallFrontend(EngineFrontend.RedrawViews, -2);
+}
+
+std::string SpinMissionText(const std::string &text, int button, int shift, double dy) {
+    if (button != 1)
+        return text;
+    const std::string t = text.empty() ? "2.5d" : text;
+    const bool shiftHeld = (shift & 1) != 0, ctrlHeld = (shift & 2) != 0;
+    const double divisor = shiftHeld ? 1000 : ctrlHeld ? 100 : 10;
+    const char *pattern = shiftHeld ? "0.000" : ctrlHeld ? "0.00" : "0.0";
+    const double v = LeadingNumber(t) - dy / divisor;
+    std::string unit = "s";
+    for (const char *u : {"y", "d", "h", "m"})
+        if (t.find(u) != std::string::npos) {
+            unit = u;
+            break;
+        }
+    return FormatNumber(v, pattern) + unit;
+}
+
+} // namespace tarvo

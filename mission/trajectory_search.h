@@ -1,0 +1,103 @@
+// The launch designs of the Trajectory editor: each flies the real simulation again and again,
+// from the Setup and Stages texts of MissionFields, and rewrites one field per trial (total
+// mass, start angle, a stage delay …) until the flight reaches its target. The fields are the
+// search variables: every adjustment is written as formatted text and the next reset parses it,
+// so the search works with the values as they are shown.
+//
+// The frame below is shared by the designs: the target orbit, the event set-up, the trial, the
+// adjustment step with its counters, the messages, the results and the clean-up. A design is a
+// table on it (its constants, blocks and pass order), so another design is another table.
+//
+// Everything runs on the one thread; input is delivered only inside Run, where a press of the
+// Calculate button only clears Note().Active, which the frame reads after every trial.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tarvo {
+
+// How a design ended (the Log message it writes).
+enum class Verdict { None, Success, Stall, Advice, Aborted };
+
+// The state of one design run; all 0 at its start.
+struct SearchRun {
+    double h = 0;       // target altitude, m
+    double v = 0;       // circular speed at the unrounded target, m/s
+    double payload = 0; // payload (and a checked hover stage), kg
+    int32_t lastStage = 0;
+    int32_t flags = 0; // one bit per block: converged or unchanged at least once
+    int32_t converged = 0, unchanged = 0;
+    int32_t trials = 0;
+    double startClock = 0;
+    Verdict verdict = Verdict::None;
+};
+
+// One search variable and its rules. x is read from the field's text, y measured after the
+// last trial; the error e is compared with the tolerance.
+struct AdjustBlock {
+    enum class Rule { Proportional, Secant, Own };
+    std::string field; // a MissionFields name ("Mass", "StartAngle")
+    int32_t row = -1;  // the Stages row, -1 for a Setup or Trajectory editor field
+    int32_t bit = 0;
+    double tolerance = 0.00001;
+    double (*read)(const std::string &text) = nullptr;
+    double (*measure)(const SearchRun &run) = nullptr;
+    double (*target)(const SearchRun &run) = nullptr;
+    double (*error)(const SearchRun &run, double y) = nullptr;
+    std::string (*progress)(const SearchRun &run, double x, double y) = nullptr;
+    bool (*precondition)(const SearchRun &run, double x) = nullptr;
+    Rule rule = Rule::Proportional;
+    double (*ownFactor)(const SearchRun &run, double x, double y) = nullptr; // Rule::Own
+    bool damping = false;
+    bool angleLimits = false; // the start angle stays within 10º..88º
+    std::string (*format)(double value) = nullptr;
+    // The secant history: the value and result of the latest step and of the one before.
+    double prevX = 0, prevY = 0;
+    void ClearHistory() { prevX = prevY = 0; }
+};
+
+enum class StepResult { Converged, Unchanged, Tried, Ended };
+
+// A design: its name in the Log texts, the event that ends a trial, the field preparation and
+// the passes (which end by setting run.verdict).
+struct DesignTable {
+    std::string orbitName; // "a low Earth orbit"
+    int32_t pauseEvent = 0; // EventKind number
+    void (*prepare)(SearchRun &run) = nullptr;
+    void (*search)(SearchRun &run) = nullptr;
+    bool results = true; // the results follow the success and aborted messages
+};
+
+// The altitude in metres of the Orbit text: a period ("1.5h", "5400s", "90m" read as minutes)
+// gives the altitude of the circular orbit with that period; other lengths below 100 km are
+// raised to 100 km; an empty text, a non-positive one or a period too short for an orbit 150 km.
+double ReadOrbitTarget(const std::string &text);
+
+// One trial: a reset of the vehicle, the time step and the environment (nothing redrawn), one
+// pass of the run loop. False when the user stopped the search (run.verdict becomes Aborted).
+bool RunTrial(SearchRun &run);
+// The trial itself, which tests replace by a scripted one (default: the reset and the pass).
+extern std::function<void()> TrialRunner;
+
+// One adjustment of the block's field; Tried after a trial that went on, Ended when the run has
+// its verdict (a failed precondition, a stop).
+StepResult AdjustField(SearchRun &run, AdjustBlock &block);
+// After a block: three converged in a row end with success, six unchanged with a stall.
+bool SearchFinished(SearchRun &run);
+
+// The whole frame on a design: stage checks, preparation, events, trials, verdict, results and
+// clean-up. The last run's state is kept for tests and benchmarks.
+void RunDesign(const DesignTable &design);
+const SearchRun &LastDesignRun();
+
+// The low Earth orbit design (the Trajectory editor's mode 1).
+void CalcLeoTrajectory();
+const DesignTable &LeoDesign();
+
+// Sets the Trajectory editor's Calculate button's caption ("Stop", "Calculate"); bound by the
+// window, empty headless.
+extern std::function<void(const std::string &caption)> SetCalcCaption;
+
+} // namespace tarvo
