@@ -3,6 +3,7 @@
 // display, and Activate.
 #include "common/files.h"
 #include "common/value_helpers.h"
+#include "platform/toolkit/controls.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/picture_box.h"
 #include "propulsion/design/burn_graph.h"
