@@ -39,8 +39,37 @@ struct PixelPoint {
 };
 PixelPoint TurnedPoint(double cx, double cy, double x, double y, double angle);
 
+// A BurnCanvas whose text, colours, position and size are those of an inner panel canvas.
+template <class Inner> class BurnCanvasOver : public BurnCanvas {
+public:
+    template <class... Args> explicit BurnCanvasOver(Args &&...args) : text_(args...) {}
+
+    void Cls() override { text_.Cls(); }
+    void Print(const std::string &text, bool newLine) override { text_.Print(text, newLine); }
+    void Tab(int column) override { text_.Tab(column); }
+    double TextHeight(const std::string &t) const override { return text_.TextHeight(t); }
+    double TextWidth(const std::string &t) const override { return text_.TextWidth(t); }
+    double CurrentX() const override { return text_.CurrentX(); }
+    double CurrentY() const override { return text_.CurrentY(); }
+    void SetCurrentX(double x) override { text_.SetCurrentX(x); }
+    void SetCurrentY(double y) override { text_.SetCurrentY(y); }
+    int32_t ForeColor() const override { return text_.ForeColor(); }
+    void SetForeColor(int32_t c) override { text_.SetForeColor(c); }
+    int32_t BackColor() const override { return text_.BackColor(); }
+    void SetBackColor(int32_t c) override { text_.SetBackColor(c); }
+    void Line(double x1, double y1, double x2, double y2, int32_t colour) override {
+        text_.Line(x1, y1, x2, y2, colour);
+    }
+    void PSet(double x, double y, int32_t colour) override { text_.PSet(x, y, colour); }
+    double Width() const override { return text_.Width(); }
+    double Height() const override { return text_.Height(); }
+
+protected:
+    Inner text_;
+};
+
 // Keeps everything drawn, with fixed font metrics (charWidth per character, lineHeight).
-class BurnRecorder : public BurnCanvas {
+class BurnRecorder : public BurnCanvasOver<CanvasRecorder> {
 public:
     struct LineRec {
         double x1, y1, x2, y2;
@@ -72,7 +101,7 @@ public:
     };
 
     BurnRecorder(double width, double height, double charWidth = 6, double lineHeight = 12)
-        : text_(width, height, charWidth, lineHeight) {}
+        : BurnCanvasOver(width, height, charWidth, lineHeight) {}
 
     std::vector<LineRec> lines;
     std::vector<BoxRec> boxes;
@@ -89,21 +118,8 @@ public:
 
     void Cls() override;
     void Print(const std::string &text, bool newLine) override;
-    void Tab(int column) override { text_.Tab(column); }
-    double TextHeight(const std::string &t) const override { return text_.TextHeight(t); }
-    double TextWidth(const std::string &t) const override { return text_.TextWidth(t); }
-    double CurrentX() const override { return text_.CurrentX(); }
-    double CurrentY() const override { return text_.CurrentY(); }
-    void SetCurrentX(double x) override { text_.SetCurrentX(x); }
-    void SetCurrentY(double y) override { text_.SetCurrentY(y); }
-    int32_t ForeColor() const override { return text_.ForeColor(); }
-    void SetForeColor(int32_t c) override { text_.SetForeColor(c); }
-    int32_t BackColor() const override { return text_.BackColor(); }
-    void SetBackColor(int32_t c) override { text_.SetBackColor(c); }
     void Line(double x1, double y1, double x2, double y2, int32_t colour) override;
     void PSet(double, double, int32_t) override {}
-    double Width() const override { return text_.Width(); }
-    double Height() const override { return text_.Height(); }
     void Box(double x1, double y1, double x2, double y2, int32_t outline, int32_t fill) override;
     void Circle(double x, double y, double radius, int32_t outline, int32_t fill) override;
     void SetDotted(bool dotted) override { dotted_ = dotted; }
@@ -114,7 +130,6 @@ public:
                int32_t textColour, int32_t frame, int32_t fill, bool icon) override;
 
 private:
-    CanvasRecorder text_;
     bool dotted_ = false;
     int32_t width_ = 1;
 };

@@ -27,10 +27,6 @@ struct FillFor {
 };
 } // namespace
 
-void BurnPictureCanvas::Line(double x1, double y1, double x2, double y2, int32_t colour) {
-    box_.Line(x1, y1, x2, y2, colour);
-}
-
 void BurnPictureCanvas::Box(double x1, double y1, double x2, double y2, int32_t outline,
                             int32_t fill) {
     FillFor f(box_, fill);

@@ -9,29 +9,12 @@ namespace tarvo {
 class Image;
 class PictureBox;
 
-class BurnPictureCanvas : public BurnCanvas {
+class BurnPictureCanvas : public BurnCanvasOver<PictureCanvas> {
 public:
     // icon: the picture a label shows at its left (the warning image), or none.
     explicit BurnPictureCanvas(PictureBox &box, const Image *icon = nullptr)
-        : box_(box), text_(box), icon_(icon) {}
+        : BurnCanvasOver(box), box_(box), icon_(icon) {}
 
-    void Cls() override { text_.Cls(); }
-    void Print(const std::string &text, bool newLine) override { text_.Print(text, newLine); }
-    void Tab(int column) override { text_.Tab(column); }
-    double TextHeight(const std::string &t) const override { return text_.TextHeight(t); }
-    double TextWidth(const std::string &t) const override { return text_.TextWidth(t); }
-    double CurrentX() const override { return text_.CurrentX(); }
-    double CurrentY() const override { return text_.CurrentY(); }
-    void SetCurrentX(double x) override { text_.SetCurrentX(x); }
-    void SetCurrentY(double y) override { text_.SetCurrentY(y); }
-    int32_t ForeColor() const override { return text_.ForeColor(); }
-    void SetForeColor(int32_t c) override { text_.SetForeColor(c); }
-    int32_t BackColor() const override { return text_.BackColor(); }
-    void SetBackColor(int32_t c) override { text_.SetBackColor(c); }
-    void Line(double x1, double y1, double x2, double y2, int32_t colour) override;
-    void PSet(double x, double y, int32_t colour) override { text_.PSet(x, y, colour); }
-    double Width() const override { return text_.Width(); }
-    double Height() const override { return text_.Height(); }
     void Box(double x1, double y1, double x2, double y2, int32_t outline, int32_t fill) override;
     void Circle(double x, double y, double radius, int32_t outline, int32_t fill) override;
     void SetDotted(bool dotted) override;
@@ -43,7 +26,6 @@ public:
 
 private:
     PictureBox &box_;
-    PictureCanvas text_;
     const Image *icon_;
 };
 
