@@ -304,6 +304,7 @@ void BindProgram(MainWindow &main) {
     BindGraph3DTables(main);
     BindCalc(main);
     BindLog(main);
+    BindBurn(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

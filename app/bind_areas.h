@@ -35,5 +35,6 @@ void BindInputGraph(MainWindow &main);         // the input graph window, its da
 void BindGraph3DTables(MainWindow &main);      // the 3D graph tables, their scaler and settings
 void BindCalc(MainWindow &main);               // the Trajectory editor and its settings step
 void BindLog(MainWindow &main);                // the Log window and the engine's log text
+void BindBurn(MainWindow &main);               // the Burn editor and the burn's window hooks
 
 } // namespace tarvo

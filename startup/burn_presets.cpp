@@ -13,6 +13,14 @@
 namespace tarvo {
 
 BurnEditorFields BurnFields = DefaultBurnFields();
+std::function<void(const std::string &field)> BurnFieldChanged;
+
+namespace {
+void Changed(const std::string &field) {
+    if (BurnFieldChanged)
+        BurnFieldChanged(field);
+}
+} // namespace
 
 const BurnPresetKey BurnPresetKeys[28] = {{"Name", "File"},
                                           {"Propellant", "Propellant"},
@@ -49,17 +57,28 @@ std::string BurnEditorFields::Text(const std::string &field) const {
 }
 
 void BurnEditorFields::SetText(const std::string &field, const std::string &text) {
-    texts_[field] = text;
+    std::string &held = texts_[field];
+    if (held == text)
+        return;
+    held = text;
+    if (this == &BurnFields)
+        Changed(field);
 }
 
 void BurnEditorFields::SelectClass(int32_t item) {
-    if (item >= 0 && item <= 2)
+    if (item >= 0 && item <= 2 && item != class_) {
         class_ = item;
+        if (this == &BurnFields)
+            Changed("Class");
+    }
 }
 
 void BurnEditorFields::SelectExposed(int32_t item) {
-    if (item >= 0 && item <= 2)
+    if (item >= 0 && item <= 2 && item != exposed_) {
         exposed_ = item;
+        if (this == &BurnFields)
+            Changed("Exposed");
+    }
 }
 
 bool BurnEditorFields::Visible(const std::string &field) const {

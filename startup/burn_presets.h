@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -41,6 +42,9 @@ private:
 BurnEditorFields DefaultBurnFields();
 
 extern BurnEditorFields BurnFields;
+// Called with the field's name after a text or a selection of BurnFields changed (the window
+// shows it); empty: nothing.
+extern std::function<void(const std::string &field)> BurnFieldChanged;
 
 // The 28 keys in file order and the field each fills ("Type" -> "Class", "Exposed" ->
 // "Exposed").

@@ -32,13 +32,9 @@ double CorePerimeter(const GrainShape &g) {
 } // namespace
 
 // Worked in one half-sector, from a fin's axis (x) to the bisector with the next fin (angle u).
-double StarGrainSection(int32_t finCount, double coreDiameter, double outerDiameter,
-                        double finDepth, double finWidth, bool perimeter) {
-    const double h = coreDiameter / 2, e = outerDiameter / 2, u = units::kPi / finCount;
-    const double l = h + finDepth;
-    if (l <= 0)
-        return 0;
-    const double halfWidth = finWidth / 2;
+StarFinShape StarFin(int32_t finCount, double h, double e, double l, double halfWidth) {
+    StarFinShape f;
+    const double u = units::kPi / finCount;
     double w = halfWidth;
     double o = std::atan(w / l); // polar angle of the fin corner (l, w)
     if (o >= u) {                // wider than its sector at the tip
@@ -57,16 +53,31 @@ double StarGrainSection(int32_t finCount, double coreDiameter, double outerDiame
     }
     double Z = w < h ? std::sqrt(h * h - w * w) : 0; // where the fin side starts
     double G = h > 0 ? u - ArcSine(w / h) : 0;       // core arc left exposed
+    f.I = 0;
     if (h <= 0 || G <= 0) { // the fin sides of neighbouring fins meet on the bisector
         G = 0;
-        const double I = w / std::sin(u);
-        Z = w < I ? std::sqrt(I * I - w * w) : 0;
+        f.I = w / std::sin(u);
+        Z = w < f.I ? std::sqrt(f.I * f.I - w * w) : 0;
+        f.CoreArc = false;
     }
     double K = X - Z; // exposed length of the fin side
     if (K <= 0) {
         K = 0;
         X = Z;
     }
+    f.w = w, f.l = l, f.X = X, f.Y = Y, f.Z = Z, f.G = G, f.K = K;
+    return f;
+}
+
+double StarGrainSection(int32_t finCount, double coreDiameter, double outerDiameter,
+                        double finDepth, double finWidth, bool perimeter) {
+    const double h = coreDiameter / 2, e = outerDiameter / 2;
+    const double l = h + finDepth;
+    if (l <= 0)
+        return 0;
+    const double halfWidth = finWidth / 2;
+    const StarFinShape f = StarFin(finCount, h, e, l, halfWidth);
+    const double w = f.w, X = f.X, Y = f.Y, Z = f.Z, G = f.G, K = f.K;
     // X = 0 only for a fin at least as wide as the case with one or two fins: its side lies
     // outside the case, and the ray to where it would end stands upright.
     const double alpha = X > 0 ? std::atan(w / X) : (w > 0 ? kHalfPi : 0);

@@ -27,6 +27,17 @@ double DiscDiameter(double area);
 double StarGrainSection(int32_t finCount, double coreDiameter, double outerDiameter,
                         double finDepth, double finWidth, bool perimeter);
 
+// One star fin in its half-sector (x along the fin's axis, y across it), for a core radius h,
+// an outer radius e, a tip at l > 0 and a half-width: the half-width w as cut to the sector and
+// the case, the end X and the start Z of the straight fin side, the half-chord Y of the tip still
+// in propellant, the exposed core arc G (radians) and side length K. Without a core arc
+// (CoreArc false) the side starts where it meets the next fin's, I = w / sin(π/N) from the centre.
+struct StarFinShape {
+    double w = 0, l = 0, X = 0, Y = 0, Z = 0, G = 0, K = 0, I = 0;
+    bool CoreArc = true;
+};
+StarFinShape StarFin(int32_t finCount, double h, double e, double l, double halfWidth);
+
 // The port area of a section: the star with fins, else the core circle.
 double PortArea(int32_t finCount, double coreDiameter, double outerDiameter, double finDepth,
                 double finWidth);
