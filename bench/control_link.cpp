@@ -72,7 +72,18 @@ private:
     std::thread thread_;
 };
 
-constexpr uint16_t kPort = 47321;
+// A port free on the partner's address when the benchmark starts.
+uint16_t FreePort() {
+    const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a = Address("127.0.0.2", 0);
+    bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr *>(&a), &n);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+const uint16_t kPort = FreePort();
 
 void SetUpLink() {
     TestSwitch = true;
@@ -148,6 +159,9 @@ const std::filesystem::path &SentenceFile() {
         }
         return path;
     }();
+    static const struct Remove {
+        ~Remove() { std::filesystem::remove(file); }
+    } removeAtExit;
     return file;
 }
 

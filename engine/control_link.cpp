@@ -1,12 +1,13 @@
 #include "engine/control_link.h"
 
+#include "common/errors.h"
+#include "common/quantity_parse.h"
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "state/environment.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -18,26 +19,19 @@ bool LinkReplyAccepted = false;
 
 namespace {
 
-// A reply field as a number; false for a field that is not one (it keeps its previous value).
-bool FieldNumber(std::string_view field, double &value) {
-    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
-        field.remove_prefix(1);
-    while (!field.empty() && (field.back() == ' ' || field.back() == '\t' || field.back() == '\r' ||
-                              field.back() == '\n'))
-        field.remove_suffix(1);
-    if (!field.empty() && field.front() == '+')
-        field.remove_prefix(1);
-    double v = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-    if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
+// The longest leading number of a field; 0 when there is none, or for one beyond a double.
+double LeadingNumberOrZero(std::string_view field) {
+    try {
+        const double v = LeadingNumber(std::string(field));
+        return std::isfinite(v) ? v : 0;
+    } catch (const OverflowError &) {
+        return 0;
+    }
 }
 
 void ByteField(std::string_view field, uint8_t &value) {
-    double v = 0;
-    if (FieldNumber(field, v) && v >= 0 && v <= 255)
+    const double v = LeadingNumberOrZero(field);
+    if (v >= 0 && v <= 255)
         value = uint8_t(std::floor(v + 0.5));
 }
 
@@ -125,9 +119,12 @@ const BodyRecord &DataBody() {
 } // namespace
 
 bool DecodeTextReply(std::string_view text, DecodedReply &reply) {
+    // Fields as the CSV cursor cuts them: to the next ",", else ";", else the line end. A field
+    // that is missing or holds no number reads 0, so a short reply never shows an older one's
+    // values; only a byte field outside 0..255 keeps its previous value.
     std::string_view fields[8];
-    size_t n = 0, at = 0;
-    while (n < 8 && at <= text.size()) {
+    size_t at = 0;
+    for (size_t n = 0; n < 8 && at <= text.size(); ++n) {
         size_t end = text.find(',', at);
         if (end == std::string_view::npos)
             end = text.find(';', at);
@@ -135,23 +132,19 @@ bool DecodeTextReply(std::string_view text, DecodedReply &reply) {
             end = text.find_first_of("\r\n", at);
         if (end == std::string_view::npos)
             end = text.size();
-        fields[n++] = text.substr(at, end - at);
+        fields[n] = text.substr(at, end - at);
         at = end + 1;
     }
-    if (n < 8)
-        return false;
-    double v[6] = {reply.Time, reply.Throttle, reply.R1, reply.R2, reply.R3, 0};
-    const size_t numeric[5] = {1, 4, 5, 6, 7};
-    for (size_t i = 0; i < 5; ++i)
-        FieldNumber(fields[numeric[i]], v[i]);
-    reply.Tag = std::string(fields[0].substr(0, 4));
-    reply.Time = v[0];
+    std::string tag(fields[0].substr(0, 4));
+    tag.resize(4, ' ');
+    reply.Tag = tag;
+    reply.Time = LeadingNumberOrZero(fields[1]);
     ByteField(fields[2], reply.Byte1);
     ByteField(fields[3], reply.Byte2);
-    reply.Throttle = v[1];
-    reply.R1 = v[2];
-    reply.R2 = v[3];
-    reply.R3 = v[4];
+    reply.Throttle = LeadingNumberOrZero(fields[4]);
+    reply.R1 = LeadingNumberOrZero(fields[5]);
+    reply.R2 = LeadingNumberOrZero(fields[6]);
+    reply.R3 = LeadingNumberOrZero(fields[7]);
     return true;
 }
 

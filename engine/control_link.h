@@ -43,8 +43,10 @@ struct DecodedReply {
 constexpr size_t kSingleReplySize = 28;
 constexpr size_t kDoubleReplySize = 48;
 
-// Decoders: false (reply untouched) for a reply too short for its form, or a text reply without
-// its eight fields. Text fields that are not numbers keep the reply's previous values.
+// Decoders. The binary ones answer false (reply untouched) for a reply too short for its form
+// or holding a value that is not a finite number. The text one always decodes: a field that is
+// missing or not a number reads 0 (its tag padded with blanks to four characters), and a byte
+// field outside 0..255 keeps its previous value.
 bool DecodeTextReply(std::string_view text, DecodedReply &reply);
 bool DecodeBinarySingle(std::string_view bytes, DecodedReply &reply);
 bool DecodeBinaryDouble(std::string_view bytes, DecodedReply &reply);

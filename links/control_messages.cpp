@@ -115,7 +115,9 @@ std::string DataRecord(const BodyRecord &body, bool headOnly) {
     return r.Bytes(4 + count * w);
 }
 
-void LogOut(const std::string &text) {
+void LogOut(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.pop_back(); // a GGA sentence's own line end
     if (LogOutput)
         LinkLog(text);
 }
@@ -123,8 +125,8 @@ void LogOut(const std::string &text) {
 } // namespace
 
 std::array<double, 21> DataValues(const BodyRecord &b) {
-    const StageRecord &s = Stage(CurrentStage);
-    return {SimTime,   Mass,         s.FullMass,        s.EmptyMass, Thrust,   StageMassFlow,
+    // The stage's masses as the flight uses them (an abort changes the burnout mass).
+    return {SimTime,   Mass,         StageFullMass,     StageEmptyMass, Thrust, StageMassFlow,
             b.Gravity, b.Distance,   b.X,               b.Y,         b.Z,      b.Altitude,
             HeightAboveGround,       b.RelSpeed,        b.RelVX,     b.RelVY,  b.RelVZ,
             b.SurfSpeed, b.SurfVX,   b.SurfVY,          b.SurfVZ};

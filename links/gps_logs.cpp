@@ -153,6 +153,14 @@ int32_t NmeaChecksum(std::string_view sentence) {
     return sum;
 }
 
+bool NmeaChecksumMatches(std::string_view sentence) {
+    if (sentence.size() < 3 || sentence[sentence.size() - 3] != '*')
+        return false;
+    const int high = HexDigitValue(sentence[sentence.size() - 2]);
+    const int low = HexDigitValue(sentence.back());
+    return high >= 0 && low >= 0 && high * 16 + low == NmeaChecksum(sentence);
+}
+
 bool HasGgaSentence(std::string_view text) {
     for (size_t at = text.find('$'); at != npos; at = text.find('$', at + 1))
         if (IsSentenceType(text.substr(at, 6), "GGA"))
@@ -179,8 +187,7 @@ void ReadNmeaLog(std::string_view text, GpsFix &fix, const FixSink &emit) {
         from = p2 + 1;
         if (p2 - p1 > kLongestSentence || p2 + 2 >= text.size())
             continue;
-        const int high = HexDigitValue(text[p2 + 1]), low = HexDigitValue(text[p2 + 2]);
-        if (high < 0 || low < 0 || high * 16 + low != NmeaChecksum(text.substr(p1, p2 - p1 + 3)))
+        if (!NmeaChecksumMatches(text.substr(p1, p2 - p1 + 3)))
             continue;
         const Fields s = SplitSentence(text.substr(p1, p2 - p1));
         if (IsSentenceType(s[0], "GGA"))

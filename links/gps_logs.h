@@ -40,6 +40,9 @@ std::string GpsFixName(int32_t quality);
 // of what stands between "$" and "*" of a sentence ending in "*" and two checksum characters.
 // 0 when nothing stands there.
 int32_t NmeaChecksum(std::string_view sentence);
+// True when the text is a sentence ending in "*" and two hexadecimal digits that are its
+// checksum (NmeaChecksum); false for any other ending.
+bool NmeaChecksumMatches(std::string_view sentence);
 
 // True when the text holds a GGA sentence of any talker ("$GPGGA", "$GNGGA" …).
 bool HasGgaSentence(std::string_view text);

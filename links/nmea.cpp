@@ -1,17 +1,19 @@
 #include "links/nmea.h"
 
 #include "common/calendar.h"
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/quantity_parse.h"
-#include "links/field_numbers.h"
 #include "links/gps_logs.h"
 #include "links/link_log.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace tarvo {
 
@@ -33,84 +35,78 @@ std::string_view WithoutLineEnd(std::string_view line) {
     return line;
 }
 
-// False when the sentence carries "*hh" and the sum is not that; a sentence without one passes.
+// A sentence that carries a checksum must match it ("*7G" is damaged, not unchecked); one
+// without "*" is read as before.
 bool ChecksumHolds(std::string_view sentence) {
     const size_t star = sentence.rfind('*');
-    if (star == std::string_view::npos || star + 3 > sentence.size())
-        return true;
-    const int high = HexDigitValue(sentence[star + 1]), low = HexDigitValue(sentence[star + 2]);
-    if (high < 0 || low < 0)
-        return true;
-    return high * 16 + low == NmeaChecksum(sentence.substr(0, star + 3));
+    return star == std::string_view::npos ||
+           NmeaChecksumMatches(sentence.substr(0, std::min(star + 3, sentence.size())));
 }
 
 void Log(const NmeaLogging &logging, std::string_view text) {
-    LinkLog(logging.Tag + ":" + std::string(text));
+    if (logging.Log)
+        LinkLog(logging.Tag + ":" + std::string(text));
 }
 
-// Latitude or longitude from its field and hemisphere letter; false when the field is empty.
-bool Angle(const std::string &text, const std::string &hemisphere, bool latitude, double &value) {
+// The fields of a sentence as read, applied only when every one of them could be read.
+struct Reading {
+    std::optional<double> time, latitude, longitude, altitude, separation, course, date;
+};
+
+std::optional<double> AngleField(const std::string &text, const std::string &hemisphere,
+                                 bool latitude) {
     if (text.empty())
-        return false;
+        return std::nullopt;
     const double v = latitude ? ParseNmeaLatitude(text) : ParseNmeaLongitude(text);
-    value = hemisphere == (latitude ? "S" : "W") ? -v : v;
-    return true;
+    return hemisphere == (latitude ? "S" : "W") ? -v : v;
 }
 
-void TimeField(const std::string &text, double &timeOfDay) {
+std::optional<double> NumberField(const std::string &text) {
     if (text.empty())
-        return;
-    int32_t flag = 0;
-    timeOfDay = ParseTimeOfDay(text, true, flag);
+        return std::nullopt;
+    return LeadingNumber(text);
 }
 
-bool ReadGga(NmeaFix &fix, double &timeOfDay, const NmeaLogging &logging) {
-    TimeField(NextCsvText(), timeOfDay);
+std::optional<double> TimeField(const std::string &text) {
+    if (text.empty())
+        return std::nullopt;
+    int32_t flag = 0;
+    return ParseTimeOfDay(text, true, flag);
+}
+
+// GGA: time, latitude, N/S, longitude, E/W, quality, satellites, HDOP, altitude, unit,
+// separation. False for a fix quality of 0.
+bool ReadGgaFields(Reading &r) {
+    r.time = TimeField(NextCsvText());
     const std::string lat = NextCsvText(), ns = NextCsvText();
     const std::string lon = NextCsvText(), ew = NextCsvText();
     const std::string quality = NextCsvText();
     NextCsvText(); // satellites
     NextCsvText(); // HDOP
-    const std::string altitude = NextCsvText();
+    r.altitude = NumberField(NextCsvText());
     NextCsvText(); // unit
-    const std::string separation = NextCsvText();
-    if (quality == "0") {
-        fix.Positioned = false;
-        Log(logging, "NMEA no fix");
-        return true;
-    }
-    Angle(lat, ns, true, fix.Latitude);
-    Angle(lon, ew, false, fix.Longitude);
-    if (!altitude.empty())
-        fix.Altitude = LeadingNumber(altitude);
-    if (!separation.empty())
-        fix.Altitude += LeadingNumber(separation);
-    fix.Positioned = true;
-    return true;
+    r.separation = NumberField(NextCsvText());
+    r.latitude = AngleField(lat, ns, true);
+    r.longitude = AngleField(lon, ew, false);
+    return quality != "0";
 }
 
-void ReadRmc(NmeaFix &fix, double &timeOfDay, double &date, const NmeaLogging &logging) {
-    TimeField(NextCsvText(), timeOfDay);
+// RMC: time, status, latitude, N/S, longitude, E/W, speed, course, date. False for status V.
+bool ReadRmcFields(Reading &r) {
+    r.time = TimeField(NextCsvText());
     const std::string status = NextCsvText();
     const std::string lat = NextCsvText(), ns = NextCsvText();
     const std::string lon = NextCsvText(), ew = NextCsvText();
     NextCsvText(); // speed
-    const std::string course = NextCsvText();
+    r.course = NumberField(NextCsvText());
     const std::string day = NextCsvText();
     if (!day.empty()) {
         int32_t flag = 0;
-        date = ParseDate(day, true, 0, flag);
+        r.date = ParseDate(day, true, 0, flag);
     }
-    if (status == "V") {
-        fix.Positioned = false;
-        Log(logging, "NMEA no fix");
-        return;
-    }
-    Angle(lat, ns, true, fix.Latitude);
-    Angle(lon, ew, false, fix.Longitude);
-    if (!course.empty())
-        fix.Course = LeadingNumber(course) * kDegree;
-    fix.Positioned = true;
+    r.latitude = AngleField(lat, ns, true);
+    r.longitude = AngleField(lon, ew, false);
+    return status != "V";
 }
 
 // Whole degrees with the given digits and minutes truncated to four decimals.
@@ -143,22 +139,47 @@ bool ReadNmeaSentence(NmeaFix &fix, std::string_view line, double &timeOfDay, do
     const std::string name = NextCsvText();
     const bool gga = name == "$GPGGA", rmc = name == "$GPRMC";
     if (!gga && !rmc) {
-        if (logging.Log && logging.FullDataLog)
+        if (logging.FullDataLog)
             Log(logging, sentence);
         return false;
     }
-    if (logging.Log)
-        Log(logging, sentence);
+    Log(logging, sentence);
     // A damaged sentence from a noisy line must not move the tracked object.
     if (!ChecksumHolds(sentence)) {
         fix.Positioned = false;
         Log(logging, "NMEA checksum error");
         return false;
     }
-    if (gga)
-        return ReadGga(fix, timeOfDay, logging);
-    ReadRmc(fix, timeOfDay, date, logging);
-    return false;
+    Reading r;
+    bool positioned = false;
+    try {
+        positioned = gga ? ReadGgaFields(r) : ReadRmcFields(r);
+    } catch (const OverflowError &) {
+        // A number beyond a double: the sentence is as damaged as a wrong checksum.
+        fix.Positioned = false;
+        Log(logging, "NMEA number error");
+        return false;
+    }
+    if (r.time)
+        timeOfDay = *r.time;
+    if (r.date)
+        date = *r.date;
+    fix.Positioned = positioned;
+    if (!positioned) {
+        Log(logging, "NMEA no fix");
+        return gga;
+    }
+    if (r.latitude)
+        fix.Latitude = *r.latitude;
+    if (r.longitude)
+        fix.Longitude = *r.longitude;
+    if (r.altitude)
+        fix.Altitude = *r.altitude;
+    if (r.separation)
+        fix.Altitude += *r.separation;
+    if (r.course)
+        fix.Course = *r.course * kDegree;
+    return gga;
 }
 
 std::string GgaSentence(double latitudeDeg, double longitudeDeg, double altitude, double j2000) {

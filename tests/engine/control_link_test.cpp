@@ -58,14 +58,33 @@ TEST(ControlLinkDecoding, TheThreeFormsGiveTheSameReply) {
         EXPECT_DOUBLE_EQ(r->R2, -1);
         EXPECT_DOUBLE_EQ(r->R3, 2);
     }
-    // ";" separates when there is no ","; a field that is no number keeps the previous value.
-    ASSERT_TRUE(DecodeTextReply("CTRL;2;1;1;x;1;2;3", text));
-    EXPECT_DOUBLE_EQ(text.Time, 2);
-    EXPECT_DOUBLE_EQ(text.Throttle, 0.75);
+    // ";" separates when there is no ","; a field that is no number reads 0, a number is the
+    // field's longest leading one.
+    ASSERT_TRUE(DecodeTextReply("CTRL;2.5s;1;1;x;1;2;3", text));
+    EXPECT_DOUBLE_EQ(text.Time, 2.5);
+    EXPECT_DOUBLE_EQ(text.Throttle, 0);
     EXPECT_DOUBLE_EQ(text.R3, 3);
 }
 
-TEST(ControlLinkDecoding, ShortAndGarbledRepliesAreRefusedUntouched) {
+// A short text reply after a longer one reads its missing fields as 0, never as the older
+// reply's; only a byte outside 0..255 keeps what was there.
+TEST(ControlLinkDecoding, ShortTextRepliesReadTheirMissingFieldsAsZero) {
+    DecodedReply r;
+    ASSERT_TRUE(DecodeTextReply("CTRL,1.5,3,4,0.75,0.5,-1,2;", r));
+    ASSERT_TRUE(DecodeTextReply("CT,2,300,7;", r));
+    EXPECT_EQ(r.Tag, "CT  ");
+    EXPECT_EQ(r.Time, 2);
+    EXPECT_EQ(r.Byte1, 3); // 300 is no byte
+    EXPECT_EQ(r.Byte2, 7);
+    EXPECT_EQ(r.Throttle, 0);
+    EXPECT_EQ(r.R1, 0);
+    EXPECT_EQ(r.R2, 0);
+    EXPECT_EQ(r.R3, 0);
+    ASSERT_TRUE(DecodeTextReply("CTRL,1e999,1,1,1,1,1,1;", r)); // beyond a double: 0
+    EXPECT_EQ(r.Time, 0);
+}
+
+TEST(ControlLinkDecoding, ShortAndGarbledBinaryRepliesAreRefusedUntouched) {
     DecodedReply kept;
     kept.Tag = "KEEP";
     kept.Throttle = 0.25;
@@ -80,8 +99,6 @@ TEST(ControlLinkDecoding, ShortAndGarbledRepliesAreRefusedUntouched) {
     EXPECT_FALSE(DecodeBinarySingle("", kept));
     EXPECT_FALSE(DecodeBinaryDouble(shortDouble, kept));
     EXPECT_FALSE(DecodeBinaryDouble(nanThrottle, kept));
-    EXPECT_FALSE(DecodeTextReply("CTRL,1,2", kept));
-    EXPECT_FALSE(DecodeTextReply("", kept));
     EXPECT_EQ(kept.Tag, before.Tag);
     EXPECT_EQ(kept.Throttle, before.Throttle);
 }
@@ -193,7 +210,7 @@ TEST_F(ControlLinkExchangeTest, RefusedRepliesLeaveTheAcceptedOneAndRaiseOneLink
     const Case cases[] = {
         {"STOP,1,1,1,0.9,0,0,1", "Unknown command"},
         {"CTRL,1.25,1,1,0.9,0,0,1", "Incorrect time"},
-        {"CTRL,1", "Unknown command"},
+        {"CTRL,1.5", "Incorrect time"},
         {"", "Unknown command"},
     };
     for (const Case &c : cases) {

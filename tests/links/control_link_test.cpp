@@ -57,6 +57,8 @@ void SetVehicle(int rockets) {
         s.StartDelay = i >= 2 ? 0.5 * double(i) : 0;
     }
     CurrentStage = int32_t(StageData.size()) - 1;
+    StageFullMass = StageData.back().FullMass;
+    StageEmptyMass = StageData.back().EmptyMass;
 }
 
 void SetMission() {
@@ -411,10 +413,12 @@ TEST_F(ControlExchangeTest, UdpRepliesAreCheckedAndTheInitGoesFirst) {
     const Turn steps[] = {
         {"{}", nullptr},
         {R"({"shift": 0.2})", nullptr}, // less than half a step: snapped onto the step
-        {R"({"shift": 0.5})", "Incorrect time"},
-        {R"({"tag": "CTRX"})", "Unknown command"},
-        {R"({"size": 127})", "UDP read error"},
-        {R"({"port": )" + std::to_string(otherPort) + "}", "UDP read error"},
+        // The refused replies carry a throttle of their own, which must not be taken.
+        {R"({"shift": 0.5, "values": [0.9, 1, 2, 3]})", "Incorrect time"},
+        {R"({"tag": "CTRX", "values": [0.9, 1, 2, 3]})", "Unknown command"},
+        {R"({"size": 127, "values": [0.9, 1, 2, 3]})", "UDP read error"},
+        {R"({"port": )" + std::to_string(otherPort) + R"(, "values": [0.9, 1, 2, 3]})",
+         "UDP read error"},
         {R"({"values": [1.7, 0, 0, 0]})", nullptr},
     };
     std::string plan = "[";
@@ -486,19 +490,22 @@ TEST_F(ControlExchangeTest, SerialExchangeOverASocatPair) {
         answer.join();
         EXPECT_EQ(AcceptedReply.Throttle, 0.75);
     }
-    // A short reply after the longer one: no field of the older one is read.
+    // A short reply after the longer one: its missing fields read 0, none of the older one's.
     testing::WritePeer(pair.Peer(), "CTRL,0.5;");
     Clear();
     EXPECT_TRUE(Step());
-    EXPECT_EQ(log.back(), "Unknown command");
-    EXPECT_EQ(AcceptedReply.Throttle, 0.75);
-    // Nothing within the time-out, then WaitDevice stops the run.
+    EXPECT_EQ(AcceptedReply.Throttle, 0);
+    EXPECT_EQ(AcceptedReply.Z, 1);
+    // After Stop the next step opens the port again and sends INIT first, at any time; then
+    // nothing comes within the time-out, and WaitDevice stops the run.
     LinkRows[0].TimeOut = "50ms";
     StopLink();
+    testing::ReadPeer(pair.Peer(), 1 << 20, 200);
     SimTime = 1;
     Clear();
     EXPECT_TRUE(Step());
     EXPECT_EQ(log.back(), "COM connection timeout");
+    EXPECT_EQ(testing::ReadPeer(pair.Peer(), init.size(), 2000).substr(0, init.size()), init);
     WaitDevice = true;
     EXPECT_FALSE(Step());
     EXPECT_EQ(RunState, 0);
@@ -527,6 +534,7 @@ TEST_F(ControlExchangeTest, NmeaDataOverSerialEndsWithItsLineEnd) {
         EXPECT_EQ(got.substr(got.size() - 2), "\r\n");
         EXPECT_EQ(got.find("\n"), got.size() - 1); // one sentence, once
         EXPECT_NE(std::find(log.begin(), log.end(), "COM connection timeout"), log.end());
+        EXPECT_EQ(LinkErrorArmed, 1); // a failure at time 0 raises no "Link error"
     }
 }
 
@@ -577,6 +585,10 @@ TEST_F(NmeaTest, EmptyFieldsDatesAndDamagedSentences) {
         const char *logged;
     };
     const Case dropped[] = {
+        {"$GPGGA,144953,3935.0721,N,00244.4596,E,1,09,1.0,1e999,M,51.0,M,,",
+         "Tracking:NMEA number error"},
+        {"$GPGGA,144953,3935.0721,N,00244.4596,E,1,09,1.0,42.0,M,51.0,M,,*7G",
+         "Tracking:NMEA checksum error"},
         {"$GPGGA,144954,3935.0721,N,00244.4596,E,1,09,1.0,42.0,M,51.0,M,,*74",
          "Tracking:NMEA checksum error"},
         {"$GPGGA,144955,3935.0721,N,00244.4596,E,0,09,1.0,42.0,M,51.0,M,,", "Tracking:NMEA no fix"},
@@ -623,7 +635,13 @@ TEST(NmeaWriter, GgaFieldsAndThePeersThatReadThem) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("tarvo_gga_" + std::to_string(getpid()) + ".nmea");
     test::WriteBytes(file, sentences);
-    if (test::HaveProgram("gpsdecode")) {
+    const struct Remove {
+        std::filesystem::path path;
+        ~Remove() { std::filesystem::remove(path); }
+    } removeFile{file};
+    if (!test::HaveProgram("gpsdecode"))
+        GTEST_SKIP() << "gpsdecode (Debian gpsd-clients) is needed";
+    {
         const test::Output out = test::RunCommand("gpsdecode < " + file.string());
         ASSERT_EQ(out.status, 0) << out.text;
         const std::regex tpv(R"re("class":"TPV".*?"lat":([-0-9.]+),"lon":([-0-9.]+))re");
@@ -647,13 +665,14 @@ TEST(NmeaWriter, GgaFieldsAndThePeersThatReadThem) {
         "    m = pynmea2.parse(line.strip(), check=True)\n"
         "    print(m.sentence_type, \"%.6f %.6f %s\" % (m.latitude, m.longitude, m.altitude))' " +
         file.string());
-    if (nmea2.text.find("No module named") == std::string::npos) {
+    if (nmea2.text.find("No module named") != std::string::npos)
+        GTEST_SKIP() << "pynmea2 (Debian python3-nmea2) is needed";
+    {
         ASSERT_EQ(nmea2.status, 0) << nmea2.text;
         EXPECT_NE(nmea2.text.find("GGA 39.584535 2.740992 93.0"), std::string::npos) << nmea2.text;
         EXPECT_NE(nmea2.text.find("GGA -0.500000 -179.999998 0.0"), std::string::npos)
             << nmea2.text;
     }
-    std::filesystem::remove(file);
 }
 
 } // namespace
