@@ -309,6 +309,26 @@ void SetMapFlags(int32_t bits, bool on, bool apply) {
     RedrawWhenStopped();
 }
 
+void SetAirspaceDisplay(bool on, bool redraw) {
+    if ((AirspaceDetection != 0) == on)
+        return;
+    AirspaceDetection = Truth(on);
+    if (on && AirspaceCount == 0) {
+        Call(RenderHooks.LoadAirspaces);
+        if (AirspaceCount == 0) {
+            AirspaceDetection = 0;
+            SimulationPage();
+            return;
+        }
+    } else if (!on && AirspaceCount > 0) {
+        const bool shown = (RenderTools & ToolFlags::Airways) && (Layers & MapFlags::Airspaces);
+        if (!shown)
+            Call(RenderHooks.FreeAirspaces);
+    }
+    if (redraw)
+        Call(RenderHooks.RepaintGraphPanel);
+}
+
 void SetAllSimulation(bool on, bool refresh) {
     SetSimulationFlags(on ? 0x1FFFFF : 0);
     if (on) {
