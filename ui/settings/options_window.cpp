@@ -16,6 +16,8 @@
 #include "ui/main/scaled_layouts.h"
 #include "ui/main/view_window.h"
 
+#include <QEvent>
+#include <functional>
 #include <QPointer>
 
 namespace tarvo {
@@ -42,6 +44,25 @@ const PanelKeyRule &OptionsKeys() {
         {{KeyClass::Enter, NoShift, TestMode::Any, KeyPass::Keep}}, PanelKeys());
     return rule;
 }
+
+// The client of a hidden window takes the window's size only when it is shown, and a placement
+// the window manager settles later may change it again: the snap and the layout follow the
+// client itself.
+class ClientResize : public QObject {
+public:
+    ClientResize(QWidget &client, std::function<void()> resized)
+        : QObject(&client), resized_(std::move(resized)) {
+        client.installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Resize)
+            resized_();
+        return false;
+    }
+
+private:
+    std::function<void()> resized_;
+};
 
 void ArrangeWhenSnapping() {
     if (Check("Options.SnapPanels").Checked())
@@ -85,6 +106,7 @@ OptionsWindow::OptionsWindow(Form *owner) : PanelForm(owner) {
     KeyDown = [this](int &k, int &s) { KeyDownHandler(k, s); };
     KeyUp = PrintScreenKeyUp;
     Resize = [this] { Form_Resize(); };
+    new ClientResize(*Client(), [this] { Form_Resize(); });
     QueryUnload = [this](bool &cancel, int mode) { Closing(cancel, mode); };
 
     // The design size and places until the first snap; the Options tab shows first.

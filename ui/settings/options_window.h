@@ -60,7 +60,8 @@ public:
     }
 
     // The builders of the pages' controls: named, captioned and tipped; the layout places them.
-    Check *AddCheck(PictureBox *page, const char *name, const char *caption, const char *tip);
+    // (class: the settings entry function Check hides the name where both are seen.)
+    class Check *AddCheck(PictureBox *page, const char *name, const char *caption, const char *tip);
     Check2 *AddCheck2(PictureBox *page, const char *name, const char *caption, const char *tip,
                       const char *caption2, const char *tip2);
     Check3 *AddCheck3(PictureBox *page, const char *name, const char *caption, const char *tip);
