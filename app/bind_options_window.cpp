@@ -29,9 +29,7 @@ void BindOptionsWindow(MainWindow &main) {
         OnOptions([&](OptionsWindow &w) { w.SelectTab(tab); });
     };
     const auto tools = [] { OnOptions([](OptionsWindow &w) { w.UpdateTools(false); }); };
-    const auto simulation = [] {
-        OnOptions([](OptionsWindow &w) { w.UpdateSimulation(false); });
-    };
+    const auto simulation = [] { OnOptions([](OptionsWindow &w) { w.UpdateSimulation(false); }); };
     const auto all = [] { OnOptions([](OptionsWindow &w) { w.Update(false); }); };
     EngineFrontend.OptionsUpdateEvents = [](bool force) {
         OnOptions([force](OptionsWindow &w) { w.UpdateEvents(force); });

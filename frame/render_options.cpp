@@ -309,6 +309,11 @@ void SetMapFlags(int32_t bits, bool on, bool apply) {
     RedrawWhenStopped();
 }
 
+// The Airways tool draws the airspaces while their map layer is on: they stay loaded.
+bool AirspacesShown() {
+    return (RenderTools & ToolFlags::Airways) && (Layers & MapFlags::Airspaces);
+}
+
 void SetAirspaceDisplay(bool on, bool redraw) {
     if ((AirspaceDetection != 0) == on)
         return;
@@ -320,10 +325,8 @@ void SetAirspaceDisplay(bool on, bool redraw) {
             SimulationPage();
             return;
         }
-    } else if (!on && AirspaceCount > 0) {
-        const bool shown = (RenderTools & ToolFlags::Airways) && (Layers & MapFlags::Airspaces);
-        if (!shown)
-            Call(RenderHooks.FreeAirspaces);
+    } else if (!on && AirspaceCount > 0 && !AirspacesShown()) {
+        Call(RenderHooks.FreeAirspaces);
     }
     if (redraw)
         Call(RenderHooks.RepaintGraphPanel);
@@ -349,7 +352,7 @@ void SetAllSimulation(bool on, bool refresh) {
             SetTerrainMode(0, refresh);
         if (AtmosphereMode != 0)
             SetAtmosphereModel(0, false, refresh);
-        if (AirspaceCount > 0)
+        if (AirspaceCount > 0 && !AirspacesShown())
             Call(RenderHooks.FreeAirspaces);
     }
     if (refresh)

@@ -168,7 +168,9 @@ TEST_F(OptionsWindowTest, ActivateTogglesTheTabShowingAndSwitchesToAnotherWithou
 
 TEST_F(OptionsWindowTest, TabButtonsSelectOnAnyReleaseAndAnUnknownNameKeepsTheTab) {
     for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        const char *tab = b == Qt::LeftButton ? "Tools" : b == Qt::RightButton ? "Events" : "Simulation";
+        const char *tab = b == Qt::LeftButton    ? "Tools"
+                          : b == Qt::RightButton ? "Events"
+                                                 : "Simulation";
         test::Click(*options_->TabButton(tab)->Lbl, b);
         EXPECT_EQ(options_->SelectedTab(), tab);
         EXPECT_EQ(OptionsTab, tab);
@@ -238,8 +240,7 @@ TEST_F(OptionsWindowTest, TheProgramsKeysGoToTheMainWindowAndEditKeysStay) {
     Key(field, Qt::Key_F5);
     Key(field, Qt::Key_Up, Qt::AltModifier | Qt::ControlModifier);
     Key(field, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_EQ(forwarded_,
-              (std::vector<std::pair<int, int>>{{83, 2}, {116, 0}, {38, 2}, {13, 1}}));
+    EXPECT_EQ(forwarded_, (std::vector<std::pair<int, int>>{{83, 2}, {116, 0}, {38, 2}, {13, 1}}));
     Key(field, Qt::Key_Print);
     ASSERT_FALSE(released_.empty());
     EXPECT_EQ(released_.back().first, 44);
@@ -300,15 +301,16 @@ TEST_F(OptionsWindowTest, TheCloseBoxHidesAndTheTabAndPlaceSurviveTheSettingsFil
 // One box of a tab: what it shows and how a click on it reaches its setter.
 struct Box {
     std::string name;
-    int box;          // 1 or 2
-    int32_t *word;    // the word it reads and writes
-    uint8_t *value;   // or the switch
+    int box;        // 1 or 2
+    int32_t *word;  // the word it reads and writes
+    uint8_t *value; // or the switch
     int32_t bit;
 };
 
 int32_t *WordOf(ToolWord w) {
-    return w == ToolWord::Tools ? &RenderTools : w == ToolWord::Ext ? &RenderToolsExt
-                                                                    : &RenderToolsLabels;
+    return w == ToolWord::Tools ? &RenderTools
+           : w == ToolWord::Ext ? &RenderToolsExt
+                                : &RenderToolsLabels;
 }
 
 TEST_F(OptionsWindowTest, EveryBoxOfTheToolsAndSimulationTabsWritesAndShowsItsOwnBit) {
@@ -411,7 +413,8 @@ TEST_F(OptionsWindowTest, DeclinedCataloguesAndFailedLoadsLeaveTheBoxesOff) {
         return false;
     };
     Tools2("Satellites").Press(false);
-    EXPECT_EQ(asked, std::vector<std::string>{"No satellite database found. Download it from server?"});
+    EXPECT_EQ(asked,
+              std::vector<std::string>{"No satellite database found. Download it from server?"});
     EXPECT_FALSE(Tools2("Satellites").Checked());
     EXPECT_EQ(RenderTools, 0);
 
@@ -566,13 +569,13 @@ TEST_F(OptionsWindowTest, EventBytesSurviveTheSettingsFileWithTheirSuppressionBi
     ShowOn("Events");
     EventFlags.fill(0);
     options_->Update(true);
-    test::Click(*Event("Apogee").Btn2);  // no snapshot
+    test::Click(*Event("Apogee").Btn2);    // no snapshot
     test::Click(*Event("LinkError").Btn3); // no log line
     EXPECT_EQ(EventFlags[17], EventSave);
     EXPECT_EQ(EventFlags[43], EventLog);
     SaveSettings();
     const std::string text = BuildSettingsText();
-    EXPECT_EQ(test::ValueOf(text, "SaveEvents"), "&H10000&"); // event 17
+    EXPECT_EQ(test::ValueOf(text, "SaveEvents"), "&H10000&");  // event 17
     EXPECT_EQ(test::ValueOf(text, "LogEventsEx"), "&H10000&"); // event 43
     EventFlags.fill(0);
     LoadSettings(false);

@@ -60,11 +60,15 @@ const EventRow Events[kEventCount] = {
     {"LinkError", "A link error with the external device control has occurred"},
 };
 
-uint8_t &FlagOf(size_t row) { return EventFlags[row + 1]; }
+uint8_t &FlagOf(size_t row) {
+    return EventFlags[row + 1];
+}
 
 } // namespace
 
-std::span<const EventRow> EventRows() { return Events; }
+std::span<const EventRow> EventRows() {
+    return Events;
+}
 
 void OptionsWindow::BuildEventsTab() {
     PictureBox *page = Page("Events");
@@ -84,14 +88,19 @@ void OptionsWindow::BuildEventsTab() {
             SetAllEvents(c & EventPause, EventPause, false);
             SetAllEvents(c & EventRec, EventRec, true);
             break;
-        case 2: SetAllEvents(c & EventSave, EventSave, true); break;
-        case 3: SetAllEvents(c & EventLog, EventLog, true); break;
-        default: break;
+        case 2:
+            SetAllEvents(c & EventSave, EventSave, true);
+            break;
+        case 3:
+            SetAllEvents(c & EventLog, EventLog, true);
+            break;
+        default:
+            break;
         }
     };
     for (size_t k = 0; k < std::size(Events); ++k) {
-        Check3 *row = AddCheck3(page, Events[k].name,
-                                EventCaption(static_cast<EventKind>(k + 1)), Events[k].tip);
+        Check3 *row = AddCheck3(page, Events[k].name, EventCaption(static_cast<EventKind>(k + 1)),
+                                Events[k].tip);
         row->SetActive(AllBoxes);
         row->Click = [row, k](int16_t &) { FlagOf(k) = static_cast<uint8_t>(row->Checked() & 15); };
     }

@@ -50,8 +50,7 @@ const SwitchRow Switches[] = {
     {"PlanetShadow", "Planet shadow",
      "Don't apply the solar heat if the spaceship is obscured by a planet", &PlanetShadow,
      A::EnvironmentRedrawAndData},
-    {"RealTime", "Real time speed", "Run the simulation at real time speed", &RealTime,
-     A::StopRun},
+    {"RealTime", "Real time speed", "Run the simulation at real time speed", &RealTime, A::StopRun},
     {"SatelliteAlert", "Satellite proximity", "Detect the proximity of the satellites",
      &SatelliteAlert, A::RedrawAndData},
     {"SolarWind", "Solar wind pressure", "Apply the solar wind pressure", &SolarWind},
@@ -63,14 +62,12 @@ const SwitchRow Switches[] = {
     {"LandingManeuver", "Landing maneuver",
      "Use the attitude control algorithm in the landing maneuver", &LandingManeuverOption},
     {"SatelliteControl", "Satellite control",
-     "Use the attitude control algorithm when the satellite is deployed",
-     &SatelliteControlOption},
+     "Use the attitude control algorithm when the satellite is deployed", &SatelliteControlOption},
 };
 
 const ModelRow Models[] = {
     {"Gravity", "Gravity", "Select the gravity forces that affects the spaceship",
-     "Disabled|Earth|Earth-Moon|Earth-Moon-Sun|All planets", "Earth-Moon-Sun",
-     ModelKind::Gravity},
+     "Disabled|Earth|Earth-Moon|Earth-Moon-Sun|All planets", "Earth-Moon-Sun", ModelKind::Gravity},
     {"TerrainModel", "Terrain model", "Terrain model used for ground detection",
      "Spherical|Ellipsoidal|Matrix", "Spherical", ModelKind::Terrain},
     {"AtmosphericModel", "Atmospheric model",
@@ -96,8 +93,7 @@ const LogRow Logs[] = {
     {"LogThrust", "Thrust", "Log the thrust of the spacecraft engine [N]", 0x100},
     {"LogAcceleration", "Acceleration",
      "Log the total acceleration (including the gravity) [m/s\u00b2]", 0x200, "3D",
-     "Log the total acceleration (including the gravity) using a XYZ vector [m/s\u00b2]",
-     0x400000},
+     "Log the total acceleration (including the gravity) using a XYZ vector [m/s\u00b2]", 0x400000},
     {"LogInertial", "Inertial", "Log the inertial acceleration (without the gravity) [m/s\u00b2]",
      0x400, "3D",
      "Log the inertial acceleration (without the gravity) using a XYZ vector [m/s\u00b2]",
@@ -113,7 +109,9 @@ const LogRow Logs[] = {
     {"LogAirspaces", "Airspaces", "Log the number airspaces detected", 0x10000},
 };
 
-bool Stopped() { return RunState == RunStateStopped; }
+bool Stopped() {
+    return RunState == RunStateStopped;
+}
 
 void RedrawAndData() {
     RedrawViews(-2);
@@ -123,7 +121,8 @@ void RedrawAndData() {
 // A switch's change after it is stored (the airspace switch stores through its setter).
 void AfterSwitch(const SwitchRow &row, bool on) {
     switch (row.after) {
-    case A::None: break;
+    case A::None:
+        break;
     case A::RedrawAndData:
         if (Stopped())
             RedrawAndData();
@@ -146,32 +145,49 @@ void AfterSwitch(const SwitchRow &row, bool on) {
         if (on)
             RunState = RunStateStopped;
         break;
-    case A::Airspaces: SetAirspaceDisplay(on, true); break;
+    case A::Airspaces:
+        SetAirspaceDisplay(on, true);
+        break;
     }
 }
 
 void SetModel(ModelKind model, int16_t item) {
     switch (model) {
-    case ModelKind::Gravity: SetGravityModel(item, true); break;
-    case ModelKind::Terrain: SetTerrainMode(item, true); break;
-    case ModelKind::Atmosphere: SetAtmosphereModel(item, true, true); break;
+    case ModelKind::Gravity:
+        SetGravityModel(item, true);
+        break;
+    case ModelKind::Terrain:
+        SetTerrainMode(item, true);
+        break;
+    case ModelKind::Atmosphere:
+        SetAtmosphereModel(item, true, true);
+        break;
     }
 }
 
 int16_t ModelValue(ModelKind model) {
     switch (model) {
-    case ModelKind::Gravity: return GravityMode;
-    case ModelKind::Terrain: return TerrainMode;
-    case ModelKind::Atmosphere: return AtmosphereMode;
+    case ModelKind::Gravity:
+        return GravityMode;
+    case ModelKind::Terrain:
+        return TerrainMode;
+    case ModelKind::Atmosphere:
+        return AtmosphereMode;
     }
     return 0;
 }
 
 } // namespace
 
-std::span<const SwitchRow> SwitchRows() { return Switches; }
-std::span<const ModelRow> ModelRows() { return Models; }
-std::span<const LogRow> LogRows() { return Logs; }
+std::span<const SwitchRow> SwitchRows() {
+    return Switches;
+}
+std::span<const ModelRow> ModelRows() {
+    return Models;
+}
+std::span<const LogRow> LogRows() {
+    return Logs;
+}
 
 void OptionsWindow::BuildSimulationTab() {
     PictureBox *page = Page("Simulation");

@@ -34,8 +34,7 @@ const ToolRow Rows[] = {
     {"Comets", "Comets", "Comets orbiting around the Sun (Ctrl+Z)", T, 0x10000000, "",
      "Labels of the comets", L, 0x4},
     {"Compass", "Compass", "Compass aligned with the reference plane (Ctrl+I)", E, 0x100000, "",
-     "Grid projected in the background and aligned with the reference plane (Alt+G)", E,
-     0x200000},
+     "Grid projected in the background and aligned with the reference plane (Alt+G)", E, 0x200000},
     {"GravityField", "Gravity field", "Gravity field of the planets (Ctrl+G)", T, 0x1000},
     {"Grid", "Grid", "Parallels and meridians in planets (Ctrl+O)", T, 0x8000},
     {"Launch", "Launch site", "Launch site and North and South Poles (Ctrl+U)", T, 0x40},
@@ -93,17 +92,26 @@ const ToolRow Rows[] = {
 void Write(ToolWord word, int32_t bit, bool on) {
     const int32_t mode = on ? -1 : 0;
     switch (word) {
-    case ToolWord::Tools: SetTools(bit, mode); break;
-    case ToolWord::Ext: SetToolsExt(bit, mode); break;
-    case ToolWord::Labels: SetToolLabels(bit, mode); break;
+    case ToolWord::Tools:
+        SetTools(bit, mode);
+        break;
+    case ToolWord::Ext:
+        SetToolsExt(bit, mode);
+        break;
+    case ToolWord::Labels:
+        SetToolLabels(bit, mode);
+        break;
     }
 }
 
 int32_t WordOf(ToolWord word) {
     switch (word) {
-    case ToolWord::Tools: return RenderTools;
-    case ToolWord::Ext: return RenderToolsExt;
-    case ToolWord::Labels: return RenderToolsLabels;
+    case ToolWord::Tools:
+        return RenderTools;
+    case ToolWord::Ext:
+        return RenderToolsExt;
+    case ToolWord::Labels:
+        return RenderToolsLabels;
     }
     return 0;
 }
@@ -117,7 +125,9 @@ bool Shows(ToolWord word, int32_t bit) {
 
 } // namespace
 
-std::span<const ToolRow> ToolRows() { return Rows; }
+std::span<const ToolRow> ToolRows() {
+    return Rows;
+}
 
 void OptionsWindow::BuildToolsTab() {
     PictureBox *page = Page("Tools");

@@ -17,8 +17,8 @@
 #include "ui/main/view_window.h"
 
 #include <QEvent>
-#include <functional>
 #include <QPointer>
+#include <functional>
 
 namespace tarvo {
 namespace {
@@ -40,8 +40,8 @@ constexpr TabRow TabRows[] = {
 
 // The panels' rule, but plain Enter stays with the control even in test mode.
 const PanelKeyRule &OptionsKeys() {
-    static const PanelKeyRule rule = WithRows(
-        {{KeyClass::Enter, NoShift, TestMode::Any, KeyPass::Keep}}, PanelKeys());
+    static const PanelKeyRule rule =
+        WithRows({{KeyClass::Enter, NoShift, TestMode::Any, KeyPass::Keep}}, PanelKeys());
     return rule;
 }
 
@@ -71,7 +71,9 @@ void ArrangeWhenSnapping() {
 
 } // namespace
 
-OptionsWindow *Options() { return optionsWindow.data(); }
+OptionsWindow *Options() {
+    return optionsWindow.data();
+}
 
 const std::vector<std::string> &OptionsWindow::TabNames() {
     static const std::vector<std::string> names = [] {
@@ -152,7 +154,7 @@ Button *OptionsWindow::TabButton(const std::string &tab) const {
 }
 
 class Check *OptionsWindow::AddCheck(PictureBox *page, const char *name, const char *caption,
-                               const char *tip) {
+                                     const char *tip) {
     auto *c = new class Check(page, name);
     c->SetCaption(caption);
     c->SetToolTip(tip);

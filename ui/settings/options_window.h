@@ -54,8 +54,7 @@ public:
     // A control of a tab's page by name (nullptr when the page has none of that kind).
     template <class T> T *Control(const std::string &tab, const std::string &name) const {
         const PictureBox *page = Page(tab);
-        return page ? page->findChild<T *>(QString::fromStdString(name),
-                                           Qt::FindDirectChildrenOnly)
+        return page ? page->findChild<T *>(QString::fromStdString(name), Qt::FindDirectChildrenOnly)
                     : nullptr;
     }
 
@@ -65,8 +64,7 @@ public:
     Check2 *AddCheck2(PictureBox *page, const char *name, const char *caption, const char *tip,
                       const char *caption2, const char *tip2);
     Check3 *AddCheck3(PictureBox *page, const char *name, const char *caption, const char *tip);
-    DropList *AddDropList(PictureBox *page, const char *name, const char *caption,
-                          const char *tip);
+    DropList *AddDropList(PictureBox *page, const char *name, const char *caption, const char *tip);
 
     // The rule every tab update begins with: a hidden window is refreshed only when forced.
     bool SkipsUpdate(bool force) const { return !force && !isVisible(); }
