@@ -22,6 +22,7 @@ void BindMouseHooksSync(MainWindow &main);     // mouse, window hooks, sync mode
 void BindViewWindows(MainWindow &main);        // View, Model and Model2 windows
 void BindToolbar(MainWindow &main);
 void BindSettingsWindows(MainWindow &main);    // colour schemes, panel styles, user fonts
+void BindOptionsWindow(MainWindow &main);      // the Options window and its update entries
 void BindVideo(MainWindow &main);              // screenshots, recorder, capture mode
 void BindMenus(MainWindow &main);
 void BindDocking(MainWindow &main);            // panel layout, sizes, window sets

@@ -75,6 +75,7 @@ void BindSettingsWindows(MainWindow &main) {
         SetFont(&main, "", 8, false, false, -1);
     };
     MainServices.SetPanelsStyle = [](int32_t style, bool apply) { SetPanelsStyle(style, apply); };
+    BindOptionsWindow(main);
     if (!PresetHooks.BurnUpdate)
         PresetHooks.BurnUpdate = [] { CallService(MainServices.BurnUpdate, -2, 0, true, false); };
 }

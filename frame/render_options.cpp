@@ -309,6 +309,29 @@ void SetMapFlags(int32_t bits, bool on, bool apply) {
     RedrawWhenStopped();
 }
 
+// The Airways tool draws the airspaces while their map layer is on: they stay loaded.
+bool AirspacesShown() {
+    return (RenderTools & ToolFlags::Airways) && (Layers & MapFlags::Airspaces);
+}
+
+void SetAirspaceDisplay(bool on, bool redraw) {
+    if ((AirspaceDetection != 0) == on)
+        return;
+    AirspaceDetection = Truth(on);
+    if (on && AirspaceCount == 0) {
+        Call(RenderHooks.LoadAirspaces);
+        if (AirspaceCount == 0) {
+            AirspaceDetection = 0;
+            SimulationPage();
+            return;
+        }
+    } else if (!on && AirspaceCount > 0 && !AirspacesShown()) {
+        Call(RenderHooks.FreeAirspaces);
+    }
+    if (redraw)
+        Call(RenderHooks.RepaintGraphPanel);
+}
+
 void SetAllSimulation(bool on, bool refresh) {
     SetSimulationFlags(on ? 0x1FFFFF : 0);
     if (on) {
@@ -329,7 +352,7 @@ void SetAllSimulation(bool on, bool refresh) {
             SetTerrainMode(0, refresh);
         if (AtmosphereMode != 0)
             SetAtmosphereModel(0, false, refresh);
-        if (AirspaceCount > 0)
+        if (AirspaceCount > 0 && !AirspacesShown())
             Call(RenderHooks.FreeAirspaces);
     }
     if (refresh)

@@ -34,6 +34,11 @@ void SetFieldFlags(int32_t flags);
 void SetLayerFlags(int32_t bits, int32_t mode, bool apply);
 // Layers: sets or clears the bits; with apply keeps airspace and area detection in step.
 void SetMapFlags(int32_t bits, bool on, bool apply);
+// AirspaceDetection; nothing when it already has that state. On loads the airspaces when none
+// are loaded (a failed load turns the switch off again and refreshes the Simulation tab); off
+// frees them unless the Airways tool shows them on the airspace map layer. With redraw the Graph
+// panel is repainted.
+void SetAirspaceDisplay(bool on, bool redraw);
 // The "All options" box: every simulation switch and the gravity, terrain and atmosphere models.
 void SetAllSimulation(bool on, bool refresh);
 // Any simulation switch on, or any of the atmosphere, terrain and gravity models not 0.

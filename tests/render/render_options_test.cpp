@@ -317,5 +317,37 @@ TEST_F(OptionSetters, AllOptionsOffClearsSwitchesAndModels) {
     GravityMode = gravity, AtmosphereMode = atmosphere;
 }
 
+TEST_F(OptionSetters, TheAirspaceSwitchLoadsAndFreesUnlessTheAirwaysToolShowsThem) {
+    AirspaceDetection = 0;
+    SetAirspaceDisplay(true, true); // the loader finds none
+    EXPECT_EQ(AirspaceDetection, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"load airspaces", "simulation page"}));
+    log.clear();
+    SetAirspaceDisplay(false, true); // already off: nothing
+    EXPECT_TRUE(log.empty());
+
+    RenderHooks.LoadAirspaces = [this] {
+        log.push_back("load airspaces");
+        AirspaceCount = 4;
+    };
+    SetAirspaceDisplay(true, true);
+    EXPECT_EQ(AirspaceDetection, 255);
+    EXPECT_EQ(log, (std::vector<std::string>{"load airspaces", "graph panel"}));
+    // Shown by the Airways tool on the airspace layer: switching off (or all options off)
+    // keeps them.
+    RenderTools |= ToolFlags::Airways;
+    Layers |= MapFlags::Airspaces;
+    log.clear();
+    SetAirspaceDisplay(false, false);
+    SetAllSimulation(false, false);
+    EXPECT_EQ(AirspaceDetection, 0);
+    EXPECT_FALSE(Logged("free airspaces"));
+    log.clear();
+    RenderTools &= ~ToolFlags::Airways;
+    SetAirspaceDisplay(true, false);
+    SetAirspaceDisplay(false, false);
+    EXPECT_EQ(log, std::vector<std::string>{"free airspaces"});
+}
+
 } // namespace
 } // namespace tarvo

@@ -1,0 +1,14 @@
+// The Options tab: its page is empty until its controls are built; the update has nothing to
+// show.
+#include "ui/settings/options_window.h"
+
+namespace tarvo {
+
+void OptionsWindow::BuildOptionsTab() {}
+
+void OptionsWindow::UpdateOptions(bool force) {
+    if (SkipsUpdate(force))
+        return;
+}
+
+} // namespace tarvo
