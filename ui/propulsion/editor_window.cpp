@@ -34,7 +34,6 @@
 #include "ui/main/window_hooks.h"
 #include "ui/panels/picture_canvas.h"
 
-#include <QApplication>
 #include <QPointer>
 
 namespace tarvo {
@@ -72,8 +71,10 @@ void ShowTip(const std::string &text) {
     CallService(MainServices.TipUpdate, text);
 }
 
-void Separator(Menu &menu) {
-    menu.AddItem("-").Action()->setText(QString());
+MenuItem &Separator(Menu &menu) {
+    MenuItem &item = menu.AddItem("-");
+    item.Action()->setText(QString());
+    return item;
 }
 
 // The window's controls as the headless logic's field model.
@@ -212,6 +213,17 @@ FuelBox::FuelBox(QWidget *parent) : QWidget(parent) {
     Edit->setObjectName("FuelText");
     List = new ListBox(this);
     List->setObjectName("FuelList");
+    Edit->Editor()->installEventFilter(this);
+    List->keys.KeyDown = [this](int &k, int &s) {
+        if (keys.KeyDown)
+            keys.KeyDown(k, s);
+    };
+}
+
+bool FuelBox::eventFilter(QObject *watched, QEvent *e) {
+    if (watched == Edit->Editor() && e->type() == QEvent::KeyPress)
+        return DispatchKey({keys.KeyDown, {}}, e);
+    return QWidget::eventFilter(watched, e);
 }
 
 void FuelBox::resizeEvent(QResizeEvent *e) {
@@ -326,6 +338,7 @@ void EditorWindow::BuildRows() {
             PropellantNames.Select(Fuel->List->ListIndex());
     };
     Fuel->List->keys.KeyUp = [this](int &k, int &s) { FuelKeyUp(k, s); };
+    Fuel->keys.KeyDown = [this](int &k, int &s) { FuelKeyDown(k, s); };
 }
 
 void EditorWindow::BuildValues() {
@@ -425,8 +438,7 @@ void EditorWindow::BuildMenus() {
     mnList = std::make_unique<Menu>("List");
     mnAdd = &mnList->AddItem("Add", [this] { AddPropellant(); });
     mnDelete = &mnList->AddItem("Delete", [this] { DeletePropellant(); });
-    mnSL1 = &mnList->AddItem("-");
-    mnSL1->Action()->setText(QString());
+    mnSL1 = &Separator(*mnList);
     mnMoveUp = &mnList->AddItem("Move up", [this] { MovePropellant(true); });
     mnMoveDown = &mnList->AddItem("Move down", [this] { MovePropellant(false); });
 
@@ -435,8 +447,7 @@ void EditorWindow::BuildMenus() {
     for (int i = 0; i < 4; ++i)
         mnDefinition->Load(i, kLevels[i]);
     (*mnDefinition)[0].SetChecked(true);
-    mnSO1 = &mnOptions->AddItem("-");
-    mnSO1->Action()->setText(QString());
+    mnSO1 = &Separator(*mnOptions);
     Menu &data = mnOptions->AddSubmenu("Data");
     mnData = &data.AddArray([](int i) { PropellantData = i; });
     const char *quantities[] = {"Isp in vacuum", "Isp at sea level", "Temperature", "Density",
@@ -628,9 +639,6 @@ void EditorWindow::Popup(Menu &menu, QWidget *control, int32_t right, int32_t be
 void EditorWindow::KeyDownHandler(int &keyCode, int &shift) {
     if (PanelKeyDown(EditorKeys(), keyCode, shift) == KeyPass::Own && keyCode == kEnter)
         CalcPropellant(*fields_, false, false, true);
-    QWidget *focus = QApplication::focusWidget();
-    if (keyCode != 0 && focus && (focus == Fuel || Fuel->isAncestorOf(focus)))
-        FuelKeyDown(keyCode, shift);
 }
 
 void EditorWindow::FuelKeyDown(int &keyCode, int &shift) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "propulsion/design/editor_fields.h"
+#include "platform/toolkit/keys.h"
 #include "propulsion/design/thrust_preview.h"
 #include "ui/main/windows.h"
 
@@ -42,15 +43,18 @@ struct EditorWindowHookTable {
 };
 extern EditorWindowHookTable EditorWindowHooks;
 
-// The propellant list: an edit box over an always open list.
+// The propellant list: an edit box over an always open list. The keys of both parts go to keys
+// (after the window's key preview).
 class FuelBox : public QWidget {
 public:
     explicit FuelBox(QWidget *parent);
     TextBox *Edit;
     ListBox *List;
+    KeyHandlers keys;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 };
 
 // Draws a preview with the mean line dotted and grey, the curve solid in the fore colour; a
