@@ -300,6 +300,7 @@ void EditorWindow::BuildRows() {
         boxes_[RowField("Active", i)] = box;
 
         auto *mix = new Edit(Client(), "Mix", i);
+        mix->SetCaption("");
         mix->SetNumeric(true);
         mix->SetAlignment(1);
         mix->SetToolTip("Component mixture mass [kg], [lb], [t] or percent ratio [%]");
@@ -310,6 +311,7 @@ void EditorWindow::BuildRows() {
         edits_[RowField("Mix", i)] = mix;
 
         auto *name = new Edit(Client(), "Component", i);
+        name->SetCaption("");
         name->SetToolTip("Component name");
         name->KeyPress = [&m, i](int16_t &key) { ArmCompletion(m, i, key); };
         name->Change = [&m, i] { CompleteName(m, i); };
