@@ -211,6 +211,8 @@ TEST_F(EditorWindowTest, TheClientSnapsToTwentyTwoByThirteenCells) {
         GTEST_SKIP() << "no window manager";
     Show();
     test::WaitFramed(*editor_);
+    test::WaitFor([] { return false; }, 300); // the window manager's own placement is over
+    editor_->Form_Resize();
     test::WaitFor([] { return false; }, 300);
     const struct {
         int w, h, snappedW, snappedH;
@@ -220,7 +222,7 @@ TEST_F(EditorWindowTest, TheClientSnapsToTwentyTwoByThirteenCells) {
         EXPECT_TRUE(test::WaitFor([&] {
             return editor_->ScaleWidth() == c.snappedW && editor_->ScaleHeight() == c.snappedH;
         })) << c.w << ": " << editor_->ScaleWidth() << "x" << editor_->ScaleHeight();
-        test::WaitFor([] { return false; }, 200);
+        test::WaitFor([] { return false; }, 300);
     }
 }
 
