@@ -305,6 +305,7 @@ void BindProgram(MainWindow &main) {
     BindCalc(main);
     BindLog(main);
     BindBurn(main);
+    BindEditor(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -37,5 +37,6 @@ void BindGraph3DTables(MainWindow &main);      // the 3D graph tables, their sca
 void BindCalc(MainWindow &main);               // the Trajectory editor and its settings step
 void BindLog(MainWindow &main);                // the Log window and the engine's log text
 void BindBurn(MainWindow &main);               // the Burn editor and the burn's window hooks
+void BindEditor(MainWindow &main);             // the Propellant editor and its loader hooks
 
 } // namespace tarvo

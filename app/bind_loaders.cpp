@@ -11,6 +11,7 @@
 #include "frame/redraw.h"
 #include "platform/download/download.h"
 #include "platform/toolkit/application.h"
+#include "propulsion/design/propellant_chemistry.h"
 #include "propulsion/engines.h"
 #include "propulsion/propellant_table.h"
 #include "propulsion/propulsion_hooks.h"
@@ -117,6 +118,7 @@ void BindLoaders() {
     };
     PropulsionHooks.EnginesFolder = [] { return EnginesFolder; };
     PropulsionHooks.PropellantsFolder = [] { return PropellantsFolder; };
+    PropulsionHooks.InitPropellantEngine = InitPropellantEngine;
 
     EngineFrontend.PostRunCommand = [](int32_t command) {
         CallService(MainServices.PostRunCommand, command);

@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 #include "common/quantity_format.h"
 #include "common/quantity_parse.h"
+#include "common/share_sweep.h"
 #include "engine/launch_fields.h"
 #include "engine/stages.h"
 #include "state/simulation.h"
@@ -93,16 +94,11 @@ void UpdateStageMasses(LaunchFields &f, int16_t &p) {
     if (!percent) {
         text = TotalText(f);
     } else {
-        double sum = RatioOf(f, p);
-        int partner = 0;
-        for (int k = 1; k < LastStage; ++k) {
-            const int i = (p - 1 + k) % LastStage + 1; // p + 1 .. 5, then 1 .. p - 1
-            if (!IsPercentRow(f, i))
-                continue;
-            sum += RatioOf(f, i);
-            if (!partner)
-                partner = i;
-        }
+        const ShareSweep shares = SweepShares(
+            p, LastStage, [&](int32_t i) { return IsPercentRow(f, i); },
+            [&](int32_t i) { return RatioOf(f, i); });
+        const double sum = shares.total;
+        const int partner = shares.first;
         if (sum == 1)
             return;
         if (!partner) {
