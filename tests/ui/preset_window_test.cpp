@@ -164,8 +164,14 @@ TEST_F(PresetWindowTest, TheSheetIsDrawnAsDesignedWithItsTooltips) {
 }
 
 TEST_F(PresetWindowTest, ApplyShowsTheSheetInTheStagesWindowAndSaveAppliesFirst) {
-    preset_->Update();
+    EXPECT_EQ(Box("TotalMass").Text(), "");
+    preset_->Activate({}); // the first showing fills the sheet
     EXPECT_EQ(Box("TotalMass").Text(), "1476kg");
+    MissionFields.SetRowText("Mass", 0, "1500kg");
+    preset_->Activate({});
+    preset_->Activate({}); // later showings keep what the sheet holds
+    EXPECT_EQ(Box("TotalMass").Text(), "1476kg");
+    MissionFields.SetRowText("Mass", 0, "1476kg");
     EXPECT_EQ(Box("PresetName").Text(), "Default");
     EXPECT_EQ(preset_->Glyph("StgActive(1)")->Caption(), "a");
     Box("TotalMass").SetText("2t");

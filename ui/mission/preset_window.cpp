@@ -418,6 +418,7 @@ void PresetWindow::ShowSheet(const PresetSheet &sheet) {
 }
 
 void PresetWindow::Update() {
+    filled_ = true;
     PresetSheet sheet;
     UpdateSheet(MissionFields, sheet);
     ShowSheet(sheet);
@@ -436,7 +437,13 @@ void PresetWindow::SaveClicked() {
     SavePreset("");
 }
 
-void PresetWindow::Activate(const ActivateArgs &) { TogglePanel(); }
+void PresetWindow::Activate(const ActivateArgs &) {
+    // An Apply from empty boxes would empty every Setup and Stages text: the first showing
+    // fills the sheet from the mission.
+    if (!filled_ && isHidden() && !MissionFields.Empty())
+        Update();
+    TogglePanel();
+}
 
 void PresetWindow::Closing(bool &cancel, int mode) { CloseHides(cancel, mode); }
 

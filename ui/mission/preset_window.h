@@ -39,6 +39,7 @@ public:
     explicit PresetWindow(Form *owner);
     ~PresetWindow() override;
 
+    // Shows a hidden window (filled from the mission the first time), hides a shown one.
     void Activate(const ActivateArgs &args) override;
     void Update();
     void Apply();
@@ -88,6 +89,7 @@ private:
     std::map<const QWidget *, std::string> tips_;
     std::unique_ptr<QObject> tipFilter_;
     bool resizing_ = false;
+    bool filled_ = false; // an Update has filled the sheet
 };
 
 // The window start-up made, nullptr before and after.
