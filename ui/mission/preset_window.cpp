@@ -440,8 +440,13 @@ void PresetWindow::SaveClicked() {
 void PresetWindow::Activate(const ActivateArgs &) {
     // An Apply from empty boxes would empty every Setup and Stages text: the first showing
     // fills the sheet from the mission.
-    if (!filled_ && isHidden() && !MissionFields.Empty())
+    if (!filled_ && !isVisible()) {
+        if (MissionFields.Empty()) { // as the first reset fills it
+            MissionFields = DefaultMissionFields();
+            NotifyFieldsReplaced();
+        }
         Update();
+    }
     TogglePanel();
 }
 

@@ -4,6 +4,7 @@
 #include "mission/target_list.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/desktop.h"
+#include "platform/toolkit/glyphs.h"
 #include "platform/toolkit/menu.h"
 #include "render/frame_record.h"
 #include "render/render_hooks.h"
@@ -75,7 +76,7 @@ void SetupWindow::BuildTargets() {
     const auto make = [this](const char *name, const char *glyph, const char *tip) {
         auto *b = new Button(Client(), name);
         b->setObjectName(name);
-        b->SetStyle(1);
+        b->SetStyle(IsSymbolGlyph(QChar(*glyph)) ? 1 : 0); // "-" and "+" are plain text
         b->SetCaption(glyph);
         b->SetToolTip(tip);
         return b;
