@@ -306,6 +306,7 @@ void BindProgram(MainWindow &main) {
     BindLog(main);
     BindBurn(main);
     BindEditor(main);
+    BindTargetsAndPreset(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

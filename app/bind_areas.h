@@ -38,5 +38,6 @@ void BindCalc(MainWindow &main);               // the Trajectory editor and its 
 void BindLog(MainWindow &main);                // the Log window and the engine's log text
 void BindBurn(MainWindow &main);               // the Burn editor and the burn's window hooks
 void BindEditor(MainWindow &main);             // the Propellant editor and its loader hooks
+void BindTargetsAndPreset(MainWindow &main);   // the Setup target list's hooks, the Preset editor
 
 } // namespace tarvo

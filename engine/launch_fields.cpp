@@ -27,6 +27,22 @@ std::string LaunchFields::Text(const std::string &name) const {
     return it == texts_.end() ? std::string() : it->second;
 }
 
+int32_t LaunchFields::FindTarget(const std::string &text, int32_t kind) const {
+    for (size_t i = 0; i < Targets.size(); ++i)
+        if (Targets[i].Text == text && (kind == -1 || Targets[i].Data == kind))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t LaunchFields::AddTarget(const std::string &text, int32_t kind) {
+    if (text.empty() || (kind != 7 && kind != 8))
+        return -1;
+    const int32_t found = FindTarget(text, kind);
+    if (found < 0)
+        Targets.push_back({text, kind});
+    return found;
+}
+
 namespace {
 int replacing = 0;
 std::vector<std::pair<int, FieldsObserver>> observers;

@@ -36,6 +36,13 @@ public:
     // Number of stage rows the Stages panel shows (its Num).
     int32_t StagesShown = 5;
 
+    // Index of the first target row with that text and kind (kind -1: any kind), else -1.
+    int32_t FindTarget(const std::string &text, int32_t kind) const;
+    // Appends a target row of kind 7 (radio station) or 8 (location). Returns the index of an
+    // equal row already there (nothing added), else -1; an empty text or another kind adds
+    // nothing and gives -1.
+    int32_t AddTarget(const std::string &text, int32_t kind);
+
 private:
     void Store(const std::string &key, const std::string &text, const std::string &name, int row);
 

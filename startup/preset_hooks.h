@@ -40,7 +40,8 @@ struct PresetHookTable {
     // Model setters; unbound, the variables are set directly.
     std::function<void(int32_t mode)> SetTerrainMode;
     std::function<void(int32_t mode)> SetAtmosphereModel;
-    // Object kind of a target name for the Setup target list (-1 unknown).
+    // Object kind of a target name for the Setup target list: 7 a radio station, 8 a location,
+    // 0 neither. Unbound, the preset reader keeps every target name it reads (kind -1).
     std::function<int32_t(const std::string &name)> TargetKind;
     // The propellant editor's graph picture is cleared.
     std::function<void()> ClearPropellantGraph;

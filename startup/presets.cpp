@@ -208,8 +208,12 @@ void ReadTargets() {
         if (!SkipOnError([&] { value = GetString("Target" + std::to_string(n), true); }) ||
             value.empty())
             break;
-        int32_t kind = PresetHooks.TargetKind ? PresetHooks.TargetKind(value) : -1;
-        MissionFields.Targets.push_back({value, kind});
+        // With the catalogue at hand a name goes in as the list adds it (known kinds, no
+        // repeats); without it the row is kept as read.
+        if (PresetHooks.TargetKind)
+            MissionFields.AddTarget(value, PresetHooks.TargetKind(value));
+        else
+            MissionFields.Targets.push_back({value, -1});
     }
     if (!MissionFields.Targets.empty()) {
         StationVisibility = 255;

@@ -139,14 +139,9 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
 
     // The target list stands in the overview's place while it is shown.
     CheckEntry &targets = Check("Setup.Targets");
-    const bool listShown = targets.Checked();
-    Targets->setVisible(listShown);
-    Overview->setVisible(!listShown);
+    SetTargets(targets.Checked() ? -1 : 0, false);
     targets.get = [this] { return !Targets->isHidden(); };
-    targets.set = [this](bool on) {
-        Targets->setVisible(on);
-        Overview->setVisible(!on);
-    };
+    targets.set = [this](bool on) { SetTargets(on ? -1 : 0, false); };
 
     font_ = std::make_unique<SetupFont>(*this);
     SetupFontControl = font_.get();
@@ -154,11 +149,14 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
     observer_ = AddFieldsObserver([this](const std::string &name, int row) {
         if (row < 0)
             ShowFields(name);
-        if (name.empty())
+        if (name.empty()) {
             ShowOverviewText();
+            ShowTargetRows();
+        }
     });
     ShowFields();
     ShowOverviewText();
+    ShowTargetRows();
     if (!DebugMode) {
         HookSetup(this, true);
         HookSetupMenu(Targets, true);
@@ -240,6 +238,7 @@ void SetupWindow::BuildButtons() {
     ShowCalc->Click = [] { ActivateWindow("Calc"); };
     ShowStages->Click = [] { ActivateWindow("Stages"); };
     ShowOverview->Click = [this] { ToggleOverview(false); };
+    ShowTargets->Click = [this] { SetTargets(1, true); };
     for (Button *b : {SelDate, SelTime}) {
         const bool isTime = b == SelTime;
         b->DblClick = [] { LaunchNow(); };
@@ -264,6 +263,7 @@ void SetupWindow::BuildLists() {
     Targets->setObjectName("Targets");
     Targets->hide();
     FlatListBox(*Targets);
+    BuildTargets();
 }
 
 void SetupWindow::ShowOverviewText() {

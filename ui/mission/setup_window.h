@@ -8,6 +8,7 @@
 // control keeps its design rectangle scaled to it. A user close hides the window.
 #pragma once
 
+#include "mission/target_list.h"
 #include "ui/main/windows.h"
 
 #include <functional>
@@ -15,12 +16,16 @@
 #include <memory>
 #include <string>
 
+class QEvent;
+class QMimeData;
+class QObject;
 class QWidget;
 
 namespace tarvo {
 
 class Button;
 class Edit;
+class Label;
 class ListBox;
 class TextBox;
 class Menu;
@@ -71,7 +76,46 @@ public:
 
     bool UseMap() const { return useMap_; }
 
+    // ---- The target list (kind 7 or 8 as item data) in the overview's place.
+    // value -1 shows the list, 0 the overview, 1 toggles; with updatePanels the Search window
+    // follows the list and the display of locations and radio stations is turned on for it.
+    void SetTargets(int32_t value, bool updatePanels);
+    // kind -1: looked up by name. The index of an equal row already there, else -1.
+    int32_t AddItem(std::string &name, int32_t kind);
+    // The selected object of the scene (a station or location) is added.
+    void CopyItems();
+    // Selects exactly row n (past the end: the last; below 0: the row added last); selectIt
+    // selects its object in the scene too.
+    void SelectItem(int32_t n, bool selectIt);
+    void SetSelection(bool value);
+    void DeleteTargets();
+    void MoveTargets(bool up);
+    void CopyTargets();
+    void PasteTargets();
+    // A drop's data: the object names of the private type, else plain text, one per line.
+    // False (nothing done) for other data.
+    bool DropTargets(const QMimeData &data);
+    static bool TakesDrop(const QMimeData &data);
+
+    Label *LblTargets;
+    Button *MoveUp, *MoveDown, *DelTarget, *AddTarget;
+    std::unique_ptr<Menu> mnList;
+    MenuItem *mnAddItem, *mnDelItem, *mnST0, *mnMoveUp, *mnMoveDown, *mnST1, *mnCopy, *mnPaste,
+        *mnSelectAll;
+
 private:
+    void BuildTargets();
+    void ShowTargetRows();
+    int32_t FindTarget(const std::string &name, int32_t kind) const;
+    TargetSelection ReadSelection() const;
+    void ShowSelection(const TargetSelection &sel);
+    void TargetsClick();
+    void TargetsDblClick();
+    void TargetsKeyDown(int &key, int &shift);
+    void TargetsKeyUp(int &key, int &shift);
+    bool TargetsEvent(QEvent *e);
+    void ListMenu(bool atPointer);
+
     void BuildFields();
     void BuildButtons();
     void BuildLists();
@@ -87,6 +131,10 @@ private:
     bool useMap_ = false;
     bool showing_ = false;
     bool hooked_ = false;
+    bool updatingTargets_ = false; // rows selected or moved by code: no Click
+    int32_t newIndex_ = -1;        // the row added last
+    int32_t displaySet_ = 0;       // the display bits the showing of the list turned on
+    std::unique_ptr<QObject> targetsFilter_;
 };
 
 // The window start-up made, nullptr before and after.
