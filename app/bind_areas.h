@@ -6,6 +6,7 @@
 namespace tarvo {
 
 class MainWindow;
+class MainMenu;
 
 void BindLabelsAndSelection(MainWindow &main); // fonts, labels, pictures, picking, selection
 void BindVehicle(MainWindow &main);            // models, spacecraft, instruments
@@ -31,5 +32,8 @@ void BindSetup(MainWindow &main);              // the Setup window, launch sette
 void BindStages(MainWindow &main);             // the Stages window, its menus and hooks
 void BindTools(MainWindow &main);              // the Notepad
 void BindData(MainWindow &main);               // the Data window and the entries that repaint it
+void BindMap(MainWindow &main);                // the Map window (from BindTools)
+// The main window's popup menu while it exists.
+MainMenu *BoundMainMenu();
 
 } // namespace tarvo
