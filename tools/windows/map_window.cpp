@@ -29,6 +29,7 @@
 #include "ui/main/window_hooks.h"
 #include "ui/panels/picture_canvas.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
@@ -258,6 +259,8 @@ void MapWindow::BuildControls() {
 }
 
 void MapWindow::BuildMenu() {
+    // A separator keeping its "-" text is drawn as a titled section by some styles.
+    auto Separator = [this] { mnMenu.AddItem("-").Action()->setText(QString()); };
     mnMapMenu = &mnMenu.AddSubmenu("Map");
     mnMap = &mnMapMenu->AddArray([this](int i) { SetMode(i, true); });
     mnMap->Load(0, "Default");
@@ -267,7 +270,7 @@ void MapWindow::BuildMenu() {
         SetMode(-1, true);
     });
     mnOverlay->Load(0, "None");
-    mnMenu.AddItem("-");
+    Separator();
     mnZoomLevel = &mnMenu.AddSubmenu("Zoom");
     mnZoom = &mnZoomLevel->AddArray([this](int i) {
         if (WebMap()) {
@@ -289,7 +292,7 @@ void MapWindow::BuildMenu() {
         else
             local_->PosKey(kKeyPageDown, 0);
     });
-    mnMenu.AddItem("-");
+    Separator();
     DownloadMap = &mnMenu.AddSubmenu("Download map");
     mnLevel = &DownloadMap->AddArray([this](int i) {
         if (WebMap())
@@ -300,7 +303,7 @@ void MapWindow::BuildMenu() {
     mnFollowMode = &mnMenu.AddItem("Follow mode", [this] { ToggleFollowMode(); });
     mnShowInfo = &mnMenu.AddItem("Show info", [this] { ToggleShowInfo(); });
     mnFullScreen = &mnMenu.AddItem("Full screen", [this] { ToggleFullScreen(*this); });
-    mnMenu.AddItem("-");
+    Separator();
     mnHide = &mnMenu.AddItem("Hide", [this] { Activate({}); });
 }
 
@@ -545,12 +548,8 @@ void MapWindow::OnResize() {
     }
 }
 
-void MapWindow::changeEvent(QEvent *e) {
-    PanelForm::changeEvent(e);
-}
-
 bool MapWindow::eventFilter(QObject *watched, QEvent *e) {
-    if ((watched == Pos || watched == Pos->Editor()) && e->type() == QEvent::FocusIn)
+    if (Pos && (watched == Pos || watched == Pos->Editor()) && e->type() == QEvent::FocusIn)
         SelectPos();
     return PanelForm::eventFilter(watched, e);
 }

@@ -96,7 +96,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
-    void changeEvent(QEvent *e) override;
 
 private:
     void BuildControls();
