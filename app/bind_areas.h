@@ -6,6 +6,7 @@
 namespace tarvo {
 
 class MainWindow;
+class MainMenu;
 
 void BindLabelsAndSelection(MainWindow &main); // fonts, labels, pictures, picking, selection
 void BindVehicle(MainWindow &main);            // models, spacecraft, instruments
@@ -39,5 +40,8 @@ void BindLog(MainWindow &main);                // the Log window and the engine'
 void BindBurn(MainWindow &main);               // the Burn editor and the burn's window hooks
 void BindEditor(MainWindow &main);             // the Propellant editor and its loader hooks
 void BindTargetsAndPreset(MainWindow &main);   // the Setup target list's hooks, the Preset editor
+void BindMap(MainWindow &main);                // the Map window (from BindTools)
+// The main window's popup menu while it exists.
+MainMenu *BoundMainMenu();
 
 } // namespace tarvo

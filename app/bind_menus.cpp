@@ -50,6 +50,8 @@ void BindCommands() {
 
 } // namespace
 
+MainMenu *BoundMainMenu() { return mainMenu; }
+
 void BindMenus(MainWindow &main) {
     delete mainMenu;
     mainMenu = new MainMenu;

@@ -65,8 +65,8 @@ void BindTools(MainWindow &main) {
         CallService(MainServices.ScrollReport, amount, relative, force, back);
     };
     t.UpdateMaterials = [] { CallService(MainServices.UpdateMaterials); };
-    // The burn editor's fields and the map window bind BurnPresetName, BurnRateName,
-    // InitMapMenu and SetMapMode when they land.
+    // The burn editor's fields bind BurnPresetName and BurnRateName when they land.
+    BindMap(main);
 
     if (StartupWindow *row = FindStartupWindow("Notepad")) {
         row->Load = [&main] {

@@ -11,6 +11,7 @@
 #include "engine/events.h"
 #include "startup/colour_values.h"
 #include "startup/link_settings.h"
+#include "startup/map_settings.h"
 #include "startup/named_colours.h"
 #include "startup/password_store.h"
 #include "startup/settings_file.h"
@@ -282,6 +283,9 @@ SettingKeys BuildLinkKeys() {
     k.push_back(ModelKey("StationModel", StationModel, "Station"));
     k.push_back(ModelKey("TrackingModel", TrackingModel, "Tracking"));
     k.push_back(TextKey("KmlIconHost", KmlIconHost, std::string(DefaultKmlIconHost)));
+    k.push_back(TextKey("MapDefault", MapDefaultDefinition, std::string(DefaultMapDefinitionLine)));
+    k.push_back(TextKey("GeocodingService", GeocodingService, std::string()));
+    k.push_back(IntegerKey("MapBulkLimit", MapBulkTileLimit, 2000));
     // Written only; the closing steps read it back (as "LinkFlags" or "Flags").
     k.push_back({"Flags", [] { return BitsText(PackedLinkFlags()); }, {}, {}, {}});
     return k;

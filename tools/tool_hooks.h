@@ -20,6 +20,9 @@ struct ToolHookTable {
     // The map window's menu of maps is built again, then its mode set (-1: the current one).
     std::function<void()> InitMapMenu;
     std::function<void(int32_t mode, bool refresh)> SetMapMode;
+    // The Link window's Num, PosX and PosY of the local map's selected waypoint.
+    std::function<void(int32_t num, const std::string &x, const std::string &y)>
+        LinkWaypointFields;
 };
 
 extern ToolHookTable ToolHooks;

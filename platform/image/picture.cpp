@@ -1,4 +1,5 @@
 #include "platform/image/picture.h"
+#include "platform/image/picture_qimage.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -9,16 +10,39 @@
 
 namespace tarvo {
 
-std::optional<RgbPicture> LoadPictureRgb(const std::string &path, int64_t maxPixels) {
+namespace {
+
+QImage ReadChecked(const std::string &path, int64_t maxPixels, int32_t width, int32_t height) {
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (size.isValid() && static_cast<int64_t>(size.width()) * size.height() > maxPixels)
-        return std::nullopt;
+        return {};
+    if (size.isValid() && width > 0 && (size.width() != width || size.height() != height))
+        return {};
     QImage image;
     if (!reader.read(&image) || image.isNull() || image.width() < 1 || image.height() < 1)
-        return std::nullopt;
+        return {};
     if (static_cast<int64_t>(image.width()) * image.height() > maxPixels)
+        return {};
+    if (width > 0 && (image.width() != width || image.height() != height))
+        return {};
+    return image;
+}
+
+} // namespace
+
+QImage ReadPicture(const std::string &path, int64_t maxPixels) {
+    return ReadChecked(path, maxPixels, 0, 0);
+}
+
+QImage ReadPictureOfSize(const std::string &path, int32_t width, int32_t height) {
+    return ReadChecked(path, int64_t{width} * height, width, height);
+}
+
+std::optional<RgbPicture> LoadPictureRgb(const std::string &path, int64_t maxPixels) {
+    QImage image = ReadPicture(path, maxPixels);
+    if (image.isNull())
         return std::nullopt;
     image.convertTo(QImage::Format_RGB888);
     RgbPicture picture;

@@ -242,6 +242,9 @@ std::map<std::string, std::string> NonDefaultValues() {
         {"StationModel", "Dish"},
         {"TrackingModel", "Balloon"},
         {"KmlIconHost", "http://icons.example.org"},
+        {"MapDefault", "Tiles,Earth,512,0,0,0,0,jpg,https://p/,https://t/{z}/{x}/{y}"},
+        {"GeocodingService", "https://geocoder.example.org"},
+        {"MapBulkLimit", "500"},
         {"Flags", "&H5&"},
     };
     return v;
