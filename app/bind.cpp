@@ -300,6 +300,7 @@ void BindProgram(MainWindow &main) {
     BindStages(main);
     BindTools(main);
     BindData(main);
+    BindGraph(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -31,5 +31,6 @@ void BindSetup(MainWindow &main);              // the Setup window, launch sette
 void BindStages(MainWindow &main);             // the Stages window, its menus and hooks
 void BindTools(MainWindow &main);              // the Notepad
 void BindData(MainWindow &main);               // the Data window and the entries that repaint it
+void BindGraph(MainWindow &main);              // the Graph panel and the entries that repaint it
 
 } // namespace tarvo

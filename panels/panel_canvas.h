@@ -31,6 +31,9 @@ public:
     virtual void SetBackColor(int32_t colour) = 0;
     virtual void Line(double x1, double y1, double x2, double y2, int32_t colour) = 0;
     virtual void PSet(double x, double y, int32_t colour) = 0;
+    // Width in pixels of the lines and points that follow, and their style (0 solid, 2 dotted).
+    virtual void SetDrawWidth(int) {}
+    virtual void SetDrawStyle(int) {}
     // The inner size.
     virtual double Width() const = 0;
     virtual double Height() const = 0;

@@ -21,6 +21,8 @@ void PictureCanvas::Line(double x1, double y1, double x2, double y2, int32_t col
     box_.Line(x1, y1, x2, y2, colour);
 }
 void PictureCanvas::PSet(double x, double y, int32_t colour) { box_.PSet(x, y, colour); }
+void PictureCanvas::SetDrawWidth(int width) { box_.SetDrawWidth(width); }
+void PictureCanvas::SetDrawStyle(int style) { box_.SetDrawStyle(style); }
 double PictureCanvas::Width() const { return box_.ScaleWidth(); }
 double PictureCanvas::Height() const { return box_.ScaleHeight(); }
 

@@ -25,6 +25,8 @@ public:
     void SetBackColor(int32_t colour) override;
     void Line(double x1, double y1, double x2, double y2, int32_t colour) override;
     void PSet(double x, double y, int32_t colour) override;
+    void SetDrawWidth(int width) override;
+    void SetDrawStyle(int style) override;
     double Width() const override;
     double Height() const override;
 
