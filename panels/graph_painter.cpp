@@ -38,8 +38,8 @@ struct LegendRow {
     std::string value;
 };
 
-// Rows one text line apart from y = 2; values from print column 10 (cw a column's width), or
-// just after a label that reaches past it, so every row stays on its own line.
+// Rows one text line apart from y = 2; values from print column 10 (cw a column's width), or a
+// blank after a label that reaches past it, so every row stays on its own line.
 void PaintLegend(PanelCanvas &c, const LegendRow *rows, size_t count, int32_t fore, double cw,
                  double h) {
     for (size_t r = 0; r < count; ++r) {
@@ -52,7 +52,7 @@ void PaintLegend(PanelCanvas &c, const LegendRow *rows, size_t count, int32_t fo
             c.SetForeColor(fore);
         }
         c.Print(row.label, false);
-        c.SetCurrentX(std::max(9 * cw, c.CurrentX()));
+        c.SetCurrentX(std::max(9 * cw, c.CurrentX() + c.TextWidth(" ")));
         c.Print(row.value, false);
     }
 }

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
