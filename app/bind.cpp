@@ -307,6 +307,7 @@ void BindProgram(MainWindow &main) {
     BindBurn(main);
     BindEditor(main);
     BindTargetsAndPreset(main);
+    BindGraph(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

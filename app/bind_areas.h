@@ -43,5 +43,6 @@ void BindTargetsAndPreset(MainWindow &main);   // the Setup target list's hooks,
 void BindMap(MainWindow &main);                // the Map window (from BindTools)
 // The main window's popup menu while it exists.
 MainMenu *BoundMainMenu();
+void BindGraph(MainWindow &main);              // the Graph panel and the entries that repaint it
 
 } // namespace tarvo

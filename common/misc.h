@@ -10,6 +10,7 @@ namespace tarvo {
 struct MiscRecord {
     TextBuilder Builder2;          // the second text builder (Append2)
     FileDialogRecord LogDialog;    // the Log panel's save dialog (SaveLogText)
+    FileDialogRecord GraphDialog;  // the Graph panel's save dialog (SaveGraphData)
 };
 
 extern MiscRecord Misc;

@@ -59,14 +59,16 @@ bool WholeSecondOnly() {
     return gWholeSecond;
 }
 
+// The detection pass: stations, airspaces and the Graph panel's sample, which with detection on
+// every step keeps the last step that rounds to its second.
 bool AreaChecks() {
     RunAreaChecks();
+    RecordGraphSample();
     return true;
 }
 
-bool PathAndGraph() {
+bool PathPointWork() {
     RecordPathPoint();
-    RecordGraphSample();
     return true;
 }
 
@@ -333,7 +335,7 @@ void HandOver(int32_t command) {
 std::array<StepItem, kStepItemCount> StepOrder = {{
     {"whole-second test", nullptr, TestWholeSecond},
     {"area checks", AreaChecksDue, AreaChecks},
-    {"path point and graph sample", WholeSecondOnly, PathAndGraph},
+    {"path point", WholeSecondOnly, PathPointWork},
     {"control link", LinkDue, LinkExchange},
     {"flight programme", nullptr, Programme},
     {"forces", nullptr, Forces},
@@ -425,14 +427,17 @@ void RecordPathPoint() {
 void RecordGraphSample() {
     if (!(SimTime < GraphPointsTime))
         return;
-    GraphSampleIndex = int32_t(std::floor(SimTime + 0.5));
-    GraphIndex = std::max(GraphIndex, GraphSampleIndex + 1);
-    if (GraphSampleIndex < 0 || size_t(GraphSampleIndex) >= GraphSamples.size())
+    // Halves to even: with detection on every step, 360.5 s still belongs to second 360.
+    const double k = std::nearbyint(SimTime);
+    if (k < 0 || k >= double(GraphPointsTime) || k >= double(GraphSamples.size()))
         return;
+    GraphCursor = int32_t(k);
+    // Raised only for a sample written, so GraphIndex never points past the record.
+    GraphIndex = std::max(GraphIndex, GraphCursor + 1);
     const BodyRecord &b = ReferenceBody == CodeMoon ? Moon : Earth;
-    GraphSample &g = GraphSamples[size_t(GraphSampleIndex)];
+    GraphSample &g = GraphSamples[size_t(GraphCursor)];
     g.Speed = b.RelSpeed;
-    g.SurfaceSpeed = b.SurfSpeed;
+    g.Airspeed = b.SurfSpeed;
     g.Altitude = b.Altitude;
     g.Mass = Mass;
     g.Gravity = b.Gravity - b.CentripetalAcceleration;
@@ -440,8 +445,8 @@ void RecordGraphSample() {
     g.Acceleration = ShipAcceleration;
     g.Drag = DragAcceleration;
     g.Temperature = VehicleTemperature;
-    g.StationCount = StationsInView;
-    g.AirspaceCount = AirspaceInsideCount;
+    g.Stations = StationsInView;
+    g.Airspaces = AirspaceInsideCount;
 }
 
 void AdvanceTime() {

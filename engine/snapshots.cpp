@@ -246,7 +246,7 @@ void RestartPathRecording() {
     else
         NextPathPointTime =
             int32_t(std::floor(SavedPathPoints[size_t(end - 1)].Time + 0.5)) + PathPointsTime;
-    GraphSampleIndex = int32_t(std::floor(SimTime));
+    GraphCursor = int32_t(std::floor(SimTime));
 }
 
 void RedrawAll(bool graph) {

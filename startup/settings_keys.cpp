@@ -20,6 +20,7 @@
 #include "state/simulation.h"
 #include "state/views.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -107,10 +108,14 @@ SettingKeys BuildSimulationKeys() {
     k.push_back(IntegerKey("Degrees", Degrees, 0));
     k.push_back(IntegerKey("SnapPointsTime", SnapPointsTime, 21600));
     k.push_back(IntegerKey("PathPointsTime", PathPointsTime, 30));
-    // The graph buffer holds one sample more than the key says.
+    // The graph buffer holds one sample more than the key says. The length sizes the record
+    // at every reset, so an edited file can neither empty it nor make it huge.
     k.push_back({"GraphPointsTime",
                  [] { return IntegerText(GraphPointsTime - 1); },
-                 [] { GraphPointsTime = AddLong(ReadInteger("GraphPointsTime"), 1); },
+                 [] {
+                     const int64_t n = int64_t(ReadInteger("GraphPointsTime")) + 1;
+                     GraphPointsTime = int32_t(std::clamp<int64_t>(n, 1, kGraphPointsMax));
+                 },
                  [] { GraphPointsTime = 361; },
                  {}});
     k.push_back(IntegerKey("StationsGroup", StationsGroup, 16));

@@ -23,7 +23,7 @@ static_assert(sizeof(PathPoint) == 96);
 // the reference body, else to the Earth.
 struct GraphSample {
     double Speed;          // relative to the body's centre, m/s
-    double SurfaceSpeed;   // relative to its rotating surface, m/s
+    double Airspeed;       // relative to the atmosphere, m/s
     double Altitude;       // m
     double Mass;           // kg
     double Gravity;        // gravity minus the centrifugal term, m/s²
@@ -31,8 +31,8 @@ struct GraphSample {
     double Acceleration;   // ShipAcceleration, m/s²
     double Drag;           // DragAcceleration, m/s²
     double Temperature;    // VehicleTemperature, K
-    int32_t StationCount;  // ground stations that saw the vehicle
-    int32_t AirspaceCount; // airspaces the vehicle is inside
+    int32_t Stations;      // ground stations that saw the vehicle
+    int32_t Airspaces;     // airspaces the vehicle is inside
 };
 static_assert(sizeof(GraphSample) == 80);
 
@@ -43,16 +43,27 @@ extern int32_t SavedPathEnd;
 extern int32_t SavedPathIndex;
 extern int32_t NextPathPointTime; // SimTime of the next path point, s
 
-// Graph samples 0 to GraphPointsTime - 1, one per whole second of SimTime.
+// Graph samples 0 to GraphPointsTime - 1, one per whole second of SimTime. GraphIndex never
+// exceeds GraphSamples.size(): it is raised only for a sample written.
 extern std::vector<GraphSample> GraphSamples;
-extern int32_t GraphIndex;       // one past the highest sample written
-extern int32_t GraphSampleIndex; // sample written last
+extern int32_t GraphIndex;  // one past the highest sample written
+extern int32_t GraphCursor; // the sample the Graph panel shows; the run loop's newest
+extern int32_t GraphOffset; // the sample in the panel's first chart column
+// The loaded track's point in the panel's first chart column (the track view).
+extern int32_t TrackGraphOffset;
+// SimTime of the panel's last flight painting; lets the frame calls skip once the record is
+// complete and painted.
+extern double GraphPaintTime;
 
 // Seconds between path points (at least 1), between automatic snapshots, and the graph length
 // in samples. Change the first through SetPathPointsTime.
 extern int32_t PathPointsTime;
 extern int32_t SnapPointsTime;
 extern int32_t GraphPointsTime;
+
+// The longest record the Options window offers (7 days) plus one; a stored length is held in
+// 1 to this.
+constexpr int32_t kGraphPointsMax = 604801;
 
 // Sets PathPointsTime, raised to 1 when lower (a 0 would make every point a snapshot point and
 // divide by zero).

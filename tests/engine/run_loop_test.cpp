@@ -160,7 +160,7 @@ TEST_F(StepOrderTest, AWholeSecondStepRunsEveryPieceInOrder) {
     RunLoopSeams.LogFileOpen = [] { return true; };
     ASSERT_TRUE(OneTimeStep());
     const std::vector<std::string> expected = {"area checks",
-                                               "path point and graph sample",
+                                               "path point",
                                                "control link",
                                                "flight programme",
                                                "forces",
@@ -215,7 +215,7 @@ TEST_F(StepOrderTest, WholeSecondWorkFollowsTheStepGrid) {
         int areas = 0, paths = 0;
         for (const std::string &call : calls) {
             areas += call == "area checks";
-            paths += call == "path point and graph sample";
+            paths += call == "path point";
         }
         EXPECT_EQ(areas, c.wholeSeconds);
         EXPECT_EQ(paths, c.wholeSeconds);
@@ -291,7 +291,7 @@ TEST_F(PathPointTest, GraphSamplesOnlyBelowTheGraphLength) {
         RecordGraphSample();
     }
     EXPECT_EQ(GraphIndex, GraphPointsTime);
-    EXPECT_EQ(GraphSampleIndex, GraphPointsTime - 1);
+    EXPECT_EQ(GraphCursor, GraphPointsTime - 1);
     EXPECT_DOUBLE_EQ(GraphSamples[size_t(GraphPointsTime - 1)].Mass, 42);
     SimTime = 0;
 }

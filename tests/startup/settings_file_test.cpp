@@ -425,7 +425,6 @@ TEST_F(SettingsFileTest, UnreadableValuesLeaveTheirTarget) {
         {"NMEAOutput=-1", [] { return NMEAOutput == 0; }},
         {"DataMode=99999999999", [] { return DataMode == 2; }},
         {"VideoQuality=99999999", [] { return AviOptions.Quality == 7500; }},
-        {"GraphPointsTime=2147483647", [] { return GraphPointsTime == 361; }},
         {"Speed=-5", [] { return TimeScale == 10; }},
         {"Speed=1E400", [] { return TimeScale == 10; }},
         {"ColorStars=&H1FFFFFFFF&", [] { return ColorStars == static_cast<int32_t>(0xFF808080); }},
@@ -436,6 +435,21 @@ TEST_F(SettingsFileTest, UnreadableValuesLeaveTheirTarget) {
         InitNames();
         LoadFresh(std::string("\r\n") + c.line + "\r\n");
         EXPECT_TRUE(c.unchanged());
+    }
+}
+
+// The graph length sizes the record at every reset: a stored value is held in 1 to 7 days + 1.
+TEST_F(SettingsFileTest, GraphLengthIsHeldInItsRange) {
+    const std::pair<const char *, int32_t> cases[] = {
+        {"GraphPointsTime=-5", 1},          {"GraphPointsTime=0", 1},
+        {"GraphPointsTime=99999999", 604801}, {"GraphPointsTime=2147483647", 604801},
+        {"GraphPointsTime=604800", 604801}, {"GraphPointsTime=360", 361},
+    };
+    for (const auto &[line, length] : cases) {
+        SCOPED_TRACE(line);
+        InitNames();
+        LoadFresh(std::string("\r\n") + line + "\r\n");
+        EXPECT_EQ(GraphPointsTime, length);
     }
 }
 

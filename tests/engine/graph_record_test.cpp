@@ -1,0 +1,103 @@
+// The Graph panel's flight record as the real engine writes it: one sample per simulated
+// second, at the second a step ends on (or, with detection on every step, rounds to), never
+// past the record's length.
+#include "engine_test_support.h"
+
+#include "state/paths.h"
+
+#include <cmath>
+
+namespace tarvo {
+namespace {
+
+class GraphRecordTest : public test::EngineWorld {
+protected:
+    // Steps until SimTime reaches t (within rounding of the step sums).
+    void StepTo(double t) {
+        ASSERT_TRUE(StepUntil([t] { return SimTime >= t - 1e-6; }, t + 1));
+    }
+    // The detection pass of a step's end runs at the head of the next step, before it moves.
+    void Detect() {
+        RunState = -1;
+        ASSERT_TRUE(OneTimeStep());
+    }
+};
+
+TEST_F(GraphRecordTest, DefaultRecordHoldsSecondsZeroTo360) {
+    HiDefDetection = 0;
+    FullReset();
+    ASSERT_EQ(GraphPointsTime, 361);
+    ASSERT_EQ(GraphSamples.size(), 361u);
+    EXPECT_EQ(GraphIndex, 0);
+    StepTo(360);
+    EXPECT_EQ(GraphIndex, 360);
+    const double mass = Mass, altitude = Earth.Altitude;
+    Detect();
+    EXPECT_EQ(GraphIndex, 361);
+    EXPECT_EQ(GraphCursor, 360);
+    EXPECT_EQ(GraphSamples[360].Mass, mass);
+    EXPECT_EQ(GraphSamples[360].Altitude, altitude);
+    EXPECT_GT(GraphSamples[360].Altitude, GraphSamples[10].Altitude);
+    StepTo(365);
+    EXPECT_EQ(GraphIndex, 361); // complete: nothing from 361 s on
+    EXPECT_EQ(GraphSamples.size(), 361u);
+    // The next reset empties it again.
+    FullReset();
+    EXPECT_EQ(GraphIndex, 0);
+    EXPECT_EQ(GraphCursor, 0);
+    EXPECT_EQ(GraphSamples[360].Mass, 0);
+}
+
+TEST_F(GraphRecordTest, DetectionOnEveryStepKeepsTheLastStepThatRoundsToTheSecond) {
+    HiDefDetection = 255;
+    FullReset();
+    ASSERT_TRUE(SetTimeStep(0.2));
+    StepTo(360.4);
+    EXPECT_NEAR(SimTime, 360.4, 1e-6);
+    const double altitude = Earth.Altitude;
+    Detect(); // the pass at 360.4 s
+    EXPECT_EQ(GraphCursor, 360);
+    EXPECT_EQ(GraphIndex, 361);
+    EXPECT_EQ(GraphSamples[360].Altitude, altitude);
+    // 360.6 s rounds to 361, which the record does not hold: nothing is written and the count
+    // stays within the record.
+    EXPECT_NEAR(SimTime, 360.6, 1e-6);
+    EXPECT_NE(Earth.Altitude, altitude);
+    Detect();
+    EXPECT_EQ(GraphSamples[360].Altitude, altitude);
+    EXPECT_EQ(GraphIndex, 361);
+    EXPECT_EQ(GraphCursor, 360);
+}
+
+TEST_F(GraphRecordTest, HalfSecondsRoundToEven) {
+    FullReset();
+    const std::pair<double, int32_t> cases[] = {{10.5, 10}, {11.5, 12}, {359.5, 360}};
+    for (const auto &[t, k] : cases) {
+        SimTime = t;
+        RecordGraphSample();
+        EXPECT_EQ(GraphCursor, k) << t;
+    }
+    SimTime = 360.5; // rounds to 360, the last sample
+    RecordGraphSample();
+    EXPECT_EQ(GraphIndex, 361);
+    SimTime = 0;
+}
+
+TEST_F(GraphRecordTest, TwoSecondStepsLeaveTheOddSecondsEmpty) {
+    HiDefDetection = 0;
+    FullReset();
+    ASSERT_TRUE(SetTimeStep(2));
+    StepTo(20);
+    Detect();
+    EXPECT_EQ(GraphIndex, 21);
+    for (int k = 0; k <= 20; ++k) {
+        SCOPED_TRACE(k);
+        if (k % 2 == 0)
+            EXPECT_GT(GraphSamples[size_t(k)].Mass, 0);
+        else
+            EXPECT_EQ(GraphSamples[size_t(k)].Mass, 0);
+    }
+}
+
+} // namespace
+} // namespace tarvo
