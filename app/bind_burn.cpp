@@ -1,6 +1,8 @@
 #include "app/bind_areas.h"
 
+#include "propulsion/design/burn_propellant.h"
 #include "propulsion/design/burn_update.h"
+#include "propulsion/design/design_hooks.h"
 #include "startup/preset_hooks.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
@@ -12,6 +14,10 @@ void BindBurn(MainWindow &main) {
     BindBurnHooks();
     MainServices.BurnUpdate = BurnUpdate;
     PresetHooks.BurnUpdate = [] { BurnUpdate(-2, 0, true, false); };
+    // The propellant editor's results, handed over while the burn editor shows that propellant.
+    DesignHooks.UpdateFuel = [](double temperature, double density, double molarMass, double k) {
+        BurnUpdateFuel(temperature, density, molarMass, k, true);
+    };
     BindWindow({"Burn", "mnPanelsBurn", [&main] { return new BurnEditor(&main); },
                 [](PanelForm &w) { w.UnloadForm(); }});
 }

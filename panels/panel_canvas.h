@@ -39,7 +39,6 @@ public:
         for (size_t k = 1; k < points.size(); ++k)
             Line(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y, colour);
     }
-    // Pen width in pixels and line style (0 solid, 2 dotted) of the lines that follow.
     // Width in pixels of the lines and points that follow, and their style (0 solid, 2 dotted).
     virtual void SetDrawWidth(int) {}
     virtual void SetDrawStyle(int) {}
