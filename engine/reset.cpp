@@ -333,7 +333,7 @@ void ResetSimulation(int16_t textFlag, int16_t stagesFlag, int16_t timeStepFlag,
     SatelliteExposure = AsteroidExposure = 0;
     NumberFormat = LogHighDef ? "0.000000" : "0.000";
 
-    GraphIndex = GraphCursor = 0;
+    GraphIndex = GraphCursor = GraphOffset = 0;
     if (SetupHooks.ResetGraphScroll)
         SetupHooks.ResetGraphScroll();
     GraphSamples.assign(std::max<int32_t>(GraphPointsTime, 0), GraphSample{});

@@ -310,7 +310,7 @@ void SetMapFlags(int32_t bits, bool on, bool apply) {
 }
 
 // The Airways tool draws the airspaces while their map layer is on: they stay loaded.
-bool AirspacesShown() {
+static bool AirspacesShown() {
     return (RenderTools & ToolFlags::Airways) && (Layers & MapFlags::Airspaces);
 }
 

@@ -3,12 +3,18 @@
 #include "common/number_format.h"
 #include "common/quantity_parse.h"
 #include "engine/frontend.h"
+#include "engine/launch_parse.h"
 #include "state/simulation.h"
+
+#include <cmath>
 
 namespace tarvo {
 
 void SetMissionTime(const std::string &text) {
-    MissionDuration = text.empty() ? 216000 : ParsePeriod(text);
+    // A period beyond a double leaves the duration as it was.
+    const double period = text.empty() ? 216000 : Safe(ParsePeriod, text);
+    if (std::isfinite(period))
+        MissionDuration = period;
     if (RunState == 0)
         CallFrontend(EngineFrontend.RedrawViews, -2);
 }
@@ -20,7 +26,9 @@ std::string SpinMissionText(const std::string &text, int button, int shift, doub
     const bool shiftHeld = (shift & 1) != 0, ctrlHeld = (shift & 2) != 0;
     const double divisor = shiftHeld ? 1000 : ctrlHeld ? 100 : 10;
     const char *pattern = shiftHeld ? "0.000" : ctrlHeld ? "0.00" : "0.0";
-    const double v = LeadingNumber(t) - dy / divisor;
+    const double v = Safe(LeadingNumber, t) - dy / divisor;
+    if (!std::isfinite(v))
+        return text;
     std::string unit = "s";
     for (const char *u : {"y", "d", "h", "m"})
         if (t.find(u) != std::string::npos) {

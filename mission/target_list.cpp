@@ -143,8 +143,11 @@ bool ResetWhenStationsShown() {
 
 int32_t TargetDisplayToggle(bool showing, int32_t renderTools, int32_t &setByShowing) {
     if (showing) {
-        if (renderTools & TargetDisplayBits)
+        // Bits already on are the user's: an older memory must not take them off later.
+        if (renderTools & TargetDisplayBits) {
+            setByShowing = 0;
             return 0;
+        }
         setByShowing = TargetDisplayBits;
         return TargetDisplayBits;
     }

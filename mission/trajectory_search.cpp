@@ -8,6 +8,7 @@
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"
+#include "engine/launch_parse.h"
 #include "engine/reset.h"
 #include "engine/run_loop.h"
 #include "engine/stages.h"
@@ -111,9 +112,10 @@ void AppendResults(const SearchRun &run) {
 
 // ---- The low Earth orbit design.
 
-double ReadMass(const std::string &text) { return ParseMass(text, 1, false); }
-double ReadAngle(const std::string &text) { return LeadingNumber(text); }
-double ReadDelay(const std::string &text) { return ParsePeriod(text); }
+// A text beyond a double reads as 0, as one that does not parse.
+double ReadMass(const std::string &text) { return FiniteOr(Safe(ParseMass, text, 1, false), 0); }
+double ReadAngle(const std::string &text) { return FiniteOr(Safe(LeadingNumber, text), 0); }
+double ReadDelay(const std::string &text) { return FiniteOr(Safe(ParsePeriod, text), 0); }
 
 // The flight did not fall below half of its highest altitude after reaching it.
 bool StayedUp() { return MaxAltitudeEarth / 2 <= MinAltitudeEarth; }
@@ -182,7 +184,7 @@ void PrepareLeo(SearchRun &run) {
     f.SetText("Angle", "90º");
     f.SetText("StartAngle", "60º");
     f.SetText("EndAngle", "0º");
-    run.h = ParseLength(f.Text("EndAlt"));
+    run.h = FiniteOr(Safe(ParseLength, f.Text("EndAlt")), 0);
     for (const char *name : {"EarthPark", "MoonPark", "ThrustLimit", "LiftLimit"})
         f.SetText(name, "");
     f.SetText("Abort", "");

@@ -1,5 +1,6 @@
 #include "panels/graph3d_table.h"
 
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/quantity_parse.h"
@@ -42,6 +43,9 @@ struct Run {
     // Takes the next value's index; false ends the run.
     bool Next(int32_t at, int32_t limit) {
         if (!started) {
+            // A refused first value leaves the run unstarted, so nothing is stored for it.
+            if (at < 0 || at > limit)
+                return false;
             started = true;
             index = at;
         } else {
@@ -97,7 +101,7 @@ void ReadRows(PlotData &plot, const std::string &text, int32_t pos, int32_t colu
             return;
         const double x = LeadingNumber(Trim(NextField(cells)));
         const bool first = !rows.started;
-        if (first && !InTable(x))
+        if (!InTable(x)) // also keeps the index inside an integer
             return;
         if (!rows.Next(IndexOf(x), plot.ColumnLimit))
             return;
@@ -210,10 +214,19 @@ bool ReadGraph3DTable(ViewData &view, PlotData &plot, const std::string &name, s
     int32_t pos = 1;
     const std::string header = NextLine(text, pos);
     Run columns, rows;
-    bool ok = !header.empty() && ReadHeader(plot, header, columns);
+    bool ok = false;
+    try {
+        ok = !header.empty() && ReadHeader(plot, header, columns);
+    } catch (const OverflowError &) {
+        ok = false; // a header number beyond a double: no table
+    }
     if (ok) {
         plot.Values.assign(kGraph3DGridLimit + 1, std::vector<double>(kGraph3DGridLimit + 1, 0));
-        ReadRows(plot, text, pos, columns.Step(), rows);
+        try {
+            ReadRows(plot, text, pos, columns.Step(), rows);
+        } catch (const OverflowError &) {
+            // A cell beyond a double is a bad row: the table ends there.
+        }
         ok = plot.FirstColumn <= plot.LastColumn && plot.FirstColumn >= 0 &&
              plot.LastColumn <= plot.ColumnLimit;
         if (ok) {

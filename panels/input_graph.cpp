@@ -1,5 +1,7 @@
 #include "panels/input_graph.h"
 
+#include "common/errors.h"
+
 #include "common/calendar.h"
 #include "common/field_readers.h"
 #include "common/file_dialogs.h"
@@ -159,7 +161,20 @@ bool InputGraphHidden(int32_t channel) {
     return (InputGraphLines & HideBit(channel)) != 0;
 }
 
+namespace {
+void AddLine(const std::string &line);
+} // namespace
+
 void AddInputGraphData(const std::string &line) {
+    // A peer's number beyond a double is a damaged line: it is dropped.
+    try {
+        AddLine(line);
+    } catch (const OverflowError &) {
+    }
+}
+
+namespace {
+void AddLine(const std::string &line) {
     if (line.empty())
         return;
     std::string rest = line;
@@ -177,6 +192,7 @@ void AddInputGraphData(const std::string &line) {
     if (InputGraph.Exists())
         AppendRow(rest, value);
 }
+} // namespace
 
 void ResetInputGraph(bool redraw) {
     InputGraphState &g = InputGraph;

@@ -228,8 +228,12 @@ public:
         if (hi <= lo)
             hi = lo + 1;
         // Extremes so far apart that the bins cannot be counted: the axes only.
-        if (!(hi - lo <= 1e6))
+        if (!(hi - lo <= 1e6)) {
+            // No bins of an older drawing may be exported as this one's.
+            g.BinCount = 0;
+            g.HistogramCounts.clear();
             return;
+        }
         g.BinWidth = binWidth;
         g.BinCount = static_cast<int32_t>(hi - lo);
         g.BinStart = lo * binWidth;

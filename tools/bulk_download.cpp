@@ -56,18 +56,25 @@ void GetZone(double lat1, double lat2, double lon1, double lon2, int32_t zoom1, 
     ZoneBusy = true;
     Downloader *d = BulkDownloadHooks.Download ? BulkDownloadHooks.Download
                                                : CatalogueHooks.Download;
+    auto stopped = [] {
+        if (ContinueLongOperation())
+            return false;
+        ShowStatus("Download map aborted", 2000);
+        ZoneBusy = false;
+        return true;
+    };
     for (int32_t z = zoom1; z <= zoom2; ++z) {
+        // A stop during the level's last tile must not be re-armed by the next level's note.
+        if (z > zoom1 && stopped())
+            return;
         ShowStatus(LevelText(z), 0, -1);
         const TileRange r = ZoneTiles(lat1, lat2, lon1, lon2, z, tileSize);
         const int64_t total = (r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1);
         int64_t k = 1;
         for (int64_t x = r.x1; x <= r.x2; ++x)
             for (int64_t y = r.y1; y <= r.y2; ++y, ++k) {
-                if (!ContinueLongOperation()) {
-                    ShowStatus("Download map aborted", 2000);
-                    ZoneBusy = false;
+                if (stopped())
                     return;
-                }
                 std::string path = TileCachePath(TerrainFolder, tiles, z, x, y, ext);
                 if (FileSize(path) > 0)
                     continue;

@@ -7,6 +7,8 @@
 #include "startup/startup.h"
 #include "world/bodies.h"
 
+#include "common/text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +17,9 @@ namespace tarvo {
 namespace {
 
 bool SafeFileWord(const std::string &s) {
-    if (s.empty() || s.find("..") != std::string::npos)
+    // "." would put the tiles straight into the terrain folder.
+    if (s.empty() || s.find("..") != std::string::npos ||
+        s.find_first_not_of(". ") == std::string::npos)
         return false;
     for (unsigned char c : s)
         if (c < 32 || c == 127 || c == '/' || c == '\\')
@@ -26,14 +30,10 @@ bool SafeFileWord(const std::string &s) {
 // The leading number of the next field as a tile size; 0 when it is no usable size.
 int32_t NextTileSize(std::string &text) {
     const double v = std::nearbyint(NextDouble(text));
-    if (!(v >= 1 && v <= 65536))
+    // Larger tiles would ask the canvas for gigabytes.
+    if (!(v >= 1 && v <= 4096))
         return 0;
     return static_cast<int32_t>(v);
-}
-
-void ReplaceAll(std::string &s, const std::string &from, const std::string &to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
 }
 
 } // namespace
@@ -137,22 +137,22 @@ std::string TileURL(const std::string &templ, int64_t x, int64_t y, int32_t z) {
     const int64_t tiles = int64_t{1} << std::clamp(z, 0, 40);
     std::string s = templ;
     if (s.find("{-x}") != std::string::npos)
-        ReplaceAll(s, "{-x}", std::to_string(tiles - x - 1));
+        s = ReplaceAll(s, "{-x}", std::to_string(tiles - x - 1));
     else
-        ReplaceAll(s, "{x}", std::to_string(x));
+        s = ReplaceAll(s, "{x}", std::to_string(x));
     if (s.find("{-y}") != std::string::npos)
-        ReplaceAll(s, "{-y}", std::to_string(tiles - y - 1));
+        s = ReplaceAll(s, "{-y}", std::to_string(tiles - y - 1));
     else
-        ReplaceAll(s, "{y}", std::to_string(y));
-    ReplaceAll(s, "{z}", std::to_string(z));
+        s = ReplaceAll(s, "{y}", std::to_string(y));
+    s = ReplaceAll(s, "{z}", std::to_string(z));
     if (s.find("{quadkey}") != std::string::npos)
-        ReplaceAll(s, "{quadkey}", QuadKey(x, y, z, '0', false));
+        s = ReplaceAll(s, "{quadkey}", QuadKey(x, y, z, '0', false));
     if (s.find("{qrstkey}") != std::string::npos)
-        ReplaceAll(s, "{qrstkey}", QuadKey(x, y, z, 'q', true));
+        s = ReplaceAll(s, "{qrstkey}", QuadKey(x, y, z, 'q', true));
     if (s.find("{wiki}") != std::string::npos)
-        ReplaceAll(s, "{wiki}", WikiKey(x, y));
+        s = ReplaceAll(s, "{wiki}", WikiKey(x, y));
     if (s.find("{date}") != std::string::npos)
-        ReplaceAll(s, "{date}", FormatDateCompact(TodayJ2000(), 0));
+        s = ReplaceAll(s, "{date}", FormatDateCompact(TodayJ2000(), 0));
     return s;
 }
 

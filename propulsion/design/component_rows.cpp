@@ -101,7 +101,8 @@ void ArmCompletion(PropellantEditorModel &f, int32_t row, int32_t keyAscii) {
 }
 
 void CompleteName(PropellantEditorModel &f, int32_t row) {
-    if (!f.CompletionArmed)
+    // A row written by a load is the table's name, not the user's typing.
+    if (f.Filling || !f.CompletionArmed)
         return;
     f.CompletionArmed = false;
     const std::string field = RowField("Component", row);

@@ -52,6 +52,11 @@ TEST_F(Graph3DTableTest, ReadsTablesByTheirRules) {
         {"no corner text", "V:,P1\r\n1,1\r\n", false, 0, 0, 0, 0},
         {"first header at 0 keeps its column", "V:X,P0,P1\r\n1,5,6\r\n", true, 10, 10, 0, 10},
         {"first row at 0 is kept", "V:X,P1\r\n0,5\r\n0.5,6\r\n", true, 0, 5, 10, 10},
+        {"a first header outside the grid", "V:X,P100\r\n1,1\r\n", false, 0, 0, 0, 0},
+        {"a cell beyond a double ends the table", "V:X,P1\r\n1,1\r\n2,1e999\r\n3,3\r\n",
+         true, 10, 10, 10, 10},
+        {"a later row far outside the grid ends it", "V:X,P1\r\n1,1\r\n3e8,2\r\n", true, 10,
+         10, 10, 10},
     };
     for (const TableCase &c : cases) {
         SCOPED_TRACE(c.what);

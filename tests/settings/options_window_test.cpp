@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -250,7 +252,7 @@ TEST_F(OptionsWindowTest, TheProgramsKeysGoToTheMainWindowAndEditKeysStay) {
 
 TEST_F(OptionsWindowTest, TheCloseBoxHidesAndTheTabAndPlaceSurviveTheSettingsFile) {
     test::MemoryKeyStore keys;
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "options-ini";
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("options-ini-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string exeBase = ExeBase;
     ExeBase = (folder / "Tarvo").string();
@@ -453,7 +455,7 @@ TEST_F(OptionsWindowTest, ModelListsRefuseWhatCannotBeHadAndIgnoreTheSameChoice)
     ClearAll();
     RunState = RunStateStopped;
     SimTime = 5;
-    const std::filesystem::path empty = std::filesystem::path(testing::TempDir()) / "no-grids";
+    const std::filesystem::path empty = std::filesystem::path(testing::TempDir()) / ("no-grids-" + std::to_string(getpid()));
     std::filesystem::create_directories(empty);
     AtmosphereFolder = empty.string() + "/";
     int questions = 0, redraws = 0;
@@ -563,7 +565,7 @@ TEST_F(OptionsWindowTest, EventRowsAreTheFlagBytesWithSuppressionMarks) {
 TEST_F(OptionsWindowTest, EventBytesSurviveTheSettingsFileWithTheirSuppressionBits) {
     test::MemoryKeyStore keys;
     const std::string exeBase = ExeBase;
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "events-ini";
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("events-ini-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     ExeBase = (folder / "Tarvo").string();
     SetPasswordKeyStore(&keys);

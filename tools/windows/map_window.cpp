@@ -1,5 +1,7 @@
 #include "tools/windows/map_window.h"
 
+#include "common/text.h"
+
 #include "common/coordinate_format.h"
 #include "common/display_settings.h"
 #include "common/field_readers.h"
@@ -95,11 +97,6 @@ std::string PercentEncode(const std::string &text) {
     return out;
 }
 
-std::string Remove(std::string s, const std::string &what) {
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what))
-        s.erase(at, what.size());
-    return s;
-}
 
 // The last two space-separated words (before, last).
 std::pair<std::string, std::string> LastTwoWords(const std::string &text) {
@@ -452,14 +449,15 @@ std::string MapWindow::PositionText() const { return Pos->Text(); }
 void MapWindow::SetInfo() {
     const std::string text = Pos->Text();
     if (!WebMap()) {
-        const auto [x, y] = LastTwoWords(Remove(Remove(text, "Y="), "X="));
+        const auto [x, y] = LastTwoWords(RemoveAll(RemoveAll(text, "Y="), "X="));
         local_->LocalCentreY = float(ParseLength(y));
         local_->LocalCentreX = float(ParseLength(x));
         local_->UpdateMap(false);
         return;
     }
     const std::string two = text.substr(0, 2);
-    if (!text.empty() && text[0] >= 'A' && !(two >= "L0" && two <= "L9")) {
+    if (!text.empty() && static_cast<unsigned char>(text[0]) >= 'A' &&
+        !(two >= "L0" && two <= "L9")) {
         Geocode(text);
         return;
     }
@@ -490,8 +488,13 @@ void MapWindow::Geocode(const std::string &place) {
     const std::string body = answer.substr(bodyAt + 4);
     if (body.find("<status>OK</status>") == std::string::npos)
         return;
-    const double lon = ParseAngle(XmlValue(body, "lng"), false);
-    const double lat = ParseAngle(XmlValue(body, "lat"), false);
+    const std::string lngText = XmlValue(body, "lng"), latText = XmlValue(body, "lat");
+    if (lngText.empty() || latText.empty())
+        return; // an answer without a place leaves the map where it is
+    const double lon = ParseAngle(lngText, false);
+    const double lat = ParseAngle(latText, false);
+    if (!std::isfinite(lat) || !std::isfinite(lon))
+        return;
     UpdatePos(lat, lon, false, false);
 }
 

@@ -174,13 +174,6 @@ void BindBurnHooks() {
     };
 }
 
-void BurnEditorFuel(const std::string &propellant, double temperature, double density,
-                    double molarMass, double &k) {
-    BurnEditor *w = Burn();
-    if (w && w->isVisible() && w->Propellant->Text() == propellant)
-        BurnUpdateFuel(temperature, density, molarMass, k, true);
-}
-
 std::string SolidPropellantList() {
     std::string list;
     std::istringstream in(PropellantTable);

@@ -115,11 +115,6 @@ BurnEditor *Burn();
 // window's pictures.
 void BindBurnHooks();
 
-// The propellant editor's results for the burn: taken (Burn.UpdateFuel, recomputed) only while
-// the window is shown and its Propellant text is the editor's propellant.
-void BurnEditorFuel(const std::string &propellant, double temperature, double density,
-                    double molarMass, double &k);
-
 // The names of the solid propellants of PropellantTable ("|Solid|" lines up to the first empty
 // line), joined with "|".
 std::string SolidPropellantList();

@@ -104,6 +104,7 @@ TEST_F(MapWindowTest, TypedPlacesAreLookedUpAndPositionsAreNot) {
         {"Lyon", 1, 45.76, 4.84},
         {"L7", 0, NAN, NAN},
         {"a&b", 1, 10, 20},
+        {"Île-de-France", 1, 10, 20}, // a letter outside ASCII is a place name too
         {"Nowhere", 1, 10, 20},
     };
     for (const Case &c : cases) {
