@@ -1,8 +1,7 @@
 #include "panels/input_graph.h"
 
-#include "common/errors.h"
-
 #include "common/calendar.h"
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/file_dialogs.h"
 #include "common/files.h"

@@ -3,11 +3,10 @@
 #include "common/calendar.h"
 #include "common/field_readers.h"
 #include "common/files.h"
+#include "common/text.h"
 #include "startup/map_settings.h"
 #include "startup/startup.h"
 #include "world/bodies.h"
-
-#include "common/text.h"
 
 #include <algorithm>
 #include <cmath>

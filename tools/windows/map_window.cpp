@@ -1,12 +1,11 @@
 #include "tools/windows/map_window.h"
 
-#include "common/text.h"
-
 #include "common/coordinate_format.h"
 #include "common/display_settings.h"
 #include "common/field_readers.h"
 #include "common/quantity_format.h"
 #include "common/quantity_parse.h"
+#include "common/text.h"
 #include "platform/download/text_request.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/colour.h"
