@@ -111,6 +111,8 @@ bool ReadRmcFields(Reading &r) {
 
 // Whole degrees with the given digits and minutes truncated to four decimals.
 std::string DegreesMinutes(double degrees, int degreeDigits) {
+    if (!std::isfinite(degrees) || degrees > 999)
+        degrees = 0; // no position to write; never an undefined conversion
     const double whole = std::floor(degrees);
     int64_t tenThousandths = int64_t(std::floor((degrees - whole) * 600000));
     if (tenThousandths >= 600000)
