@@ -1,6 +1,6 @@
 // The Burn editor: the fields of a solid rocket motor (preset name, 27 parameters, three
 // buttons), its burn graph with a cursor, the grain's cross-section and longitudinal section,
-// the summary panel and the specification pane. The fields show BurnFields and write to it as
+// the summary panel and the engine report pane. The fields show BurnFields and write to it as
 // typed; every recompute runs Burn.Update, which draws through the window's pictures.
 //
 // The client snaps to 32.5 (the pane shown) or 24.5 columns by 14 rows and every control keeps
