@@ -353,6 +353,7 @@ void ReadSettingsClosingSteps() {
 // --- Named colours ---------------------------------------------------------------------------
 
 std::function<void(const ColourRow &row, bool rebuild)> ColourRowSink;
+std::function<void()> ColourWalkEnd;
 std::function<int32_t(const std::string &font)> FontTextColour;
 
 namespace {
@@ -461,6 +462,8 @@ std::string ColorsUpdate(int32_t mode) {
         Sink(row, rebuild);
     }
     built = true;
+    if (ColourWalkEnd)
+        ColourWalkEnd();
     return lines;
 }
 

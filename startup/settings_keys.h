@@ -42,6 +42,9 @@ struct ColourRow {
 // The colour selector's rows; unbound, the walk runs without rows. rebuild tells whether the
 // row gets all its properties (else only its colour).
 extern std::function<void(const ColourRow &row, bool rebuild)> ColourRowSink;
+// The selector's end of a walk, after the last row (its layout, scrolling and selection);
+// unbound, nothing.
+extern std::function<void()> ColourWalkEnd;
 // The text colours of the four fonts ("PanelsFont", "ViewerFont", "ModelFont", "ReportFont")
 // as the font entries show them; unbound, the built-in defaults.
 extern std::function<int32_t(const std::string &font)> FontTextColour;

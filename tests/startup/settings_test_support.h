@@ -52,6 +52,7 @@ protected:
         SettingsReset = false;
         SettingsHooks = SettingsHookTable{};
         ColourRowSink = nullptr;
+        ColourWalkEnd = nullptr;
         FontTextColour = nullptr;
         SetPasswordKeyStore(&keys);
         ResetWindowModel();

@@ -15,6 +15,7 @@
 #include "ui/main/pictures.h"
 #include "ui/main/scaled_layouts.h"
 #include "ui/main/view_window.h"
+#include "ui/settings/settings_look.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -89,13 +90,7 @@ OptionsWindow::OptionsWindow(Form *owner) : PanelForm(owner) {
     optionsWindow = this;
     SetCaption("Options");
     setObjectName("Options");
-    QFont f = font();
-    f.setFamily("Tahoma");
-    f.setPointSizeF(8.25);
-    setFont(f);
-    SetKeyPreview(true);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    SetSettingsLook(*this);
 
     BuildFrame();
     BuildToolsTab();
