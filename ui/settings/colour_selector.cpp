@@ -512,7 +512,7 @@ void ColorsWindow::ListMetrics() {
     RowHeight = static_cast<int32_t>(std::floor(1.25 * LineHeight + 0.5));
     RowLeft = 1;
     VisibleRows = std::max(1, List->height() / std::max(RowHeight, 1));
-    const int inner = List->width() - (Bar->isHidden() ? 0 : Bar->width());
+    const int inner = List->width() - (barShown_ ? Bar->width() : 0);
     RowWidth = std::max(1, inner - RowLeft);
 }
 
@@ -538,6 +538,8 @@ void ColorsWindow::LayoutColors() {
     Pic->resize(List->width(), Pic->height());
     Bar->setGeometry(List->width() - Bar->sizeHint().width(), 0, Bar->sizeHint().width(),
                      List->height());
+    Bar->setVisible(barShown_);
+    Bar->raise();
     SetRowWidths();
     if (N > 0)
         MarkCursorRow();
@@ -577,10 +579,11 @@ void ColorsWindow::ScrollList(double y, bool relative, bool setRange) {
         Bar->setPageStep(List->height());
         Bar->setSingleStep(RowHeight);
         const bool shown = Pic->height() > List->height();
-        if (shown == Bar->isHidden()) {
-            Bar->setVisible(shown);
+        const bool changed = shown != barShown_;
+        barShown_ = shown;
+        Bar->setVisible(shown);
+        if (changed)
             SetRowWidths();
-        }
     }
     // Also the slider's own position: the bar applies it after the hook's code was handled.
     Bar->setSliderPosition(-Pic->y());

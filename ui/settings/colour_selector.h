@@ -121,6 +121,7 @@ private:
     void Closing(bool &cancel, int mode);
 
     bool resizing_ = false;
+    bool barShown_ = false; // the list is taller than its viewport
 };
 
 // The window start-up made, nullptr before and after.
