@@ -34,6 +34,7 @@
 #include "ui/settings/settings_look.h"
 #include "ui/settings/user_fonts.h"
 
+#include <QAction>
 #include <QCursor>
 #include <QEvent>
 #include <QImage>
@@ -396,13 +397,15 @@ void ColorsWindow::BoxFollows(Edit &box) {
 void ColorsWindow::BuildMenu() {
     mnMenu = std::make_unique<Menu>("Menu", this);
     Menu &m = *mnMenu;
+    // A separator keeping its "-" text is drawn as a titled section by some styles.
+    const auto separator = [&m] { m.AddItem("-").Action()->setText(QString()); };
     mnResetColor = &m.AddItem("Reset color", [this] { ResetColor(); });
     mnResetColors = &m.AddItem("Reset all colors", [this] { ConfirmReset(true, false); });
     mnResetFonts = &m.AddItem("Reset all fonts", [this] { ConfirmReset(false, true); });
-    m.AddItem("-");
+    separator();
     mnPalette = &m.AddItem("Palette", [this] { SetPalette(0); });
     mnGradient = &m.AddItem("Gradient", [this] { SetPalette(1); });
-    m.AddItem("-");
+    separator();
     mnRGBMode = &m.AddItem("RGB mode", [this] {
         ColorSelectorMode = 0;
         LayoutColors();
@@ -411,7 +414,7 @@ void ColorsWindow::BuildMenu() {
         ColorSelectorMode = 1;
         LayoutColors();
     });
-    m.AddItem("-");
+    separator();
     mnHide = &m.AddItem("Hide", [this] { Activate({}); });
 }
 
