@@ -471,6 +471,7 @@ void ColorsWindow::PrepareMenu() {
 }
 
 void ColorsWindow::ShowColorMenu() {
+    HideShownTip();
     PrepareMenu();
     PopupMenu(*mnMenu, QCursor::pos());
 }
