@@ -614,6 +614,17 @@ TEST_F(ColourSelectorTest, PicturesPickColourAndAlphaAndTheBuiltInPaletteHoldsTh
     EXPECT_EQ(palette.pixelColor(1 + 2 * 17 + 7, 1 + 1 * 17 + 7), QColor(0xFF, 0, 0));
     EXPECT_EQ(palette.pixelColor(1 + 4 * 17 + 7, 1 + 7 * 17 + 7), QColor(0xFF, 0xC0, 0xFF));
     EXPECT_EQ(palette.pixelColor(1 + 2 * 17, 1 + 17), QColor(128, 128, 128));
+    // Gradient from the program's Images folder, then back to the built-in palette.
+    const std::string images = ImagesFolder;
+    ImagesFolder = std::string(TARVO_SOURCE_DIR) + "/data/Images/";
+    w_->SetPalette(1);
+    ImagesFolder = images;
+    EXPECT_EQ(ColorSelectorPalette, 1);
+    w_->PalC->SetBackColor(0x123456); // as the colour walk sets it
+    EXPECT_NE(w_->PalC->Image().pixelColor(1 + 2 * 17 + 7, 1 + 17 + 7).rgb(), QColor(0xFF, 0, 0).rgb());
+    EXPECT_NE(w_->PalC->Picture(), palette);
+    w_->SetPalette(0);
+    EXPECT_EQ(w_->PalC->Picture(), palette);
     Boxes(1, 2, 3, 77);
     w_->ShowPickedColor(0x0000FF); // red, as the screen gives it
     EXPECT_EQ(Texts({w_->Red, w_->Green, w_->Blue, w_->Alpha}),

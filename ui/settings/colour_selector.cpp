@@ -458,8 +458,14 @@ void ColorsWindow::SetPalette(int32_t mode) {
     if (mode >= 0)
         ColorSelectorPalette = mode;
     const bool gradient = ColorSelectorPalette != 0;
-    LoadPalettePicture(*PalA, gradient ? "Alpha2.bmp" : "Alpha.bmp");
-    LoadPalettePicture(*PalC, gradient ? "Colors2.bmp" : "Colors.bmp");
+    const auto load = [gradient](PictureBox &box, const char *file, const QImage &builtIn) {
+        if (LoadPalettePicture(box, file))
+            box.SetPicture(QImage(box.Image())); // kept through the colour walk's Cls
+        else if (!gradient)
+            box.SetPicture(builtIn); // the Palette choice, not what Gradient left
+    };
+    load(*PalA, gradient ? "Alpha2.bmp" : "Alpha.bmp", SwatchPicture(86, 18, 1));
+    load(*PalC, gradient ? "Colors2.bmp" : "Colors.bmp", SwatchPicture(86, 137, 8));
 }
 
 void ColorsWindow::PrepareMenu() {
