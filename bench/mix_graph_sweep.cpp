@@ -114,6 +114,19 @@ void BareExecuteCP(benchmark::State &state) {
     state.counters["points"] = static_cast<double>(s.problems.size());
 }
 
+// Where the difference goes: building the problems from the field texts alone.
+void ProblemsFromFields(benchmark::State &state) {
+    Setup &s = Shared();
+    if (!s.ready) {
+        state.SkipWithError("propellant data not found (scripts/prepare-thermo)");
+        return;
+    }
+    for (auto _ : state)
+        for (size_t i = 0; i < s.problems.size(); ++i)
+            benchmark::DoNotOptimize(PropellantProblem(s.fields, true));
+}
+BENCHMARK(ProblemsFromFields)->UseRealTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
 [[maybe_unused]] const int Registered = [] {
     for (int round = 1; round <= Rounds; ++round) {
         const std::string suffix = "/round:" + std::to_string(round);

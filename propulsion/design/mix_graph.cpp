@@ -209,7 +209,10 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
     plot.LastColumn = h.end;
     plot.FirstRow = v.start;
     plot.LastRow = v.end;
-    plot.Values.assign(kGraph3DGridLimit + 1, std::vector<double>(kGraph3DGridLimit + 1, 0.0));
+    // The grid of a previous run is zeroed in place rather than allocated again.
+    plot.Values.resize(kGraph3DGridLimit + 1);
+    for (std::vector<double> &column : plot.Values)
+        column.assign(kGraph3DGridLimit + 1, 0.0);
     plot.RowCaptions.assign(kGraph3DGridLimit + 1, std::string());
     plot.RowCaptions[0] = plot.ColumnTitle;
 

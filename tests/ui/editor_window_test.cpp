@@ -17,6 +17,7 @@
 #include "startup/status_note.h"
 #include "startup/window_model.h"
 #include "state/settings.h"
+#include "state/views.h"
 #include "tests/computation/library_link.h"
 #include "tests/ui/fake_note_host.h"
 #include "ui/controls/check_boxes.h"
