@@ -80,17 +80,20 @@ struct Setup {
     }
 };
 
-Setup &Shared() {
+// The shared set-up, or nullptr with the benchmark skipped.
+Setup *Ready(benchmark::State &state) {
     static Setup setup;
-    return setup;
+    if (setup.ready)
+        return &setup;
+    state.SkipWithError("propellant data not found (scripts/prepare-thermo)");
+    return nullptr;
 }
 
 void Sweep(benchmark::State &state) {
-    Setup &s = Shared();
-    if (!s.ready) {
-        state.SkipWithError("propellant data not found (scripts/prepare-thermo)");
+    Setup *ready = Ready(state);
+    if (!ready)
         return;
-    }
+    Setup &s = *ready;
     CanvasRecorder picture(400, 300, 7, 13);
     for (auto _ : state) {
         DrawMixGraph(s.fields, picture);
@@ -100,11 +103,10 @@ void Sweep(benchmark::State &state) {
 }
 
 void BareExecuteCP(benchmark::State &state) {
-    Setup &s = Shared();
-    if (!s.ready) {
-        state.SkipWithError("propellant data not found (scripts/prepare-thermo)");
+    Setup *ready = Ready(state);
+    if (!ready)
         return;
-    }
+    Setup &s = *ready;
     for (auto _ : state)
         for (const CPProblem &problem : s.problems) {
             CPProblem p = problem;
@@ -116,11 +118,10 @@ void BareExecuteCP(benchmark::State &state) {
 
 // Where the difference goes: building the problems from the field texts alone.
 void ProblemsFromFields(benchmark::State &state) {
-    Setup &s = Shared();
-    if (!s.ready) {
-        state.SkipWithError("propellant data not found (scripts/prepare-thermo)");
+    Setup *ready = Ready(state);
+    if (!ready)
         return;
-    }
+    Setup &s = *ready;
     for (auto _ : state)
         for (size_t i = 0; i < s.problems.size(); ++i)
             benchmark::DoNotOptimize(PropellantProblem(s.fields, true));
