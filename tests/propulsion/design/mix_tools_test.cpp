@@ -187,7 +187,11 @@ TEST_F(MixToolsTest, TheDefaultSweepOfLO2LH2WritesTheTableThe3DLoaderAndPythonRe
         stopShown = editor.Text("CalcProp") == "Stop";
         filling = editor.Filling;
     };
+    CalcPropellant(editor, true, false, false);
+    const std::string isp = editor.Text("IspV"), temp = editor.Text("Temp");
     DrawMixGraph(editor, picture);
+    EXPECT_EQ(editor.Text("IspV"), isp) << "the results of the current mixture again";
+    EXPECT_EQ(editor.Text("Temp"), temp);
     EXPECT_TRUE(stopShown);
     EXPECT_TRUE(filling);
     EXPECT_GE(polls, 21) << "a poll before every point";
