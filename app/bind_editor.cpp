@@ -2,6 +2,8 @@
 
 #include "common/value_helpers.h"
 #include "propulsion/design/design_hooks.h"
+#include "propulsion/design/mix_graph.h"
+#include "propulsion/design/optimal_mix.h"
 #include "propulsion/propulsion_hooks.h"
 #include "startup/settings_file.h"
 #include "state/settings.h"
@@ -37,6 +39,14 @@ void BindEditor(MainWindow &main) {
             w->SetDefinition(level);
         else
             PropellantPrecision = ClampLong(level, 0, 3);
+    };
+    EditorWindowHooks.DrawMixGraph = [] {
+        if (EditorWindow *w = Editor())
+            DrawMixGraph(w->Fields(), w->Canvas());
+    };
+    EditorWindowHooks.CalcOptimalMix = [] {
+        if (EditorWindow *w = Editor())
+            CalcOptimalMix(w->Fields());
     };
     BindWindow({"Editor", "mnPanelsEditor", [&main] { return new EditorWindow(&main); },
                 [](PanelForm &w) { w.UnloadForm(); }});

@@ -34,7 +34,7 @@ PropellantEditorFields::PropellantEditorFields() {
         {"Chamber", "33atm"},       {"Nozzle", "1atm"},     {"Ratio", "5.4:1"},
         {"Temp", "3635K"},          {"Density", "1.900g/cm³"}, {"Cost", "37.85$/kg"},
         {"Class", "Solid"},         {"Volume", "5%"},       {"IspSL", "233.4s"},
-        {"IspV", "258.7s"},
+        {"IspV", "258.7s"},         {"CalcProp", "Calc"},
     };
     for (const auto &[name, text] : defaults)
         fields_[name].text = text;

@@ -1,8 +1,9 @@
 // The propellant editor's fields as its headless logic reads and writes them, keyed by control
 // name: "Active(1)".."Active(6)", "Mix(i)", "Component(i)", "Chamber", "Nozzle", "Ratio", "Temp",
-// "Density", "Cost", "Class", "Curve", "Hypergolic", "Volume", "IspSL", "IspV" and "Fuel" (the
-// propellant list's edit text), and the species list. The window binds its controls to this
-// model; every text written raises the field's change at once, as the controls do.
+// "Density", "Cost", "Class", "Curve", "Hypergolic", "Volume", "IspSL", "IspV", "Fuel" (the
+// propellant list's edit text) and "CalcProp" (the Calc button's caption), and the species
+// list. The window binds its controls to this model; every text written raises the field's
+// change at once, as the controls do.
 #pragma once
 
 #include <cstdint>

@@ -7,15 +7,19 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/picture_box.h"
+#include "propulsion/design/mix_graph.h"
 #include "propulsion/design/propellant_chemistry.h"
 #include "propulsion/design/propellant_rows.h"
 #include "propulsion/engines.h"
 #include "propulsion/propellant_table.h"
 #include "propulsion/propulsion_hooks.h"
 #include "startup/startup.h"
+#include "startup/status_note.h"
 #include "startup/window_model.h"
 #include "state/settings.h"
+#include "state/views.h"
 #include "tests/computation/library_link.h"
+#include "tests/ui/fake_note_host.h"
 #include "ui/controls/check_boxes.h"
 #include "ui/controls/drop_list.h"
 #include "ui/controls/edit_field.h"
@@ -264,6 +268,44 @@ TEST_F(EditorWindowTest, AStoredPropellantIsOfferedAtOnceAndABarIsRefused) {
     editor_->Fuel->Edit->SetText("My|mix");
     editor_->AddPropellant();
     EXPECT_EQ(PropellantTable, table);
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The graph button runs the sweep over the window's own fields and picture; the Calc button,
+// which reads "Stop" meanwhile, cancels it and the shares come back.
+TEST_F(EditorWindowTest, TheGraphRunsThroughTheButtonsAndCalcStopsIt) {
+    if (!HaveChemistry())
+        GTEST_SKIP() << "no Thermo.dat (scripts/prepare-thermo)";
+    test::FakeNote note;
+    test::FakeHost host;
+    BindStatusNote(&note, nullptr, &host);
+    const auto views = Graph3Ds;
+    const auto plots = Graph3DPlots;
+    EditorWindowHooks.DrawMixGraph = [this] { DrawMixGraph(editor_->Fields(), editor_->Canvas()); };
+    Show();
+    editor_->SelectFuel("LO2/LH2");
+    std::string caption;
+    host.onInput = [&] {
+        if (host.inputPasses == 3) {
+            caption = editor_->CalcProp->Caption();
+            editor_->CalcProp->Click();
+        }
+    };
+    editor_->CalcGraph->Click();
+    BindStatusNote(nullptr, nullptr, nullptr);
+    Graph3Ds = views;
+    Graph3DPlots = plots;
+    EXPECT_EQ(caption, "Stop");
+    EXPECT_EQ(note.texts.back(), "Graph drawing aborted");
+    EXPECT_EQ(editor_->CalcProp->Caption(), "Calc");
+    EXPECT_EQ(F("Mix(1)").Text(), "78%");
+    EXPECT_EQ(F("Mix(2)").Text(), "22%");
+    EXPECT_FALSE(editor_->Fields().Filling);
 }
 
 } // namespace

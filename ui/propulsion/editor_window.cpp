@@ -87,6 +87,8 @@ public:
             return e->Text();
         if (field == "Fuel")
             return w_.Fuel->Edit->Text();
+        if (field == "CalcProp")
+            return w_.CalcProp->Caption();
         if (DropList *d = Drop(field))
             return d->Text();
         return "";
@@ -96,6 +98,8 @@ public:
             e->SetText(text);
         else if (field == "Fuel")
             w_.Fuel->Edit->SetText(text);
+        else if (field == "CalcProp")
+            w_.CalcProp->SetCaption(text);
         else if (DropList *d = Drop(field))
             d->SetText(text);
     }

@@ -92,6 +92,8 @@ public:
     void CalcClicked();
 
     PropellantEditorModel &Fields() { return *fields_; }
+    // The picture the preview and the mixing-ratio graph draw on.
+    PanelCanvas &Canvas() { return *canvas_; }
     Edit *Field(const std::string &name) const;
     class Check *Box(const std::string &name) const;
 

@@ -1,0 +1,146 @@
+// The mixing-ratio graph's two-component sweep of "LO2/LH2" at 0.1 % steps over a range of 100 %
+// (981 points: field texts written and read back, drawing on a recorder, grid and table) against
+// the same number of bare ExecuteCP calls on exactly the problems the sweep builds, in the same
+// run through the same library. The pairs run in alternating rounds so that a load change on the
+// machine hits both sides; the sweep's own work is the difference of the two times.
+#include <benchmark/benchmark.h>
+
+#include "common/computation_library.h"
+#include "common/number_format.h"
+#include "panels/panel_canvas.h"
+#include "propulsion/design/editor_fields.h"
+#include "propulsion/design/mix_graph.h"
+#include "propulsion/design/propellant_chemistry.h"
+#include "propulsion/design/propellant_performance.h"
+#include "propulsion/design/propellant_rows.h"
+#include "propulsion/propellant_table.h"
+#include "propulsion/propulsion_hooks.h"
+#include "startup/startup.h"
+#include "state/settings.h"
+#include "tests/computation/library_link.h"
+#include "tests/ui/fake_note_host.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tarvo;
+
+constexpr int Rounds = 3;
+
+struct Setup {
+    fs::path folder;
+    PropellantEditorFields fields;
+    test::FakeNote note;
+    test::FakeNoteHost host;
+    std::vector<CPProblem> problems; // those of the sweep's points
+    bool ready = false;
+
+    Setup() {
+        folder = fs::temp_directory_path() / ("tarvo-mix-bench-" + std::to_string(::getpid()));
+        fs::create_directories(folder / "Graphs");
+        const fs::path thermo = fs::path(TARVO_PROGRAM_DIR) / "Propellants/Thermo.dat";
+        if (!fs::exists(thermo))
+            return;
+        fs::copy_file(fs::path(TARVO_SOURCE_DIR) / "data/Propellants/Propellant.dat",
+                      folder / "Propellant.dat", fs::copy_options::overwrite_existing);
+        fs::copy_file(thermo, folder / "Thermo.dat", fs::copy_options::overwrite_existing);
+        test::LinkComputationLibrary();
+        PropulsionHooks.PropellantsFolder = [this] { return folder.string() + "/"; };
+        InitPropellantEngine();
+        fields.Species = ComponentList;
+        DefaultPropellants();
+        fields.SetText("Fuel", "LO2/LH2");
+        if (!LoadPropellantRow(fields, "LO2/LH2"))
+            return;
+        GraphsFolder = (folder / "Graphs").string() + "/";
+        PropellantRangeH = 100;
+        PropellantStepH = 0.1;
+        BindStatusNote(&note, nullptr, &host);
+        // The sweep's problems, each as the sweep writes its shares.
+        const std::string o2 = fields.Text("Mix(1)"), h2 = fields.Text("Mix(2)");
+        for (int h = 10; h <= 990; ++h) {
+            fields.SetText("Mix(1)", FormatNumber(h / 10.0, "0.0") + "%");
+            fields.SetText("Mix(2)", FormatNumber(100 - h / 10.0, "0.0") + "%");
+            problems.push_back(PropellantProblem(fields, true));
+        }
+        fields.SetText("Mix(1)", o2);
+        fields.SetText("Mix(2)", h2);
+        ready = true;
+    }
+    ~Setup() {
+        BindStatusNote(nullptr, nullptr, nullptr);
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+};
+
+// The shared set-up, or nullptr with the benchmark skipped.
+Setup *Ready(benchmark::State &state) {
+    static Setup setup;
+    if (setup.ready)
+        return &setup;
+    state.SkipWithError("propellant data not found (scripts/prepare-thermo)");
+    return nullptr;
+}
+
+void Sweep(benchmark::State &state) {
+    Setup *ready = Ready(state);
+    if (!ready)
+        return;
+    Setup &s = *ready;
+    CanvasRecorder picture(400, 300, 7, 13);
+    for (auto _ : state) {
+        DrawMixGraph(s.fields, picture);
+        benchmark::DoNotOptimize(Graph3DPlots[0].Values[780][0]);
+    }
+    state.counters["points"] = static_cast<double>(s.problems.size());
+}
+
+void BareExecuteCP(benchmark::State &state) {
+    Setup *ready = Ready(state);
+    if (!ready)
+        return;
+    Setup &s = *ready;
+    for (auto _ : state)
+        for (const CPProblem &problem : s.problems) {
+            CPProblem p = problem;
+            libtarvo::ExecuteCP(&p);
+            benchmark::DoNotOptimize(p.ExitPerformance[4]);
+        }
+    state.counters["points"] = static_cast<double>(s.problems.size());
+}
+
+// Where the difference goes: building the problems from the field texts alone.
+void ProblemsFromFields(benchmark::State &state) {
+    Setup *ready = Ready(state);
+    if (!ready)
+        return;
+    Setup &s = *ready;
+    for (auto _ : state)
+        for (size_t i = 0; i < s.problems.size(); ++i)
+            benchmark::DoNotOptimize(PropellantProblem(s.fields, true));
+}
+BENCHMARK(ProblemsFromFields)->UseRealTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const int Registered = [] {
+    for (int round = 1; round <= Rounds; ++round) {
+        const std::string suffix = "/round:" + std::to_string(round);
+        benchmark::RegisterBenchmark(("MixGraphSweep" + suffix).c_str(), Sweep)
+            ->UseRealTime()
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BareExecuteCP" + suffix).c_str(), BareExecuteCP)
+            ->UseRealTime()
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return 0;
+}();
+
+} // namespace
