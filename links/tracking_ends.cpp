@@ -162,6 +162,13 @@ void CloseTrackingSource(TrackingEnd &end) {
     end.ComPort = -1;
 }
 
+void SetTrackRefresh(double seconds) {
+    TrackRefresh = seconds;
+    for (TrackingEnd *end : {&TrackEnd, &StationEnd})
+        if (end->Source != SourceNone)
+            end->LastPoll = Clock();
+}
+
 void StopTracking() {
     CallLinkHook(LinkHooks.TrackTimer.SetEnabled, false);
     CloseTrackingSource(TrackEnd);

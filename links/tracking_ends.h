@@ -65,6 +65,9 @@ bool OpenTrackingSource(TrackingEnd &end, int32_t row, const std::string &preset
                         const std::string &name, const std::string &logTag,
                         const std::string &kmlColour, int32_t colour);
 void CloseTrackingSource(TrackingEnd &end);
+// The Link window's "Refresh time" items: TrackRefresh = seconds, and each open end's interval
+// starts anew now.
+void SetTrackRefresh(double seconds);
 
 // Copies the ends into the start values the settings keep (TrackingEnds) and the drawers'
 // TrackingEndStates.

@@ -428,6 +428,10 @@ TEST_F(TrackingTest, AprsAnswersAndTheirFaults) {
     PollTracking(TrackEnd);
     PollTracking(TrackEnd);
     EXPECT_EQ(server.Requests(), before + 1);
+    TrackEnd.LastPoll = 1; // long ago; choosing a refresh time starts the interval anew
+    SetTrackRefresh(30);
+    PollTracking(TrackEnd);
+    EXPECT_EQ(server.Requests(), before + 1);
     server.Serve(path, LoopbackHttp::NotFound());
     TrackEnd.LastPoll = 0;
     PollTracking(TrackEnd);
