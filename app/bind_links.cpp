@@ -1,10 +1,16 @@
 #include "app/bind_areas.h"
 
 #include "frame/render_options.h"
+#include "links/balloon_forecast.h"
 #include "links/control_wire.h"
 #include "links/link_hooks.h"
 #include "links/link_modes.h"
+#include "links/tracking_ends.h"
+#include "links/tracking_poll.h"
 #include "platform/toolkit/timer.h"
+#include "render/selection.h"
+#include "scene/body_frames.h"
+#include "startup/startup.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
 
@@ -32,6 +38,22 @@ void BindLinks(MainWindow &main) {
     h.SetFollow = MainServices.SetFollow;
     h.SetTools = SetTools;
     h.SetToolsExt = SetToolsExt;
+
+    BindTracking();
+    MainServices.PollTrackingEnds = PollTrackingEnds;
+    MainServices.DownloadBalloonTrajectory = [] { DownloadBalloonTrajectory(); };
+    StartupHooks.StopTracking = StopTracking;
+    h.ObjectBody = [](int32_t kind, int32_t index, int32_t &code) {
+        return GetObjectBody(ObjectRef{kind, index}, code);
+    };
+    h.ObjectOverEarth = [](int32_t kind, int32_t index, double &latitude, double &longitude,
+                           double &altitude) {
+        double x = 0, y = 0, z = 0;
+        if (!GetObjectPosition(ObjectRef{kind, index}, x, y, z))
+            return false;
+        BodyXYZToGeo(5, latitude, longitude, altitude, x, y, z, true);
+        return true;
+    };
 }
 
 } // namespace tarvo

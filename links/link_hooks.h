@@ -69,6 +69,21 @@ struct LinkHookTable {
     std::function<void()> StartTracking, StopTracking;
     std::function<void()> PollRover;    // a Rover timer tick in Rover mode
     std::function<void()> PollTerminal; // a Rover timer tick in Terminal or Graph mode
+
+    // ---- The audio modem as a tracking source, filled by the modem's part.
+    std::function<bool()> StartAudioInput;
+    std::function<void()> StopAudioInput;
+    // Lets the modem decode what has arrived; true with the next line it completed, which is
+    // then no longer pending. False when no completed line is waiting.
+    std::function<bool(std::string &line)> ReadAudioLine;
+
+    // ---- Scene objects that a Select tracking end follows.
+    // The body code of the body the object lies on; false for objects on no body.
+    std::function<bool(int32_t kind, int32_t index, int32_t &code)> ObjectBody;
+    // The object's position now over the Earth (radians, m); false when it has none.
+    std::function<bool(int32_t kind, int32_t index, double &latitude, double &longitude,
+                       double &altitude)>
+        ObjectOverEarth;
 };
 
 extern LinkHookTable LinkHooks;

@@ -35,6 +35,12 @@ int32_t AddCmd = 0;
 std::string RoverModel, StationModel, TrackingModel;
 const char *const DefaultKmlIconHost = "https://maps.google.com";
 std::string KmlIconHost = DefaultKmlIconHost;
+const char *const DefaultAprsHost = "https://api.aprs.fi";
+const char *const DefaultTrackingServer = "";
+const char *const DefaultBalloonServer = "https://weather.uwyo.edu";
+std::string AprsHost = DefaultAprsHost;
+std::string TrackingServer = DefaultTrackingServer;
+std::string BalloonServer = DefaultBalloonServer;
 
 int32_t ComHandle = -1;
 int32_t TcpSocket = -1;
@@ -42,13 +48,13 @@ int32_t UdpReceiveSocket = -1;
 int32_t UdpSendSocket = -1;
 int32_t SavedPathCount = 0;
 int32_t CurrentSavedPath = -1;
-std::array<TrackingEnd, 2> TrackingEnds;
+std::array<TrackingEndStart, 2> TrackingEnds;
 ControlReply LinkReply;
 
 bool AnyLinkOpen() {
     if (ComHandle != -1 || TcpSocket != -1 || UdpReceiveSocket != -1 || UdpSendSocket != -1)
         return true;
-    for (const TrackingEnd &e : TrackingEnds)
+    for (const TrackingEndStart &e : TrackingEnds)
         if (e.PortHandle != -1 || e.SourceKind != 0)
             return true;
     return false;

@@ -62,6 +62,15 @@ extern std::string RoverModel, StationModel, TrackingModel;
 // ("https://maps.google.com"); the documents add the icons' paths.
 extern std::string KmlIconHost;
 extern const char *const DefaultKmlIconHost;
+// The web position and forecast services of the tracking link, each a scheme and host (the
+// request adds its own path) or, for the tracking server, the whole address of its fix log.
+// AprsHost answers "/api/get?name=…&what=loc&apikey=…&format=xml" in XML; TrackingServer (used
+// when a row's IP is empty or "localhost") serves a CSV log of fixes, one per line, "date time
+// x,lat,lon,alt"; no public service publishes that form, so its default is empty and such a row
+// asks nothing until it is set. BalloonServer answers "/cgi-bin/balloon_traj/?TIME=…" with KML.
+extern std::string AprsHost, TrackingServer, BalloonServer;
+extern const char *const DefaultAprsHost, *const DefaultTrackingServer,
+    *const DefaultBalloonServer;
 
 // --- Run-time state that the settings reader puts back to its start values ---
 extern int32_t ComHandle; // -1 closed
@@ -72,12 +81,12 @@ extern int32_t SavedPathCount;
 extern int32_t CurrentSavedPath; // -1 none
 
 // The tracking end and the station end.
-struct TrackingEnd {
+struct TrackingEndStart {
     int32_t PortHandle = -1;
     int32_t SourceKind = 0; // 0 none
     int16_t PositionReceived = 0;
 };
-extern std::array<TrackingEnd, 2> TrackingEnds;
+extern std::array<TrackingEndStart, 2> TrackingEnds;
 
 // The last decoded reply of the control link.
 struct ControlReply {

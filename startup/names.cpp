@@ -111,7 +111,7 @@ void InitRunTimeValues() {
     if (AnyLinkOpen() && SettingsHooks.StopLinks)
         SettingsHooks.StopLinks();
     ComHandle = TcpSocket = UdpReceiveSocket = UdpSendSocket = -1;
-    TrackingEnds.fill(TrackingEnd{});
+    TrackingEnds.fill(TrackingEndStart{});
     LinkReply = ControlReply{};
     AirspaceItem = -1;
     AutoPanRate = 0.1;

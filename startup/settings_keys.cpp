@@ -288,6 +288,9 @@ SettingKeys BuildLinkKeys() {
     k.push_back(ModelKey("StationModel", StationModel, "Station"));
     k.push_back(ModelKey("TrackingModel", TrackingModel, "Tracking"));
     k.push_back(TextKey("KmlIconHost", KmlIconHost, std::string(DefaultKmlIconHost)));
+    k.push_back(TextKey("AprsHost", AprsHost, std::string(DefaultAprsHost)));
+    k.push_back(TextKey("TrackingServer", TrackingServer, std::string(DefaultTrackingServer)));
+    k.push_back(TextKey("BalloonServer", BalloonServer, std::string(DefaultBalloonServer)));
     k.push_back(TextKey("MapDefault", MapDefaultDefinition, std::string(DefaultMapDefinitionLine)));
     k.push_back(TextKey("GeocodingService", GeocodingService, std::string()));
     k.push_back(IntegerKey("MapBulkLimit", MapBulkTileLimit, 2000));

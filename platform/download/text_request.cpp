@@ -77,6 +77,9 @@ struct Hop {
 } // namespace
 
 std::string RequestText(const std::string &url, const TextRequestOptions &o) {
+    TextRequestEnd ignored;
+    TextRequestEnd &how = o.End ? *o.End : ignored;
+    how = TextRequestEnd::Failed;
     if (!AllowedScheme(url))
         return "";
     InitCurl();
@@ -120,17 +123,29 @@ std::string RequestText(const std::string &url, const TextRequestOptions &o) {
                 SkipOnError([&] { o.DoEvents(); });
             if (result >= 0)
                 break;
+            if (o.Cancelled && o.Cancelled()) {
+                how = TextRequestEnd::Cancelled;
+                return "";
+            }
             const bool quiet = answer.head.size() + answer.body.size() == before;
             if (quiet && !answer.redirect && !o.EndMarker.empty() &&
-                answer.Text().find(o.EndMarker) != std::string::npos)
+                answer.Text().find(o.EndMarker) != std::string::npos) {
+                how = TextRequestEnd::EndMarker;
                 return answer.Text();
-            if (NowMs() >= end)
+            }
+            if (NowMs() >= end) {
+                how = TextRequestEnd::TimedOut;
                 return answer.redirect ? "" : answer.Text();
+            }
         }
+        if (answer.overLimit)
+            how = TextRequestEnd::OverLimit;
         if (result != CURLE_OK || answer.overLimit)
             return "";
-        if (!answer.redirect)
+        if (!answer.redirect) {
+            how = TextRequestEnd::Complete;
             return answer.Text();
+        }
         char *location = nullptr;
         if (curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location ||
             redirects >= Download::kMaxRedirects || !AllowedRedirect(location, secure))

@@ -19,12 +19,17 @@
 
 namespace tarvo {
 
+// How a request ended, for callers that tell the cases apart.
+enum class TextRequestEnd { Complete, EndMarker, TimedOut, OverLimit, Cancelled, Failed };
+
 struct TextRequestOptions {
     int32_t TimeLimitMs = 5000;      // the whole request, connection included
     int64_t SizeLimit = 1 << 20;     // bytes of the whole text
     std::string EndMarker;           // "" waits for the end of the answer
     std::string CaFile;              // the trust store instead of the system's (tests)
     std::function<void()> DoEvents;  // lets the window system deliver input while it waits
+    std::function<bool()> Cancelled; // asked after each wait; true gives up at once ("")
+    TextRequestEnd *End = nullptr;   // where the request tells how it ended
 };
 
 std::string RequestText(const std::string &url, const TextRequestOptions &options);
