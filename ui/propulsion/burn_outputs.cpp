@@ -9,6 +9,7 @@
 #include "propulsion/design/burn_motor.h"
 #include "propulsion/design/burn_report.h"
 #include "propulsion/design/materials.h"
+#include "ui/controls/edit_field.h"
 #include "ui/controls/tip.h"
 #include "ui/propulsion/burn_editor.h"
 
@@ -89,7 +90,7 @@ void BurnEditor::UpdateMaterials() {
 void BurnEditor::ShowBurstMenu() {
     if (!mnBurst->Exists(1))
         UpdateMaterials();
-    Popup(*mnStress, Field("Pressure"), 0, -1);
+    Popup(*mnStress, EditField("Pressure"), 0, -1);
 }
 
 void BurnEditor::CopyData() {
