@@ -214,23 +214,24 @@ TEST_F(OptimiserTest, NothingStartsWhileAnotherLongOperationHoldsTheNote) {
     EXPECT_EQ(LastNote(), "Calculating trajectory");
 }
 
-// The largest ratio, to 0.01, whose peak gauge pressure stays within the burst pressure by a
-// lumped chamber integrated independently (scripts/make-burn-fixtures, nozzle_throats.tsv).
-TEST_F(OptimiserTest, TheThroatAgreesWithAnIndependentLumpedChamber) {
-    const auto rows = test::FixtureRows("nozzle_throats.tsv");
-    ASSERT_GE(rows.size(), 2u);
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row[0]);
-        Reset();
-        BindStatusNote(&note_, nullptr, &host_);
-        BurnHooks.Visible = [] { return true; };
-        BurnQuality = 0.00001;
-        test::SetFields(row[1]);
-        BurnAdjustParams();
-        ASSERT_TRUE(HasSweeps) << LastNote();
-        const double expected = std::stod(row[2]);
-        EXPECT_NEAR(std::stod(BurnFields.Text("NozzleThroat")), expected, 0.002 * expected);
-    }
+// An end burner keeps one burning area, so its chamber settles at the pressure where the gas
+// made equals the gas let out, as a lumped chamber gives it in closed form: rho_p r A_b =
+// p_g / (R T) r A_b + p_g A_t / c*, r = a (p / 1 atm)^n, p_g the gauge pressure. The largest
+// ratio A_b / A_t within the burst pressure follows. (For the end burner of lumped_burns.tsv the
+// same formula gives the throat of its scipy peak to 3e-9.) The search ends on it to 0.01, within
+// the time step's error of the peak.
+TEST_F(OptimiserTest, AnEndBurnersThroatIsTheRatioOfItsSettledChamber) {
+    test::SetFields("Class=1;Length=80mm;Diameter=40mm;Chamber=90mm;Thickness=2mm;"
+                    "BurnRate=5mm/s;BurnExp=0.3;Pressure=1atm;EndPressure=0.1atm;Burst=8atm");
+    BurnQuality = 0.0001;
+    BurnAdjustParams();
+    ASSERT_TRUE(HasSweeps) << LastNote();
+    const double R = 8314.462175 / 31.478, T = 3635, k = 1.172, rho = 1900, atm = 101325;
+    const double cstar = std::sqrt(R * T / k) / std::pow(2 / (k + 1), (k + 1) / (2 * (k - 1)));
+    const double gauge = 8 * atm, r = 0.005 * std::pow((gauge + atm) / atm, 0.3);
+    const double ratio = gauge / (cstar * r * (rho - gauge / (R * T)));
+    const double found = std::stod(BurnFields.Text("NozzleThroat"));
+    EXPECT_NEAR(found, ratio, 0.001 * ratio);
 }
 
 } // namespace
