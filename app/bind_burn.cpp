@@ -13,6 +13,11 @@ namespace tarvo {
 void BindBurn(MainWindow &main) {
     BindBurnHooks();
     MainServices.BurnUpdate = BurnUpdate;
+    // The data file reload and the units setting rebuild the Stress menu's captions.
+    MainServices.UpdateMaterials = [] {
+        if (BurnEditor *w = Burn())
+            w->UpdateMaterials();
+    };
     PresetHooks.BurnUpdate = [] { BurnUpdate(-2, 0, true, false); };
     // The propellant editor's results, handed over while the burn editor shows that propellant.
     DesignHooks.UpdateFuel = [](double temperature, double density, double molarMass, double k) {

@@ -11,6 +11,7 @@ struct MiscRecord {
     TextBuilder Builder2;          // the second text builder (Append2)
     FileDialogRecord LogDialog;    // the Log panel's save dialog (SaveLogText)
     FileDialogRecord GraphDialog;  // the Graph panel's save dialog (SaveGraphData)
+    FileDialogRecord BurnDialog;   // the Burn editor's data save dialog (Burn.SaveGraph)
 };
 
 extern MiscRecord Misc;

@@ -18,32 +18,7 @@ namespace tarvo {
 
 namespace {
 
-using Lines = std::array<std::string, 4>;
-
-const Lines TotalLabels = {"Class", "Isp", "Max thrust", "Max pressure"};
-const Lines SampleLabels = {"Thrust", "Pressure", "Burn rate", "Exp ratio"};
-
-// The four values of the totals or of a sweep row; a value that cannot be written stays "".
-Lines TotalValues(double impulse, double isp, double thrust, double pressure) {
-    Lines v;
-    SkipOnError([&] {
-        int32_t index = 0;
-        v[0] = ImpulseClass(impulse, index, "", "  ") + FormatForce(impulse, "0.000") + "·s";
-    });
-    SkipOnError([&] { v[1] = FormatNumber(isp, "0.000") + "s"; });
-    SkipOnError([&] { v[2] = FormatForce(thrust, "0.000"); });
-    SkipOnError([&] { v[3] = FormatPressureAtm(pressure, "0.000"); });
-    return v;
-}
-
-Lines SampleValues(const BurnSample &s) {
-    Lines v;
-    SkipOnError([&] { v[0] = FormatForce(s.Thrust, "0.000"); });
-    SkipOnError([&] { v[1] = FormatPressureAtm(s.Pressure, "0.000"); });
-    SkipOnError([&] { v[2] = FormatSize(s.BurnRate, "0.000", true) + "/s"; });
-    SkipOnError([&] { v[3] = FormatNumber(s.ExpansionRatio, "0.000") + ":1"; });
-    return v;
-}
+using Lines = BurnSummaryLines;
 
 int32_t BulletColour() {
     static const std::array<int32_t *, 4> samples = {&ColorBurnThrust, &ColorBurnPressure,
@@ -78,6 +53,30 @@ void PrintLines(BurnCanvas &panel, const Lines &labels, const Lines &values, dou
 
 } // namespace
 
+const Lines BurnTotalLabels = {"Class", "Isp", "Max thrust", "Max pressure"};
+const Lines BurnSampleLabels = {"Thrust", "Pressure", "Burn rate", "Exp ratio"};
+
+Lines BurnTotalValues(double impulse, double isp, double thrust, double pressure) {
+    Lines v;
+    SkipOnError([&] {
+        int32_t index = 0;
+        v[0] = ImpulseClass(impulse, index, "", "  ") + FormatForce(impulse, "0.000") + "·s";
+    });
+    SkipOnError([&] { v[1] = FormatNumber(isp, "0.000") + "s"; });
+    SkipOnError([&] { v[2] = FormatForce(thrust, "0.000"); });
+    SkipOnError([&] { v[3] = FormatPressureAtm(pressure, "0.000"); });
+    return v;
+}
+
+Lines BurnSampleValues(const BurnSample &s) {
+    Lines v;
+    SkipOnError([&] { v[0] = FormatForce(s.Thrust, "0.000"); });
+    SkipOnError([&] { v[1] = FormatPressureAtm(s.Pressure, "0.000"); });
+    SkipOnError([&] { v[2] = FormatSize(s.BurnRate, "0.000", true) + "/s"; });
+    SkipOnError([&] { v[3] = FormatNumber(s.ExpansionRatio, "0.000") + ":1"; });
+    return v;
+}
+
 void DrawBurnSummary(BurnCanvas &panel) {
     panel.Cls();
     panel.SetCurrentX(0);
@@ -90,22 +89,22 @@ void DrawBurnSummary(BurnCanvas &panel) {
     if (BurnCursor < 0 || BurnCursor >= BurnSampleCount) {
         BurnCursor = -1;
         const BurnResultsRecord &r = BurnResults;
-        PrintLines(panel, TotalLabels,
-                   TotalValues(r.TotalImpulse, r.Isp, r.MaxThrust, r.MaxPressure), 0.55, columns,
-                   false);
+        PrintLines(panel, BurnTotalLabels,
+                   BurnTotalValues(r.TotalImpulse, r.Isp, r.MaxThrust, r.MaxPressure), 0.55,
+                   columns, false);
         return;
     }
     const auto cursor = static_cast<size_t>(BurnCursor);
     if (BurnSweepShown()) {
         const std::vector<SweepPoint> &t = BurnGraphMode == 1 ? ThroatSweep : ExitSweep;
         const SweepPoint row = cursor < t.size() ? t[cursor] : SweepPoint();
-        PrintLines(panel, TotalLabels,
-                   TotalValues(row.TotalImpulse, row.Isp, row.MaxThrust, row.MaxPressure), 0.55,
+        PrintLines(panel, BurnTotalLabels,
+                   BurnTotalValues(row.TotalImpulse, row.Isp, row.MaxThrust, row.MaxPressure), 0.55,
                    columns, true);
         return;
     }
     const BurnSample s = cursor < BurnSamples.size() ? BurnSamples[cursor] : BurnSample();
-    PrintLines(panel, SampleLabels, SampleValues(s), 0.45, columns, true);
+    PrintLines(panel, BurnSampleLabels, BurnSampleValues(s), 0.45, columns, true);
 }
 
 } // namespace tarvo

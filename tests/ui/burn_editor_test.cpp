@@ -19,12 +19,22 @@
 #include "ui/controls/drop_list.h"
 #include "ui/controls/edit_field.h"
 #include "ui/propulsion/burn_editor.h"
+#include "fake_note_host.h"
+#include "panels/data_tips.h"
+#include "platform/toolkit/desktop.h"
+#include "propulsion/design/burn_data.h"
+#include "propulsion/design/burn_report.h"
+#include "propulsion/design/materials.h"
+#include "startup/status_note.h"
+#include "ui/controls/push_button.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -223,6 +233,89 @@ TEST_F(BurnEditorTest, AFieldOutOfRangeShowsItsMessageInPlaceOfTheGraph) {
     EXPECT_EQ(cross.pixelColor(cross.width() / 2, cross.height() / 2),
               cross.pixelColor(0, 0));
     EXPECT_TRUE(burn_->Txt->Text().empty());
+}
+
+TEST_F(BurnEditorTest, TheReportFillsThePaneAndItsLinesExplainThemselves) {
+    BuildRowDescriptions();
+    BurnFields.SelectClass(1); // an end burner: 21 lines
+    BurnUpdate(-2, 0, true, false);
+    ASSERT_GT(BurnSampleCount, 0);
+    EXPECT_EQ(burn_->Txt->Text(), BurnReportText());
+    auto *edit = qobject_cast<QPlainTextEdit *>(burn_->Txt->Editor());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(edit->document()->blockCount(), 21);
+    // Line 16 is "Throat:  "; the pane may be scrolled.
+    QTextCursor c(edit->document()->findBlockByNumber(15));
+    edit->setTextCursor(c);
+    edit->ensureCursorVisible();
+    const QRect r = edit->cursorRect(c);
+    EXPECT_EQ(c.block().text().left(9), "Throat:  ");
+    EXPECT_EQ(burn_->ReportTip(r.center().y()),
+              "Diameter of the nozzle throat and burning area to throat area ratio");
+    EXPECT_EQ(BurnEditorHooks.ReportTip(r.center().y() + 20 * r.height()), "Engine specifications");
+}
+
+TEST_F(BurnEditorTest, CopyDataPutsTheTabbedTextOnTheClipboard) {
+    ClipboardSetText("before");
+    BurnEditorHooks.CopyData(); // no run yet: nothing
+    EXPECT_EQ(ClipboardText(), "before");
+    BurnUpdate(-2, 0, true, false);
+    ASSERT_GT(BurnSampleCount, 0);
+    burn_->GraphKey(67, 2); // Ctrl+C on the graph
+    const std::string copied = ClipboardText();
+    EXPECT_EQ(copied, BurnCopyText(burn_->Txt->Text()));
+    EXPECT_EQ(copied.rfind("Class\t", 0), 0u);
+    EXPECT_NE(copied.find("\r\n\r\nClass\t"), std::string::npos);
+}
+
+TEST_F(BurnEditorTest, TheStressMenuOffersTheMaterialsAndAPickRecomputes) {
+    burn_->Burst->Init();
+    ASSERT_EQ(popups_.size(), 1u);
+    EXPECT_EQ(popups_[0], burn_->mnStress.get());
+    ASSERT_EQ(burn_->mnBurst->Count(), 8);
+    EXPECT_EQ((*burn_->mnBurst)[3].Caption(), "Steel\t600MPa - 7.8g/cm³");
+    BurnSampleCount = 0;
+    (*burn_->mnBurst)[3].Action()->trigger();
+    EXPECT_EQ(burn_->Field("Burst")->Text(), "600MPa");
+    EXPECT_EQ(burn_->Field("DryMass")->Text(), "7.8g/cm³");
+    EXPECT_GT(BurnSampleCount, 0);
+    // A shorter list removes the items left over; a single one is rebuilt at every opening.
+    std::ofstream(folder_ / "Materials.lst", std::ios::binary) << "Tin,20,7.3\r\n";
+    burn_->UpdateMaterials();
+    ASSERT_EQ(burn_->mnBurst->Count(), 1);
+    EXPECT_EQ((*burn_->mnBurst)[0].Caption(), "Tin\t20MPa - 7.3g/cm³");
+    std::ofstream(folder_ / "Materials.lst", std::ios::binary) << "Tin,20,7.3\r\nZinc,30,7.1\r\n";
+    burn_->ShowBurstMenu();
+    EXPECT_EQ(burn_->mnBurst->Count(), 2);
+}
+
+TEST_F(BurnEditorTest, TheNozzleButtonOptimisesTheFieldsShown) {
+    test::FakeNote note;
+    test::FakeHost host;
+    BindStatusNote(&note, nullptr, &host);
+    burn_->CalcNozzle->Click();
+    BindStatusNote(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(HasSweeps);
+    const std::string throat = burn_->Field("NozzleThroat")->Text();
+    EXPECT_EQ(throat, BurnFields.Text("NozzleThroat"));
+    EXPECT_NE(throat, "125:1");
+    EXPECT_EQ(throat.substr(throat.size() - 2), ":1");
+    EXPECT_FALSE(burn_->Field("NozzleExit")->Text().empty());
+}
+
+TEST_F(BurnEditorTest, APresetNameThatIsNoPlainFileNameDeletesNothing) {
+    std::filesystem::create_directories(folder_ / "Engines");
+    EnginesFolder = (folder_ / "Engines").string() + "/";
+    std::ofstream(folder_ / "x.ini") << "[Burn preset]\r\n";
+    test::FakeNote note;
+    test::FakeHost host;
+    BindStatusNote(&note, nullptr, &host);
+    BurnFields.SetText("File", "../x");
+    burn_->mnDeletePreset->Action()->trigger();
+    BindStatusNote(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "x.ini"));
+    ASSERT_FALSE(note.texts.empty());
+    EXPECT_EQ(note.texts.back(), "A preset name cannot hold \"/\" or \"\\\"");
 }
 
 } // namespace

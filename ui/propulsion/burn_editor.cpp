@@ -13,13 +13,19 @@
 #include "platform/toolkit/picture_box.h"
 #include "propulsion/design/burn_graph.h"
 #include "propulsion/design/burn_hooks.h"
+#include "propulsion/design/burn_export.h"
 #include "propulsion/design/burn_propellant.h"
+#include "propulsion/design/burn_report.h"
 #include "propulsion/design/burn_simulation.h"
 #include "propulsion/design/burn_update.h"
+#include "propulsion/design/materials.h"
+#include "propulsion/design/nozzle_optimiser.h"
 #include "propulsion/design/nozzle_sweeps.h"
 #include "propulsion/propellant_table.h"
 #include "startup/burn_presets.h"
+#include "startup/presets.h"
 #include "startup/startup.h"
+#include "startup/status_note.h"
 #include "startup/window_model.h"
 #include "state/settings.h"
 #include "ui/controls/drop_list.h"
@@ -172,6 +178,29 @@ void BindBurnHooks() {
             w->UpdateLog("");
         }
     };
+    BurnHooks.Report = [] {
+        if (BurnEditor *w = Burn())
+            w->UpdateLog(BurnReportText());
+    };
+    BurnHooks.Export = [](int32_t mode) {
+        if (BurnEditor *w = Burn())
+            for (PictureBox *p : {w->Pic, w->PicH, w->PicV, w->PicD})
+                p->repaint();
+        BurnExport(mode);
+    };
+    BurnEditorHooks.AdjustParams = BurnAdjustParams;
+    BurnEditorHooks.CopyData = [] {
+        if (BurnEditor *w = Burn())
+            w->CopyData();
+    };
+    BurnEditorHooks.ShowBurstMenu = [] {
+        if (BurnEditor *w = Burn())
+            w->ShowBurstMenu();
+    };
+    BurnEditorHooks.ReportTip = [](double y) {
+        BurnEditor *w = Burn();
+        return w ? w->ReportTip(y) : std::string();
+    };
 }
 
 std::string SolidPropellantList() {
@@ -205,6 +234,7 @@ BurnEditor::BurnEditor(Form *owner) : PanelForm(owner) {
     BuildMenus();
     BindLists();
     BindMouse();
+    BindReportTip();
 
     static const PanelKeyRule keys = WithRows(
         {{KeyClass::Enter, NoShift, TestMode::Any, KeyPass::Own}}, PanelKeys());
@@ -354,7 +384,11 @@ void BurnEditor::BuildMenus() {
     mnSavePreset = &mnMenu->AddItem("Save preset …", [] { SaveBurnPreset(""); });
     mnDeletePreset = &mnMenu->AddItem("Delete preset", [this] {
         const std::string name = File->Text();
-        if (!name.empty())
+        if (name.empty())
+            return;
+        if (const std::string problem = PresetNameProblem(name); !problem.empty())
+            ShowStatus(problem, 5000, 0, -1);
+        else
             SkipOnError([&] { DeleteFileAsk(EnginesFolder + name + ".ini", true); });
     });
     mnMenu->AddItem("-");
@@ -410,10 +444,10 @@ void BurnEditor::BuildMenus() {
         if (BurnEditorHooks.CopyData)
             BurnEditorHooks.CopyData();
     });
-    mnSaveData = &mnOptions->AddItem("Save data …");
+    mnSaveData = &mnOptions->AddItem("Save data …", [this] { SaveData(); });
 
     mnStress = std::make_unique<Menu>("Stress");
-    mnBurst = &mnStress->AddArray();
+    mnBurst = &mnStress->AddArray([](int i) { PickMaterial(i); });
     mnBurst->Load(0, "…");
 }
 

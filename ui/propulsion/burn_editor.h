@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+class QObject;
 class QWidget;
 
 namespace tarvo {
@@ -58,6 +59,15 @@ public:
     void UpdateLog(const std::string &text);
     void ShowPresetMenu();
     void ShowBurnMenu();
+    // The Stress menu rebuilt from the materials (Burn.UpdateMaterials), and shown under the
+    // Pressure field, built first when it has no item above 0 (Burn.ShowBurstMenu).
+    void UpdateMaterials();
+    void ShowBurstMenu();
+    // "Copy data" to the clipboard, nothing without samples; "Save data …" through the dialog.
+    void CopyData();
+    void SaveData();
+    // The description of the report line at height y (pixels of the pane's viewport).
+    std::string ReportTip(double y) const;
 
     // The field or list of that name ("Length", "BurnExp"), nullptr for none.
     TextControl *Field(const std::string &name) const;
@@ -99,10 +109,12 @@ private:
     void Popup(Menu &menu, QWidget *control, int32_t right, int32_t below);
     void SummaryMove(int button, int shift, double y);
     void SummaryDown(int button, double y);
+    void BindReportTip();
 
     std::map<std::string, Edit *> edits_;
     std::map<std::string, DropList *> lists_;
     std::unique_ptr<BurnPictureCanvas> pic_, picH_, picV_, picD_;
+    std::unique_ptr<QObject> reportTip_;
     BurnPictures pictures_;
     bool resizing_ = false;
     bool showing_ = false;
@@ -112,7 +124,8 @@ private:
 BurnEditor *Burn();
 
 // The burn's window steps (BurnHooks): visible, the drawing and the failure display on the
-// window's pictures.
+// window's pictures, the report into the pane and the export; and the editor's own hooks
+// (BurnEditorHooks) to the window's operations.
 void BindBurnHooks();
 
 // The names of the solid propellants of PropellantTable ("|Solid|" lines up to the first empty

@@ -8,18 +8,23 @@
 #include "propulsion/design/burn_rate.h"
 #include "propulsion/design/burn_simulation.h"
 #include "propulsion/design/nozzle_sweeps.h"
+#include "propulsion/propulsion_hooks.h"
 #include "startup/burn_presets.h"
+#include "startup/startup.h"
 #include "startup/status_note.h"
 #include "state/settings.h"
 #include "tests/ui/fake_note_host.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tarvo::test {
 
@@ -77,6 +82,53 @@ protected:
         AbsoluteTemp = 0;
         BindStatusNote(nullptr, nullptr, nullptr);
     }
+};
+
+// A burn test with an engines folder of its own, which the engine lists read too, and a status
+// note that records its texts.
+class BurnFolderTest : public BurnTest {
+protected:
+    void SetUp() override {
+        BurnTest::SetUp();
+        folder_ =
+            std::filesystem::temp_directory_path() / ("burn-folder-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        saved_ = EnginesFolder;
+        EnginesFolder = folder_.string() + "/";
+        PropulsionHooks.EnginesFolder = [] { return EnginesFolder; };
+        BindStatusNote(&note_, nullptr, &host_);
+    }
+    void TearDown() override {
+        BindStatusNote(nullptr, nullptr, nullptr);
+        PropulsionHooks = PropulsionHookTable();
+        EnginesFolder = saved_;
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(folder_);
+        BurnTest::TearDown();
+    }
+    // The folder made read-only.
+    void Lock() const {
+        using std::filesystem::perms;
+        std::filesystem::permissions(folder_,
+                                     perms::owner_write | perms::group_write | perms::others_write,
+                                     std::filesystem::perm_options::remove);
+    }
+    std::string Read(const std::string &name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string &name, const std::string &text) const {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+    }
+    std::string LastNote() const { return note_.texts.empty() ? "" : note_.texts.back(); }
+
+    std::filesystem::path folder_;
+    std::string saved_;
+    FakeNote note_;
+    FakeHost host_;
 };
 
 } // namespace tarvo::test
