@@ -44,5 +44,7 @@ void BindMap(MainWindow &main);                // the Map window (from BindTools
 // The main window's popup menu while it exists.
 MainMenu *BoundMainMenu();
 void BindGraph(MainWindow &main);              // the Graph panel and the entries that repaint it
+void BindPlayers(MainWindow &main);            // the Video and 360º player windows, video sync
+void BindFullScreen();                         // the own full screen of Video and Onboard windows
 
 } // namespace tarvo
