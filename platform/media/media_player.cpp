@@ -241,8 +241,7 @@ void MediaPlayer::SetDisplaySize(int32_t size) {
         activateWindow();
         setFocus();
     } else {
-        setParent(home_);
-        setWindowFlags(Qt::Widget);
+        setParent(home_, Qt::Widget);
         setGeometry(homeRect_);
         show();
         setFocus();

@@ -2,6 +2,7 @@
 
 #include "common/calendar.h"
 #include "platform/media/media_player.h"
+#include "video/windows/player_properties.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/startup.h"
@@ -26,36 +27,6 @@ constexpr int kTab = 9, kEnter = 13, kEsc = 27, kSpace = 32, kPageUp = 33, kPage
 constexpr int kCtrl = 2;
 constexpr int32_t kVideoFilter = 10;
 
-const std::pair<const char *, int32_t> kPlayerProperties[] = {
-    {"AutoRewind", 1},
-    {"AutoSize", 0},
-    {"AutoStart", 0},
-    {"ClickToPlay", 0},
-    {"DisplayMode", 0},
-    {"DisplaySize", DisplayFit},
-    {"EnableContextMenu", 0},
-    {"EnableFullScreenControls", 1},
-    {"EnablePositionControls", 1},
-    {"EnableTracker", 1},
-    {"InvokeURLs", 1},
-    {"PlayCount", 1},
-    {"SendErrorEvents", 1},
-    {"SendKeyboardEvents", 1},
-    {"SendMouseClickEvents", 1},
-    {"SendMouseMoveEvents", 1},
-    {"SendOpenStateChangeEvents", 1},
-    {"SendPlayStateChangeEvents", 1},
-    {"SendWarningEvents", 1},
-    {"ShowAudioControls", 1},
-    {"ShowCaptioning", 0},
-    {"ShowControls", 0},
-    {"ShowDisplay", 0},
-    {"ShowGotoBar", 0},
-    {"ShowPositionControls", 1},
-    {"ShowStatusBar", 0},
-    {"ShowTracker", 1},
-    {"WindowlessVideo", 0},
-};
 
 bool OneOf(int key, std::initializer_list<int> keys) {
     for (int k : keys)
@@ -152,8 +123,7 @@ void Video360Window::CreatePlayer(int slot, const std::string &number) {
     MediaPlayer *p = MediaPlayer::Create(Client(), "Player" + number);
     if (!p)
         return;
-    for (const auto &[name, value] : kPlayerProperties)
-        p->SetProperty(name, value);
+    SetUpPlayer(*p, false, false);
     p->setFocusPolicy(Qt::NoFocus);
     p->show();
     PlayerSlots[slot - 1] = p;
@@ -241,7 +211,7 @@ void Video360Window::ResizePanorama(int32_t direction) {
     tarvo::ResizeClient(*this, PanoramaWidth, PanoramaHeight, false);
     const auto limit = static_cast<int32_t>(std::lround(ScreenWidth * TwipsPerPixelX()));
     const WindowSpan span = KeepOnScreen({Left(), Width()}, limit);
-    if (span.width != Width() || span.left != Left())
+    if (limit > 0 && (span.width != Width() || span.left != Left()))
         Move(span.left, Top(), span.width, Height());
     ShowHeading();
 }

@@ -5,6 +5,7 @@
 #include "common/value_helpers.h"
 #include "engine/frontend.h"
 #include "platform/media/media_player.h"
+#include "video/windows/player_properties.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/names.h"
@@ -49,37 +50,6 @@ bool IsAddress(const std::string &name) {
     return name.find("://") != std::string::npos;
 }
 
-// The creation properties of the player, in the order they are given.
-const std::pair<const char *, int32_t> kPlayerProperties[] = {
-    {"AutoRewind", 1},
-    {"AutoSize", 0},
-    {"AutoStart", 1},
-    {"ClickToPlay", 0},
-    {"DisplayMode", 0},
-    {"DisplaySize", DisplayFit},
-    {"EnableContextMenu", 0},
-    {"EnableFullScreenControls", 1},
-    {"EnablePositionControls", 1},
-    {"EnableTracker", 1},
-    {"InvokeURLs", 1},
-    {"PlayCount", 1},
-    {"SendErrorEvents", 1},
-    {"SendKeyboardEvents", 1},
-    {"SendMouseClickEvents", 1},
-    {"SendMouseMoveEvents", 1},
-    {"SendOpenStateChangeEvents", 1},
-    {"SendPlayStateChangeEvents", 1},
-    {"SendWarningEvents", 1},
-    {"ShowAudioControls", 1},
-    {"ShowCaptioning", 0},
-    {"ShowControls", 1},
-    {"ShowDisplay", 0},
-    {"ShowGotoBar", 0},
-    {"ShowPositionControls", 1},
-    {"ShowStatusBar", 1},
-    {"ShowTracker", 1},
-    {"WindowlessVideo", 0},
-};
 
 void Separator(Menu &menu) {
     menu.AddItem("-").Action()->setText(QString());
@@ -174,8 +144,7 @@ bool VideoWindow::CreatePlayer() {
     if (!p)
         return false;
     WMP = p;
-    for (const auto &[name, value] : kPlayerProperties)
-        p->SetProperty(name, value);
+    SetUpPlayer(*p, true, true);
     p->NewStream = [this] { OpenState = 1; };
     p->Error = [this] { OpenState = 2; };
     p->mouse.MouseDown = [this](int b, int s, double x, double y) { PlayerMouseDown(b, s, x, y); };
