@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVideoFrame>
+#include <QVideoFrameFormat>
 #include <QVideoSink>
 
 #include <algorithm>
@@ -36,6 +37,81 @@ QUrl MediaUrl(const std::string &name) {
     if (name.find("://") != std::string::npos)
         return QUrl(text, QUrl::StrictMode);
     return QUrl::fromLocalFile(text);
+}
+
+uint8_t Clamp8(int v) {
+    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// One pixel of limited-range BT.601 YUV as 0xFFRRGGBB.
+QRgb YuvPixel(int y, int u, int v) {
+    const int c = (y - 16) * 298, d = u - 128, e = v - 128;
+    return qRgb(Clamp8((c + 409 * e + 128) >> 8), Clamp8((c - 100 * d - 208 * e + 128) >> 8),
+                Clamp8((c + 516 * d + 128) >> 8));
+}
+
+// The frame's picture, converted here: Qt 6.4's own conversion of GStreamer frames corrupts the
+// heap. Planar and semi-planar YUV 4:2:0 and the 32-bit RGB layouts; null for anything else.
+QImage FrameImage(const QVideoFrame &source) {
+    QVideoFrame f(source);
+    if (!f.map(QVideoFrame::ReadOnly))
+        return {};
+    const int w = f.width(), h = f.height();
+    QImage image;
+    const QVideoFrameFormat::PixelFormat format = f.pixelFormat();
+    switch (format) {
+    case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YV12:
+    case QVideoFrameFormat::Format_NV12:
+    case QVideoFrameFormat::Format_NV21: {
+        image = QImage(w, h, QImage::Format_RGB32);
+        const bool semi = format == QVideoFrameFormat::Format_NV12 ||
+                          format == QVideoFrameFormat::Format_NV21;
+        const bool swap = format == QVideoFrameFormat::Format_YV12 ||
+                          format == QVideoFrameFormat::Format_NV21;
+        for (int y = 0; y < h; ++y) {
+            const uchar *luma = f.bits(0) + y * f.bytesPerLine(0);
+            const uchar *p1 = f.bits(1) + (y / 2) * f.bytesPerLine(1);
+            const uchar *p2 = semi ? p1 + 1 : f.bits(2) + (y / 2) * f.bytesPerLine(2);
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int i = semi ? (x / 2) * 2 : x / 2;
+                int u = p1[i], v = p2[i];
+                if (swap)
+                    std::swap(u, v);
+                out[x] = YuvPixel(luma[x], u, v);
+            }
+        }
+        break;
+    }
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRX8888:
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888:
+    case QVideoFrameFormat::Format_XRGB8888:
+    case QVideoFrameFormat::Format_ARGB8888: {
+        QImage::Format qf = QImage::Format_RGB32; // BGRX in memory on little-endian
+        if (format == QVideoFrameFormat::Format_RGBA8888 ||
+            format == QVideoFrameFormat::Format_RGBX8888)
+            qf = QImage::Format_RGBX8888;
+        image = QImage(f.bits(0), w, h, f.bytesPerLine(0), qf).copy();
+        if (format == QVideoFrameFormat::Format_XRGB8888 ||
+            format == QVideoFrameFormat::Format_ARGB8888) {
+            // X R G B in memory: the channels one byte along.
+            for (int y = 0; y < h; ++y) {
+                const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
+                auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < w; ++x)
+                    out[x] = qRgb(in[4 * x + 1], in[4 * x + 2], in[4 * x + 3]);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    f.unmap();
+    return image;
 }
 
 } // namespace
@@ -284,7 +360,7 @@ void MediaPlayer::OnFrame(const QVideoFrame &f) {
     if (!f.isValid())
         return;
     SetImageSize(f.size());
-    frame_ = f.toImage();
+    frame_ = FrameImage(f);
     update(PictureArea());
 }
 

@@ -122,7 +122,7 @@ protected:
         VideoWindow &v = Video();
         v.Activate({});
         EXPECT_TRUE(v.isVisible());
-        EXPECT_EQ(v.OpenState, 1);
+        EXPECT_EQ(v.OpenState, 1) << (v.WMP ? v.WMP->ErrorText() : "no player");
         WaitFramed(v);
         v.WMP->Pause();
         v.WMP->SetCurrentPosition(0);
@@ -148,7 +148,9 @@ TEST_F(PlayersTest, OpensAClipAtItsSizeAndSizesByPercentAndFixedSize) {
     EXPECT_EQ(v.WMP->ImageSourceWidth(), 640);
     EXPECT_EQ(v.WMP->ImageSourceHeight(), 480);
     EXPECT_NEAR(v.WMP->Duration(), 2.0, 0.05);
-    EXPECT_TRUE(WaitFor([&] { return v.ScaleWidth() == 640 && v.ScaleHeight() == 480; }));
+    EXPECT_TRUE(WaitFor([&] { return v.ScaleWidth() == 640 && v.ScaleHeight() == 480; }))
+        << v.ScaleWidth() << " x " << v.ScaleHeight() << " outer " << v.Width() << " x "
+        << v.Height();
     EXPECT_EQ(note_.note.texts.front(), "Opening video file \xE2\x80\xA6");
 
     VideoControls = true;
@@ -167,7 +169,8 @@ TEST_F(PlayersTest, OpensAClipAtItsSizeAndSizesByPercentAndFixedSize) {
     EXPECT_TRUE(v.mnSizePercent[150]->Checked());
     EXPECT_FALSE(v.mnSizePercent[100]->Checked());
     v.FixedSize(1);
-    EXPECT_TRUE(WaitFor([&] { return v.ScaleWidth() == 640 && v.ScaleHeight() == 360; }));
+    EXPECT_TRUE(WaitFor([&] { return v.ScaleWidth() == 640 && v.ScaleHeight() == 360; }))
+        << v.ScaleWidth() << " x " << v.ScaleHeight();
 }
 
 TEST_F(PlayersTest, KeysAndTheMiddleButtonScrub) {

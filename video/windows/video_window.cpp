@@ -154,6 +154,8 @@ bool VideoWindow::CreatePlayer() {
     p->keys.KeyUp = [this](int &k, int &s) { PlayerKeyUp(k, s); };
     p->setGeometry(0, 0, ScaleWidth(), ScaleHeight());
     p->show();
+    // The window's keys are the player's.
+    setFocusProxy(p);
     return true;
 }
 
@@ -184,6 +186,18 @@ void VideoWindow::Activate(const ActivateArgs &args) {
         else if (WMP && WMP->FileName().empty())
             OpenFile(f, false);
         Show();
+        // The client size is known once the window manager has framed the window (at most a
+        // second): the picture's size is set again then.
+        const double framed = Clock() + 1;
+        QPointer<VideoWindow> self(this);
+        while (self && isVisible() && frameGeometry() == geometry() && Clock() < framed)
+            DeliverInput();
+        // ... and the client laid out in it.
+        for (const double settled = Clock() + 0.1; self && Clock() < settled;)
+            DeliverInput();
+        if (!self)
+            return;
+        ResizeVideo(0);
         if (WMP)
             WMP->setFocus();
     } catch (...) {
