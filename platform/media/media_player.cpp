@@ -408,6 +408,7 @@ void MediaPlayer::LayoutBars() {
         controlsRow_->setGeometry(0, y, width(), PlayerControlsHeight);
     }
     controlsRow_->setVisible(showControls_);
+    UpdateBars();
     update();
 }
 
