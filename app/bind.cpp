@@ -309,6 +309,7 @@ void BindProgram(MainWindow &main) {
     BindTargetsAndPreset(main);
     BindGraph(main);
     BindColors(main);
+    BindPlayers(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

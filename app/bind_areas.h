@@ -45,5 +45,7 @@ void BindMap(MainWindow &main);                // the Map window (from BindTools
 MainMenu *BoundMainMenu();
 void BindGraph(MainWindow &main);              // the Graph panel and the entries that repaint it
 void BindColors(MainWindow &main);             // the colour selector and the colour walk's rows
+void BindPlayers(MainWindow &main);            // the Video and 360º player windows, video sync
+void BindFullScreen();                         // the own full screen of Video and Onboard windows
 
 } // namespace tarvo

@@ -1,0 +1,33 @@
+#include "app/bind_areas.h"
+
+#include "engine/frontend.h"
+#include "startup/startup.h"
+#include "ui/main/main_window.h"
+#include "ui/main/windows.h"
+#include "video/windows/video360_window.h"
+#include "video/windows/video_window.h"
+
+namespace tarvo {
+
+void BindPlayers(MainWindow &main) {
+    BindWindow({"Video", "mnPanelsVideoPlayer", [&main] { return new VideoWindow(&main, true); },
+                [](PanelForm &) {
+                    // The added windows go with the first.
+                    for (VideoWindow *w : LoadedVideoWindows())
+                        if (!w->First)
+                            delete w;
+                }});
+    BindWindow({"Video360", "mnPanels360Player", [&main] { return new Video360Window(&main); },
+                {}});
+    StartupHooks.VideoStopAll = [] {
+        try {
+            VideoWindow::StopAll();
+        } catch (...) {
+        }
+    };
+    EngineFrontend.VideoSyncPlay = VideoSyncPlay;
+    EngineFrontend.VideoSyncShift = VideoSyncShift;
+    BindFullScreen();
+}
+
+} // namespace tarvo

@@ -1,0 +1,46 @@
+#include "video/windows/player_properties.h"
+
+#include "platform/media/media_player.h"
+
+#include <string>
+#include <utility>
+
+namespace tarvo {
+
+void SetUpPlayer(MediaPlayer &player, bool autoStart, bool bars) {
+    const std::pair<const char *, int32_t> properties[] = {
+        {"AutoRewind", 1},
+        {"AutoSize", 0},
+        {"AutoStart", autoStart},
+        {"ClickToPlay", 0},
+        {"DisplayMode", 0},
+        {"DisplaySize", DisplayFit},
+        {"EnableContextMenu", 0},
+        {"EnableFullScreenControls", 1},
+        {"EnablePositionControls", 1},
+        {"EnableTracker", 1},
+        {"InvokeURLs", 1},
+        {"PlayCount", 1},
+        {"SendErrorEvents", 1},
+        {"SendKeyboardEvents", 1},
+        {"SendMouseClickEvents", 1},
+        {"SendMouseMoveEvents", 1},
+        {"SendOpenStateChangeEvents", 1},
+        {"SendPlayStateChangeEvents", 1},
+        {"SendWarningEvents", 1},
+        {"ShowAudioControls", 1},
+        {"ShowCaptioning", 0},
+        {"ShowControls", bars},
+        {"ShowDisplay", 0},
+        {"ShowGotoBar", 0},
+        {"ShowPositionControls", 1},
+        {"ShowStatusBar", bars},
+        {"ShowTracker", 1},
+        {"WindowlessVideo", 0},
+        {"Visible", 1},
+    };
+    for (const auto &[name, value] : properties)
+        player.SetProperty(name, value);
+}
+
+} // namespace tarvo

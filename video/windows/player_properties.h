@@ -1,0 +1,11 @@
+// The creation properties that both player windows give their media players, in order.
+#pragma once
+
+namespace tarvo {
+
+class MediaPlayer;
+
+// autoStart: AutoStart; bars: ShowControls and ShowStatusBar. Then the player is made visible.
+void SetUpPlayer(MediaPlayer &player, bool autoStart, bool bars);
+
+} // namespace tarvo
