@@ -249,10 +249,14 @@ void PredictBalloonFlight() {
             p.Latitude = std::clamp(p.Latitude + kStep * p.WindSpeedY / radius, -kHalfPiApprox,
                                     kHalfPiApprox);
             p.Longitude += kStep * p.WindSpeedX / radius / c;
-            if (p.Longitude < -kPiApprox)
-                p.Longitude += kTwoPiApprox;
-            else if (p.Longitude >= kPiApprox)
+            // At the pole one step can go round many times: a single turn back would leave the
+            // longitude outside the grid for good.
+            if (p.Longitude < -kPiApprox || p.Longitude >= kPiApprox)
+                p.Longitude = std::remainder(p.Longitude, kTwoPiApprox);
+            if (p.Longitude >= kPiApprox)
                 p.Longitude -= kTwoPiApprox;
+            if (!std::isfinite(p.Longitude))
+                p.Longitude = 0;
             const double v = phase == 1 ? -std::sqrt(kd / p.Density) : va;
             p.VerticalSpeed = v + p.WindSpeedZ;
             p.HorizontalSpeed = std::hypot(p.WindSpeedX, p.WindSpeedY);

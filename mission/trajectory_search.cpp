@@ -243,6 +243,12 @@ double Factor(const SearchRun &run, AdjustBlock &b, double x, double y, double t
     double f = target / y;
     if (b.rule == AdjustBlock::Rule::Own) {
         f = b.ownFactor(run, x, y);
+        // Past the target since the last trial: the line through both trials, not a step that
+        // would overshoot back by as much.
+        if (b.bracketSecant && b.prevX != 0 && b.prevX != x && (y - target) * (b.prevY - target) < 0)
+            f = (x + (x - b.prevX) / (y - b.prevY) * (target - y)) / x;
+        b.prevX = x;
+        b.prevY = y;
     } else if (b.rule == AdjustBlock::Rule::Secant) {
         // Two equal results give no slope: the proportional step then.
         if (b.prevX != 0 && y != b.prevY)
@@ -659,6 +665,7 @@ void SearchMeo(SearchRun &run) {
     last.damping = false;
     last.changeConverged = 4;
     last.ownFactor = [](const SearchRun &, double x, double w) { return SoftDelayFactor(x, w, 3); };
+    last.bracketSecant = true;
     last.progress = [](const SearchRun &, double x, double w) {
         return "Adjusting last stage delay \u2026\t" + FormatNumber(x / 60, "0.00") + "m\t-> " +
                FormatSpeed(w, "0.00");
@@ -682,12 +689,10 @@ void SearchMeo(SearchRun &run) {
         .changeConverged = 4,
         .format = [](double d) { return FormatNumber(d, "0.00%"); },
     };
-    // Three unchanged texts end the loop, but only a last trial that met both tolerances is a
-    // success.
+    // Six converged or three unchanged texts end the loop, but only a last trial that met both
+    // tolerances is a success: an unchanged text in between leaves the counter standing.
     const auto finished = [&] {
-        if (run.converged >= 6)
-            run.verdict = Verdict::Success;
-        else if (run.unchanged > 2)
+        if (run.converged >= 6 || run.unchanged > 2)
             run.verdict = WithinTolerance(run, last) && WithinTolerance(run, dry) ? Verdict::Success
                                                                                   : Verdict::Stall;
         return run.verdict != Verdict::None;

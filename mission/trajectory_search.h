@@ -63,6 +63,10 @@ struct AdjustBlock {
     bool halveNear = false;      // after the secant step 0.9 < f < 1.1 is halved towards 1
     bool divide = false;         // the new value is x / f (the dry fraction shrinks when short)
     int32_t changeConverged = 0; // the converged counter after a change
+    // Rule::Own: once the result has crossed the target since the block's last trial, the
+    // secant through the two trials instead (the circularisation delay, whose fixed rate of three
+    // seconds per m/s overshoots the apogee's vertical speed and would swing about it for ever).
+    bool bracketSecant = false;
     // The trial after a change (default RunTrial).
     bool (*trial)(SearchRun &run) = nullptr;
     std::string (*format)(double value) = nullptr;

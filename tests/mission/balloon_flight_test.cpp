@@ -254,6 +254,26 @@ TEST_F(BalloonFlight, BalloonHeldAloftStopsAfterAYearWithTheNote) {
     EXPECT_EQ(note_.texts.back(), kBalloonAloftNote);
 }
 
+TEST_F(BalloonFlight, DriftOverThePoleKeepsLatitudeAndLongitudeInRange) {
+    MakeGrid(0, 10, 0);
+    Fill(Weather.Vgrd, 0, 30);
+    for (int l = 1; l <= 30; ++l)
+        Fill(Weather.Vgrd, l, 30); // northward, into the pole
+    MissionFields.SetText("Lat", "89.5N");
+    MissionFields.SetText("Mission", "1d");
+    PredictBalloonFlight();
+    ASSERT_GT(TrackCount, 1000);
+    bool pole = false;
+    for (const TrackPoint &p : LoadedTrack) {
+        ASSERT_LE(std::abs(p.Latitude), 1.5707963267949);
+        ASSERT_TRUE(p.Longitude >= -3.14159265358979 && p.Longitude < 3.14159265358979)
+            << p.Longitude;
+        pole = pole || p.Latitude == 1.5707963267949;
+    }
+    EXPECT_TRUE(pole);
+    EXPECT_EQ(LoadedTrack.back().Altitude, 0);
+}
+
 TEST_F(BalloonFlight, AirWithoutDensityAboveTheGridGivesAFiniteDescent) {
     // The table above the grid's top holds no air at all.
     for (size_t km = 31; km < Earth.AtmosphereTable.size(); ++km) {

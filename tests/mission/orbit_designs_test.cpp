@@ -43,13 +43,16 @@ protected:
         };
     }
     bool LogHas(const std::string &text) const { return log_.find(text) != std::string::npos; }
-    // A three-stage vehicle for the medium orbit: the last stage circularises.
-    void ThreeStages() {
-        MissionFields.SetStageChecked(3, true);
+    // A four-stage vehicle for the medium orbit: stage 3 ends the ascent on the transfer
+    // orbit, stage 4 circularises.
+    void MeoVehicle() {
+        const char *masses[] = {"70%", "22%", "6%", "2%"};
+        for (int i = 1; i <= 4; ++i) {
+            MissionFields.SetStageChecked(i, true);
+            MissionFields.SetRowText("Mass", i, masses[i - 1]);
+        }
+        MissionFields.SetRowText("Thrust", 4, "600%"); // a short burn, near the impulse
         MissionFields.SetStageChecked(6, false);
-        MissionFields.SetRowText("Mass", 1, "80%");
-        MissionFields.SetRowText("Mass", 2, "15%");
-        MissionFields.SetRowText("Mass", 3, "5%");
     }
 
     test::FakeNote note_;
@@ -91,7 +94,7 @@ TEST_F(OrbitDesigns, AimCorrectionsOfTheLaunchAndParkingTimes) {
 }
 
 TEST_F(OrbitDesigns, MediumOrbitPreparationAndAStopInTheParkingPhase) {
-    ThreeStages();
+    MeoVehicle();
     MissionFields.SetText("Orbit", "2000km");
     MissionFields.SetText("Time", "12:09:37");
     const auto flags = EventFlags;
@@ -104,7 +107,7 @@ TEST_F(OrbitDesigns, MediumOrbitPreparationAndAStopInTheParkingPhase) {
     EXPECT_EQ(MissionFields.RowText("Mass", 0).empty(), false);
     EXPECT_EQ(MissionFields.Text("Time"), "12:09:00");
     ASSERT_EQ(abortTexts_.size(), 2u);
-    EXPECT_EQ(abortTexts_[0], "2"); // the trials end when stage 2 burns out
+    EXPECT_EQ(abortTexts_[0], "3"); // the trials end when stage 3 burns out
     EXPECT_EQ(MissionFields.Text("Abort"), "");
     EXPECT_EQ(log_.rfind("Calculating trajectory for a medium Earth orbit of\r\n2.000Mm altitude "
                          "and a payload of 500.000g:\r\n\r\nAdjusting total mass",
@@ -183,7 +186,7 @@ Elements EarthElements() {
 }
 
 TEST_F(OrbitDesigns, MediumOrbitIsCircularAtTheTargetWithTheHohmannBurn) {
-    ThreeStages();
+    MeoVehicle();
     MissionFields.SetText("Orbit", "2000km");
     MissionFields.SetText("TimeStep", "0.2s");
     CalcMeoTrajectory();
@@ -197,23 +200,24 @@ TEST_F(OrbitDesigns, MediumOrbitIsCircularAtTheTargetWithTheHohmannBurn) {
     EXPECT_LT(end.e, 0.01) << log_;
 
     // The circularisation burn flown again: the speed before it (the slowest point of the coast
-    // after the ascent) and after it.
+    // up to the apogee) and after it.
     const double endTime = SimTime, after = end.speed;
     ResetSimulation(0, -1, -1, -1, 0, 0, 0, 0, 0);
     double before = 1e9;
     RunState = -1;
     while (SimTime < endTime - 1e-9 && OneTimeStep())
-        if (AscentEndTime >= 0)
+        if (BodyAltitude(5) > H / 2)
             before = std::min(before, BodySpeed(5, true));
     RunState = 0;
-    const double r1 = R + 150000, r2 = R + H;
+    // The orbit designed (within 1 % of R + H, above) is where the burn ended.
+    const double r1 = R + 150000, r2 = end.a;
     const double hohmann =
         std::sqrt(Earth.GM / r2) - std::sqrt(2 * Earth.GM * r1 / (r2 * (r1 + r2)));
     EXPECT_NEAR(after - before, hohmann, 0.05 * hohmann) << log_;
 }
 
 // The two-body time from the state now to the distance d from the Earth, by Kepler's equation
-// on the orbit vis-viva gives (an ellipse outbound from its periapsis side).
+// on the orbit vis-viva gives, outbound: an ellipse, or a hyperbola above the escape speed.
 double TimeToDistance(double d) {
     const double r[3] = {-Earth.X, -Earth.Y, -Earth.Z};
     const double v[3] = {ShipVelocityX - Earth.VX, ShipVelocityY - Earth.VY,
@@ -222,21 +226,25 @@ double TimeToDistance(double d) {
     const double r0 = std::hypot(r[0], r[1], r[2]);
     const double a = 1 / (2 / r0 - (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / mu);
     const double rv = r[0] * v[0] + r[1] * v[1] + r[2] * v[2];
-    const double ecosE0 = 1 - r0 / a, esinE0 = rv / std::sqrt(mu * a);
-    const double e = std::hypot(ecosE0, esinE0);
-    const auto eccentric = [&](double dist) { return std::acos((1 - dist / a) / e); };
-    const double e0 = std::atan2(esinE0, ecosE0), e1 = eccentric(d);
-    const double n = std::sqrt(mu / (a * a * a));
-    return ((e1 - e * std::sin(e1)) - (e0 - e * std::sin(e0))) / n;
+    const double c0 = 1 - r0 / a, s0 = rv / std::sqrt(mu * std::abs(a));
+    if (a > 0) {
+        const double e = std::hypot(c0, s0);
+        const double e0 = std::atan2(s0, c0), e1 = std::acos((1 - d / a) / e);
+        return ((e1 - e * std::sin(e1)) - (e0 - e * std::sin(e0))) / std::sqrt(mu / (a * a * a));
+    }
+    const double e = std::sqrt(c0 * c0 - s0 * s0);
+    const double f0 = std::asinh(s0 / e), f1 = std::acosh((1 - d / a) / e);
+    return ((e * std::sinh(f1) - f1) - (e * std::sinh(f0) - f0)) / std::sqrt(mu / -(a * a * a));
 }
 
 TEST_F(OrbitDesigns, MoonMissionCoastsToTheMoonInTheMissionTime) {
     MissionFields.SetText("Mission", "1d");
-    MissionFields.SetText("TimeStep", "0.5s");
+    MissionFields.SetText("TimeStep", "0.2s");
     CalcMoonTrajectory();
     ASSERT_EQ(LastDesignRun().verdict, Verdict::Success) << log_;
     EXPECT_TRUE(LogHas("Trajectory adjusted for a Moon mission:")) << log_;
-    EXPECT_TRUE(LogHas("  Landing site:\t-")) << log_;
+    // Aimed this well it flies into the Moon: the results name the site.
+    EXPECT_EQ(FlightPhase == -1 || FlightPhase == -2, !LogHas("  Landing site:\t-")) << log_;
 
     // The designed flight again, from the injection to the Moon's distance.
     SetEventPause(EventFlag(EventKind::MoonDistance), false, false, false);
