@@ -1,8 +1,11 @@
 #include "app/bind_areas.h"
 
 #include "engine/frontend.h"
+#include "mission/balloon_flight.h"
+#include "mission/trajectory_search.h"
 #include "startup/settings_file.h"
 #include "ui/main/main_window.h"
+#include "ui/main/services.h"
 #include "ui/mission/calc_window.h"
 #include "ui/panels/log_window.h"
 
@@ -13,6 +16,10 @@ void BindCalc(MainWindow &main) {
         if (CalcWindow *w = CalcPanel())
             w->SetMode(mode, false);
     };
+    CalcWindowHooks.PredictBalloonFlight = PredictBalloonFlight;
+    CalcWindowHooks.CalcMeoTrajectory = CalcMeoTrajectory;
+    CalcWindowHooks.CalcMoonTrajectory = CalcMoonTrajectory;
+    MainServices.PredictBalloonFlight = PredictBalloonFlight;
     BindWindow({"Calc", "mnPanelsTrajectory", [&main] { return new CalcWindow(&main); },
                 [](PanelForm &w) { w.UnloadForm(); }});
 }
