@@ -1,7 +1,5 @@
 #include "links/link_menu.h"
 
-#include "common/collections.h"
-#include "common/files.h"
 #include "common/quantity_parse.h"
 #include "links/link_hooks.h"
 #include "links/link_modes.h"
@@ -183,11 +181,6 @@ bool ClickLinkMenuItem(const std::string &name) {
     else
         return false;
     return true;
-}
-
-std::vector<std::string> ModelNames(const std::string &modelsFolder) {
-    ListFiles(modelsFolder, "*.cob", true, false, false);
-    return FileList.Texts();
 }
 
 std::vector<bool> SyncModelList(int32_t list, std::vector<std::string> &captions,

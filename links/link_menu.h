@@ -37,10 +37,8 @@ bool ClickLinkMenuItem(const std::string &name);
 // The model lists: 0 rover, 1 station, 2 tracking.
 constexpr int32_t kModelLists = 3;
 extern const char *const ModelListNames[kModelLists];
-// The model names: the model files (*.cob) in the sub-folders of the models folder, without
-// extension, sorted.
-std::vector<std::string> ModelNames(const std::string &modelsFolder);
-// Brings a model list's captions (item 0 "Default" first) up to the names: items added, renamed
+// Brings a model list's captions (item 0 "Default" first) up to the model names (those of
+// the models folder, sorted): items added, renamed
 // and removed from the end. Gives the checks of the items: a name is checked when it is the
 // list's model, or its default name ("Rover", "Station", "Tracking") when that is ""; item 0
 // is never checked here.

@@ -11,6 +11,7 @@
 #include "links/link_modes.h"
 #include "links/port_rows.h"
 #include "links/remote_control.h"
+#include "mission/stage_picker.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/desktop.h"
 #include "platform/toolkit/menu.h"
@@ -175,6 +176,7 @@ void LinkWindow::Popup(Menu &menu, QWidget *control, int32_t right, int32_t belo
 void LinkWindow::BuildTop() {
     Mode = new DropList(Client(), "Mode");
     Mode->setObjectName("Mode");
+    Mode->SetCaption("");
     Mode->SetText("Disabled");
     Mode->SetToolTip("External link mode");
     Mode->SetLocked(true);
@@ -571,7 +573,8 @@ void LinkWindow::SplitterMouse(int type, int buttons, int y) {
 
 void LinkWindow::Activate(const ActivateArgs &) {
     const bool wasShown = isVisible();
-    TogglePanel();
+    if (TogglePanel())
+        Form_Resize(); // a size given while the program started was not laid out
     // Hiding never switches the remote control on: it only switches a running one off.
     if (wasShown && !isVisible() && CallLinkHook(LinkHooks.RoverTimer.Enabled))
         SwitchRemoteControlOff();

@@ -248,7 +248,8 @@ void RemoteControlWindow::SetRCMode(int32_t mode) {
 void RemoteControlWindow::Activate(const ActivateArgs &) {
     if (isHidden())
         SetRCMode(-1);
-    TogglePanel();
+    if (TogglePanel())
+        Form_Resize(); // a size given while the program started was not laid out
 }
 
 void RemoteControlWindow::Closing(bool &cancel, int mode) { CloseHides(cancel, mode); }

@@ -1,3 +1,5 @@
+#include "common/collections.h"
+#include "common/files.h"
 #include "links/command_box.h"
 #include "links/link_menu.h"
 #include "links/port_rows.h"
@@ -234,10 +236,14 @@ TEST_F(LinkMenuTest, ModelListsFollowTheModelsFolder) {
     std::ofstream(root / "Buggy" / "Buggy.cob");
     std::ofstream(root / "Buggy" / "notes.txt");
     const std::string folder = root.string() + "/";
+    const auto names = [&] { // the model names as the window lists them
+        ListFiles(folder, "*.cob", true, false, false);
+        return FileList.Texts();
+    };
 
     std::vector<std::string> captions = {"Default", "Old1", "Old2", "Old3"};
     RoverModel = "";
-    std::vector<bool> checks = SyncModelList(0, captions, ModelNames(folder));
+    std::vector<bool> checks = SyncModelList(0, captions, names());
     EXPECT_EQ(captions, (std::vector<std::string>{"Default", "Buggy", "Rover"}));
     EXPECT_EQ(checks, (std::vector<bool>{false, false, true})); // "" checks "Rover"
 
@@ -250,7 +256,7 @@ TEST_F(LinkMenuTest, ModelListsFollowTheModelsFolder) {
 
     fs::create_directories(root / "Crawler");
     std::ofstream(root / "Crawler" / "Crawler.cob");
-    checks = SyncModelList(0, captions, ModelNames(folder));
+    checks = SyncModelList(0, captions, names());
     EXPECT_EQ(captions, (std::vector<std::string>{"Default", "Buggy", "Crawler", "Rover"}));
     EXPECT_TRUE(checks[3]);
     fs::remove_all(root);

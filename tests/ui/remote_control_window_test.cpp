@@ -3,6 +3,7 @@
 #include "links/link_hooks.h"
 #include "links/windows/remote_control_window.h"
 #include "platform/joystick/joystick.h"
+#include "platform/toolkit/picture_box.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
 #include "state/settings.h"
@@ -55,7 +56,8 @@ class RemoteControlWindowTest : public ::testing::Test {
         ResetWindowModel();
     }
     DropList &List(const char *name) { return *axes_->findChild<DropList *>(name); }
-    Check &Box(const char *name) { return *axes_->findChild<Check *>(name); }
+    // The class name, which the settings' Check function hides.
+    class Check &Box(const char *name) { return *axes_->findChild<class Check *>(name); }
 
     FakeJoysticks fake_;
     std::tuple<int32_t, int32_t, int32_t, int32_t> saved_;
