@@ -228,6 +228,7 @@ void RemoteControlWindow::SetRCMode(int32_t mode) {
     Mode->SelectItem(static_cast<int16_t>(RemoteControlMode - 1), true, false, false);
     FillDevices();
     Device->SetText(DeviceLabel(RemoteControlDevice));
+    Device->CheckSelected(false); // a label of an absent joystick selects nothing
     const int32_t item = ItemOfDevice(devices_, RemoteControlDevice);
     if (item >= 0)
         Device->SelectItem(static_cast<int16_t>(item), true, false, false);

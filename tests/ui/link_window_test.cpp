@@ -56,11 +56,13 @@ class LinkWindowTest : public ::testing::Test {
         LinkHooks.SetModeText = [this](const std::string &c) { link_->Mode->SetText(c); };
         link_->Show();
         test::WaitExposed(*link_);
+        link_->activateWindow();
+        test::WaitFor([this] { return link_->isActiveWindow(); }, 1000);
     }
     void TearDown() override {
+        LinkHooks = LinkHookTable{};
         StopLink();
         link_.reset();
-        LinkHooks = LinkHookTable{};
         LinkWindowHooks = LinkWindowHookTable{};
         SetMainForm(nullptr);
         main_.reset();
@@ -83,6 +85,8 @@ class LinkWindowTest : public ::testing::Test {
     std::vector<std::pair<int, int>> forwarded_;
     std::vector<Menu *> popped_;
     int mapUpdates_ = 0;
+    bool highlighted_ = false;
+    std::vector<std::string> calls_;
 };
 
 TEST_F(LinkWindowTest, PageKeysMoveThePortRowOutsideTheCommandBoxOnly) {
@@ -183,22 +187,21 @@ TEST_F(LinkWindowTest, MenusCheckTheCurrentValuesAndCommandItemsInsertWithoutSen
 }
 
 TEST_F(LinkWindowTest, HidingSwitchesARunningRemoteControlOffAndNeverOn) {
-    bool highlighted = true, timer = true;
-    std::vector<std::string> calls;
-    LinkHooks.RoverTimer.Enabled = [&] { return timer; };
-    LinkHooks.ControlHighlighted = [&] { return highlighted; };
-    LinkHooks.SetControlHighlighted = [&](bool on) { highlighted = on; };
+    highlighted_ = true;
+    LinkHooks.RoverTimer.Enabled = [] { return true; };
+    LinkHooks.ControlHighlighted = [this] { return highlighted_; };
+    LinkHooks.SetControlHighlighted = [this](bool on) { highlighted_ = on; };
     LinkHooks.RoverPortOpen = [] { return true; };
-    LinkHooks.StopRover = [&](bool) { calls.push_back("StopRover"); };
-    LinkHooks.StartRover = [&](bool, bool) { calls.push_back("StartRover"); };
+    LinkHooks.StopRover = [this](bool) { calls_.push_back("StopRover"); };
+    LinkHooks.StartRover = [this](bool, bool) { calls_.push_back("StartRover"); };
     LinkMode = 2;
     link_->Activate({});
     EXPECT_FALSE(link_->isVisible());
-    EXPECT_FALSE(highlighted);
+    EXPECT_FALSE(highlighted_);
     link_->Activate({});
     link_->Activate({}); // hidden again while off: stays off
-    EXPECT_FALSE(highlighted);
-    EXPECT_EQ(calls, (std::vector<std::string>{"StopRover"}));
+    EXPECT_FALSE(highlighted_);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"StopRover"}));
 }
 
 TEST_F(LinkWindowTest, TheBoundaryDragStopsAtTwoLinesInEachBox) {
