@@ -310,6 +310,7 @@ void BindProgram(MainWindow &main) {
     BindGraph(main);
     BindColors(main);
     BindPlayers(main);
+    BindLinkWindows(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -47,5 +47,6 @@ void BindGraph(MainWindow &main);              // the Graph panel and the entrie
 void BindColors(MainWindow &main);             // the colour selector and the colour walk's rows
 void BindPlayers(MainWindow &main);            // the Video and 360º player windows, video sync
 void BindFullScreen();                         // the own full screen of Video and Onboard windows
+void BindLinkWindows(MainWindow &main);        // the Link and Remote control windows
 
 } // namespace tarvo

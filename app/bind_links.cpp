@@ -10,6 +10,7 @@
 #include "platform/toolkit/timer.h"
 #include "render/selection.h"
 #include "scene/body_frames.h"
+#include "startup/link_settings.h"
 #include "startup/startup.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
@@ -40,6 +41,7 @@ void BindLinks(MainWindow &main) {
     h.SetToolsExt = SetToolsExt;
 
     BindTracking();
+    h.RestartTrackingPolls = [] { SetTrackRefresh(TrackRefresh); };
     MainServices.PollTrackingEnds = PollTrackingEnds;
     MainServices.DownloadBalloonTrajectory = [] { DownloadBalloonTrajectory(); };
     StartupHooks.StopTracking = StopTracking;

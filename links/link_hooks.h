@@ -36,6 +36,11 @@ struct LinkHookTable {
     std::function<void(const std::string &caption)> SetModeText;
     // Copies the row fields the user is editing into LinkRows, before a transport reads them.
     std::function<void()> ReadRows;
+    // Restarts the poll time of each open tracking end at Clock(), after the refresh time
+    // changed.
+    std::function<void()> RestartTrackingPolls;
+    // The caption of the 3D model window (Model).
+    std::function<void(const std::string &caption)> SetModelCaption;
 
     // ---- The main window's timers: Rover ticks PollLink, Track PollTrackingEnds.
     LinkTimerHook RoverTimer, TrackTimer;
@@ -53,6 +58,8 @@ struct LinkHookTable {
     // The Control picture's highlight look, which means "remote control on".
     std::function<bool()> ControlHighlighted;
     std::function<void(bool on)> SetControlHighlighted;
+    // True while the rover's serial port (row 2) is open; filled by the Rover link.
+    std::function<bool()> RoverPortOpen;
 
     // ---- The map, the views and the main window.
     std::function<void()> UpdateMap;        // the local map (map 0)
@@ -84,6 +91,8 @@ struct LinkHookTable {
     std::function<bool(int32_t kind, int32_t index, double &latitude, double &longitude,
                        double &altitude)>
         ObjectOverEarth;
+    // A command line for the rover, sent in Rover mode.
+    std::function<void(const std::string &text)> SendRoverCommand;
 };
 
 extern LinkHookTable LinkHooks;

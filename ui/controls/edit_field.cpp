@@ -2,6 +2,7 @@
 
 #include "platform/toolkit/controls.h"
 
+#include <QLineEdit>
 #include <cmath>
 
 namespace tarvo {
@@ -91,6 +92,16 @@ void Edit::SetCaption(const std::string &caption) {
 
 std::string Edit::Text() const {
     return EditBox->Text();
+}
+
+bool Edit::Masked() const {
+    const auto *line = qobject_cast<const QLineEdit *>(EditBox->Editor());
+    return line && line->echoMode() == QLineEdit::Password;
+}
+
+void Edit::SetMasked(bool on) {
+    if (auto *line = qobject_cast<QLineEdit *>(EditBox->Editor()))
+        line->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
 }
 
 void Edit::SetText(const std::string &text) {

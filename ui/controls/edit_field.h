@@ -34,6 +34,9 @@ public:
     void SetCaption(const std::string &caption);
     std::string Text() const override;
     void SetText(const std::string &text) override;
+    // A masked entry shows a mark for each character, never the text (passwords).
+    bool Masked() const;
+    void SetMasked(bool on);
     void SetForeColor(int32_t colour) override;
     int32_t BackColor() const { return backColor_; }
     void SetBackColor(int32_t colour);

@@ -1,0 +1,231 @@
+// The Link window: its keys round the command box, the Enter that sends a line to a pseudo-
+// terminal, the waypoint number, the port lists, the menus and the hiding that only ever
+// switches the remote control off.
+#include "links/link_hooks.h"
+#include "links/link_modes.h"
+#include "links/windows/link_window.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/menu.h"
+#include "startup/small_lists.h"
+#include "startup/startup.h"
+#include "startup/window_model.h"
+#include "state/settings.h"
+#include "tests/platform/serial/pty_pair.h"
+#include "ui/controls/drop_list.h"
+#include "ui/controls/edit_field.h"
+#include "ui/main/services.h"
+#include "ui_test_support.h"
+
+// Before the link settings, whose TestMode flag would hide the key rows' TestMode type.
+#include "ui/main/key_map.h"
+
+#include "startup/link_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace tarvo {
+namespace {
+
+using test::Key;
+
+class LinkWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::UiApp();
+        ResetWindowModel();
+        DebugMode = true;
+        TestSwitch = true;
+        LinkMode = 0;
+        LinkPos = 0;
+        LinkRows = {};
+        AddCmd = 3;
+        main_ = std::make_unique<Form>(nullptr);
+        main_->KeyDown = [this](int &k, int &s) { forwarded_.emplace_back(k, s); };
+        SetMainForm(main_.get());
+        main_->show();
+        LinkHooks = LinkHookTable{};
+        LinkWindowHooks.Popup = [this](Menu &menu, QWidget *, int32_t, int32_t) {
+            popped_.push_back(&menu);
+        };
+        LinkWindowHooks.UpdateMap = [this](bool) { ++mapUpdates_; };
+        link_ = std::make_unique<LinkWindow>(main_.get());
+        LinkHooks.LogAppend = [this](const std::string &line) { link_->AppendLog(line); };
+        LinkHooks.SetModeText = [this](const std::string &c) { link_->Mode->SetText(c); };
+        link_->Show();
+        test::WaitExposed(*link_);
+        link_->activateWindow();
+        test::WaitFor([this] { return link_->isActiveWindow(); }, 1000);
+    }
+    void TearDown() override {
+        LinkHooks = LinkHookTable{};
+        StopLink();
+        link_.reset();
+        LinkWindowHooks = LinkWindowHookTable{};
+        SetMainForm(nullptr);
+        main_.reset();
+        LinkMode = 0;
+        LinkPos = 0;
+        LinkRows = {};
+        AddCmd = 0;
+        Waypoints.clear();
+        WaypointCount = 0;
+        CurrentWaypoint = 0;
+        TestSwitch = false;
+        DebugMode = false;
+        ResetWindowModel();
+    }
+    QWidget &CmdBox() { return *link_->Cmd->Editor(); }
+    QWidget &Line(Edit &e) { return *e.EditBox->Editor(); }
+
+    std::unique_ptr<Form> main_;
+    std::unique_ptr<LinkWindow> link_;
+    std::vector<std::pair<int, int>> forwarded_;
+    std::vector<Menu *> popped_;
+    int mapUpdates_ = 0;
+    bool highlighted_ = false;
+    std::vector<std::string> calls_;
+};
+
+TEST_F(LinkWindowTest, PageKeysMoveThePortRowOutsideTheCommandBoxOnly) {
+    Line(*link_->Num).setFocus();
+    Key(Line(*link_->Num), Qt::Key_PageDown);
+    EXPECT_EQ(LinkPos, 1);
+    EXPECT_FALSE(link_->Speed[0]->isVisibleTo(link_.get()));
+    EXPECT_TRUE(link_->Speed[1]->isVisibleTo(link_.get()));
+    Key(Line(*link_->Num), Qt::Key_PageUp);
+    Key(Line(*link_->Num), Qt::Key_PageUp);
+    EXPECT_EQ(LinkPos, 2);
+
+    CmdBox().setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &CmdBox());
+    Key(CmdBox(), Qt::Key_PageDown);
+    EXPECT_EQ(LinkPos, 2);
+}
+
+TEST_F(LinkWindowTest, TheMainWindowGetsEscAndCtrlLettersOutsideTheCommandBox) {
+    Line(*link_->Num).setFocus();
+    Key(Line(*link_->Num), Qt::Key_S, Qt::ControlModifier);
+    Key(Line(*link_->Num), Qt::Key_Escape);
+    Key(Line(*link_->Num), Qt::Key_C, Qt::ControlModifier); // copy stays with the box
+    CmdBox().setFocus();
+    Key(CmdBox(), Qt::Key_S, Qt::ControlModifier);
+    Key(CmdBox(), Qt::Key_Escape);
+    EXPECT_EQ(forwarded_, (std::vector<std::pair<int, int>>{{'S', 2}, {27, 0}, {27, 0}}));
+}
+
+TEST_F(LinkWindowTest, EnterSendsTheCaretsLineToTheTerminalByteForByte) {
+    testing::SocatPair pair;
+    LinkRows[0].LinkPort = pair.Path();
+    link_->ShowRows();
+    link_->Cmd->SetText("G100;\r\nH;");
+    link_->Cmd->SetSelStart(2);
+    CmdBox().setFocus();
+    Key(CmdBox(), Qt::Key_Return);
+    EXPECT_EQ(testing::ReadPeer(pair.Peer(), 7), "G100;\r\n");
+    EXPECT_EQ(link_->Cmd->Text(), "G100;\r\nH;"); // the text is unchanged
+    EXPECT_EQ(LinkMode, 4);
+
+    link_->Cmd->SetSelStart(9); // at the very end: sent, and a new line
+    Key(CmdBox(), Qt::Key_Return);
+    EXPECT_EQ(testing::ReadPeer(pair.Peer(), 4), "H;\r\n");
+    EXPECT_EQ(link_->Cmd->Text(), "G100;\r\nH;\r\n");
+
+    link_->Cmd->SetSelStart(7); // at a line's start: only the line break
+    Key(CmdBox(), Qt::Key_Return);
+    EXPECT_EQ(link_->Cmd->Text(), "G100;\r\n\r\nH;\r\n");
+    EXPECT_EQ(testing::ReadPeer(pair.Peer(), 1, 200), "");
+}
+
+TEST_F(LinkWindowTest, TheWaypointNumberIsClampedAndEmptiedWithoutWaypoints) {
+    link_->Num->SetText("3");
+    link_->Num->Accept();
+    EXPECT_EQ(link_->Num->Text(), "");
+    Waypoints.assign(5, {});
+    WaypointCount = 4;
+    for (const auto &[typed, selected] :
+         {std::pair{"0", 1}, {"-5", 1}, {"99", 4}, {"2.4", 2}}) {
+        link_->Num->SetText(typed);
+        link_->Num->Accept();
+        EXPECT_EQ(CurrentWaypoint, selected) << typed;
+    }
+    EXPECT_EQ(mapUpdates_, 4);
+    link_->PosX->SetText("12km");
+    link_->PosX->Accept();
+    EXPECT_EQ(Waypoints[2].X, 12000);
+}
+
+TEST_F(LinkWindowTest, PortListsLeaveOutTheOtherRowsSources) {
+    LinkRows[1].LinkPort = "APRS";
+    link_->ShowRows();
+    link_->LinkPort[0]->Init();
+    const std::string list = link_->LinkPort[0]->List();
+    EXPECT_EQ(list.find("|APRS"), std::string::npos);
+    EXPECT_NE(list.find("|Audio|Server|Select"), std::string::npos);
+    EXPECT_EQ(list.rfind("None", 0), 0u);
+    EXPECT_TRUE(static_cast<QLineEdit &>(Line(*link_->Pass[0])).echoMode() == QLineEdit::Password);
+}
+
+TEST_F(LinkWindowTest, MenusCheckTheCurrentValuesAndCommandItemsInsertWithoutSending) {
+    link_->Mode->SetText("Terminal");
+    link_->ShowLinkMenu();
+    ASSERT_EQ(popped_.size(), 1u);
+    EXPECT_TRUE(link_->mnItems.at("mnTerminal")->Checked());
+    EXPECT_FALSE(link_->mnItems.at("mnDisabled")->Checked());
+
+    link_->FillCmdItems({{"G100; (go)", ""}, {"no separator", ""}});
+    link_->Cmd->SetText("x");
+    link_->mnCmd->Click(0);
+    link_->mnCmd->Click(1);
+    EXPECT_EQ(link_->Cmd->Text(), "xG100;");
+    link_->ShowCmdMenu();
+    EXPECT_TRUE((*link_->mnAdd)[3].Checked());
+    link_->mnAdd->Click(1);
+    EXPECT_EQ(AddCmd, 1);
+}
+
+TEST_F(LinkWindowTest, HidingSwitchesARunningRemoteControlOffAndNeverOn) {
+    highlighted_ = true;
+    LinkHooks.RoverTimer.Enabled = [] { return true; };
+    LinkHooks.ControlHighlighted = [this] { return highlighted_; };
+    LinkHooks.SetControlHighlighted = [this](bool on) { highlighted_ = on; };
+    LinkHooks.RoverPortOpen = [] { return true; };
+    LinkHooks.StopRover = [this](bool) { calls_.push_back("StopRover"); };
+    LinkHooks.StartRover = [this](bool, bool) { calls_.push_back("StartRover"); };
+    LinkMode = 2;
+    link_->Activate({});
+    EXPECT_FALSE(link_->isVisible());
+    EXPECT_FALSE(highlighted_);
+    link_->Activate({});
+    link_->Activate({}); // hidden again while off: stays off
+    EXPECT_FALSE(highlighted_);
+    EXPECT_EQ(calls_, (std::vector<std::string>{"StopRover"}));
+}
+
+TEST_F(LinkWindowTest, TheBoundaryDragStopsAtTwoLinesInEachBox) {
+    link_->Form_Resize();
+    const QRect txt = link_->Txt->geometry(), cmd = link_->Cmd->geometry();
+    QWidget &client = *link_->Client();
+    const auto mouse = [&](QEvent::Type type, int y, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(cmd.x() - 2, y), client.mapToGlobal(QPointF(cmd.x() - 2, y)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&client, &e);
+    };
+    mouse(QEvent::MouseMove, cmd.y() - 1, Qt::NoButton);
+    EXPECT_TRUE(link_->SplitterDrag);
+    mouse(QEvent::MouseButtonPress, cmd.y() - 1, Qt::LeftButton);
+    mouse(QEvent::MouseMove, cmd.bottom() - 2, Qt::LeftButton); // past the two-line limit
+    EXPECT_EQ(link_->Txt->geometry(), txt);
+    EXPECT_EQ(link_->Cmd->geometry(), cmd);
+    mouse(QEvent::MouseMove, cmd.y() - 30, Qt::LeftButton);
+    EXPECT_EQ(link_->Cmd->y(), cmd.y() - 29);
+    EXPECT_EQ(link_->Cmd->y() + link_->Cmd->height(), link_->Ping[1]->y() + link_->Ping[1]->height());
+    mouse(QEvent::MouseButtonRelease, cmd.y() - 30, Qt::NoButton);
+    EXPECT_FALSE(link_->SplitterDrag);
+}
+
+} // namespace
+} // namespace tarvo
