@@ -308,6 +308,7 @@ void BindProgram(MainWindow &main) {
     BindEditor(main);
     BindTargetsAndPreset(main);
     BindGraph(main);
+    BindSearchBrowserHelp(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

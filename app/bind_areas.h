@@ -44,5 +44,6 @@ void BindMap(MainWindow &main);                // the Map window (from BindTools
 // The main window's popup menu while it exists.
 MainMenu *BoundMainMenu();
 void BindGraph(MainWindow &main);              // the Graph panel and the entries that repaint it
+void BindSearchBrowserHelp(MainWindow &main);  // the Search, Web browser and Help windows
 
 } // namespace tarvo
