@@ -116,8 +116,9 @@ BrowserWindow::BrowserWindow(Form *owner) : PanelForm(owner) {
 BrowserWindow::~BrowserWindow() = default;
 
 bool BrowserWindow::eventFilter(QObject *watched, QEvent *e) {
-    const bool onUrl = watched == URL->Editor();
-    if (onUrl || watched == Address) {
+    // The form watches the whole application, so this runs before the bar exists too.
+    const bool onUrl = URL && watched == URL->Editor();
+    if (URL && (onUrl || watched == Address)) {
         if (e->type() == QEvent::MouseMove)
             HoverMark(-1, 0);
         if (onUrl && e->type() == QEvent::FocusIn)

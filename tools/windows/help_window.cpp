@@ -98,6 +98,9 @@ void HelpWindow::Activate(const ActivateArgs &) {
     }
     LoadHelp();
     Show();
+    // The caret stands at the end; the text is read from its first line.
+    if (QPlainTextEdit *area = AreaOf(*Txt); area && !pdf_)
+        area->verticalScrollBar()->setValue(0);
 }
 
 void HelpWindow::Closing(bool &cancel, int mode) {
@@ -135,8 +138,6 @@ void HelpWindow::LoadHelp() {
     Txt->SetSelStart(65535);
     Resize(true);
     Txt->show();
-    if (QPlainTextEdit *area = AreaOf(*Txt))
-        area->verticalScrollBar()->setValue(0);
 }
 
 void HelpWindow::Resize(bool center) {

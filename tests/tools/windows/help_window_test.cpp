@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
@@ -78,9 +79,13 @@ TEST_F(HelpWindowTest, WithoutTheDocumentTheBuiltInTextFitsTheWindowCentred) {
     EXPECT_EQ(help_->Txt->Text(), BuiltInHelpText());
     EXPECT_FALSE(Area().verticalScrollBar()->isVisible());
     EXPECT_FALSE(Area().horizontalScrollBar()->isVisible());
-    // Every line is shown: the text box holds the whole text without scrolling.
-    EXPECT_EQ(Area().verticalScrollBar()->maximum(), 0);
-    EXPECT_LE(help_->Txt->height(), help_->Client()->height());
+    // Every line is shown from the first: the box is as high as the text's 42 lines.
+    EXPECT_EQ(Area().verticalScrollBar()->value(), 0);
+    const double line = QFontMetricsF(Area().font()).height();
+    EXPECT_GE(help_->Txt->height(), 42 * line);
+    EXPECT_LT(help_->Txt->height(), 43 * line);
+    EXPECT_EQ(help_->Txt->geometry().topLeft(), QPoint(10, 5));
+    EXPECT_EQ(help_->Client()->height() - help_->Txt->geometry().bottom() - 1, 5);
     const QRect monitor = ScreenOf(main_.get()).monitor;
     const QRect outer = OuterPixels(*help_);
     EXPECT_NEAR(outer.center().x(), monitor.center().x(), 2);
@@ -102,7 +107,9 @@ TEST_F(HelpWindowTest, TheHelpDocumentShowsInThePdfView) {
         p.drawText(QPointF(100, 100), "Help");
     }
     const std::string info = Shell("pdfinfo '" + help_->Document + "' 2>&1");
-    ASSERT_NE(info.find("Pages:          1"), std::string::npos) << info;
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
     Open();
     ASSERT_NE(help_->Viewer(), nullptr);
     EXPECT_EQ(help_->Viewer()->PageCount(), 1);
