@@ -68,6 +68,7 @@ protected:
     void SetUp() override {
         test::UiApp();
         ResetWindowModel();
+        Check("Options.SnapPanels").SetChecked(false); // the panels stay where the window puts them
         server_.Serve("/home", Page("Home"));
         server_.Serve("/info", Page("Info"));
         server_.Serve("/typed", Page("Typed"));
@@ -122,6 +123,7 @@ protected:
 
 TEST_F(BrowserWindowTest, TheFirstActivateOpensTheHomePageAtTheMonitorsBottomRight) {
     NeedEngine();
+    const int searchWidth = OuterPixels(*search_).width();
     B().Activate({});
     ASSERT_TRUE(B().isVisible());
     ASSERT_NE(B().Web, nullptr);
@@ -135,7 +137,7 @@ TEST_F(BrowserWindowTest, TheFirstActivateOpensTheHomePageAtTheMonitorsBottomRig
     EXPECT_EQ(s.right() + 1, outer.left());
     EXPECT_EQ(s.top(), outer.top());
     EXPECT_EQ(s.height(), outer.height());
-    EXPECT_EQ(s.width(), 150);
+    EXPECT_EQ(s.width(), searchWidth);
     EXPECT_TRUE(search_->isHidden());
     ASSERT_TRUE(Titled("Home"));
     EXPECT_EQ(B().URL->Text(), server_.Url("/home"));
