@@ -96,6 +96,7 @@ SearchWindow::SearchWindow(Form *owner) : PanelForm(owner) {
 
     Item = new DropList(Client(), "Item");
     Item->setObjectName("Item");
+    Item->SetCaption("");
     Item->SetToolTip("Type a word to search objects in the database");
     auto *list = new SearchList(Client(), *this);
     List = list;
@@ -103,7 +104,8 @@ SearchWindow::SearchWindow(Form *owner) : PanelForm(owner) {
     BuildMenus();
 
     Item->Init = [this] { ShowSearchMenu(); };
-    Item->Change = [this] { Exec(); };
+    // The search runs again on every edit of the box's text.
+    Item->EditBox->Change = [this] { Exec(); };
     Item->Up = [this] { SelectItem(-1, true); };
     Item->Down = [this] { SelectItem(1, true); };
     List->Click = [this] {

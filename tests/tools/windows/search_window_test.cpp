@@ -119,8 +119,7 @@ protected:
 
 TEST_F(SearchWindowTest, TypingSearchesAndTheRowsCarryTheirObjects) {
     SearchType = 1;
-    W().Item->SetText("ar");
-    W().Exec();
+    W().Item->SetText("ar"); // every edit searches
     ASSERT_EQ(List().ListCount(), 2);
     EXPECT_EQ(List().List(0), "Earth");
     EXPECT_EQ(List().List(1), "Mars");
