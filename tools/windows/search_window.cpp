@@ -215,13 +215,12 @@ std::vector<SearchRow> SearchWindow::Rows() const {
 
 void SearchWindow::ShowRows(const std::vector<SearchRow> &rows) {
     busy_ = true;
-    List->setUpdatesEnabled(false);
     List->Clear();
     for (const SearchRow &row : rows) {
         List->AddItem(row.Name);
         List->SetItemData(List->ListCount() - 1, row.Data);
     }
-    List->setUpdatesEnabled(true);
+    List->viewport()->update();
     busy_ = false;
 }
 
