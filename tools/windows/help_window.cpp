@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -101,6 +102,13 @@ void HelpWindow::Activate(const ActivateArgs &) {
     // The caret stands at the end; the text is read from its first line.
     if (QPlainTextEdit *area = AreaOf(*Txt); area && !pdf_)
         area->verticalScrollBar()->setValue(0);
+    // A window shown for the first time learns its real frame only once the window manager
+    // has framed it: sized again then, when the text does not fit yet.
+    if (!pdf_)
+        QTimer::singleShot(300, this, [this] {
+            if (!pdf_ && isVisible() && Client()->size() != wanted_)
+                Resize(true);
+        });
 }
 
 void HelpWindow::Closing(bool &cancel, int mode) {
@@ -153,9 +161,10 @@ void HelpWindow::Resize(bool center) {
     for (const QString &line : lines)
         textWidth = std::max(textWidth, LineWidth(f, line, area->tabStopDistance()));
     const double textHeight = lines.size() * double(lineHeight_);
+    // The form's own size is current even while hidden; its client follows only when shown.
     const QRect outer = OuterPixels(*this);
-    const int frameW = outer.width() - Client()->width();
-    const int frameH = outer.height() - Client()->height();
+    const int frameW = outer.width() - width();
+    const int frameH = outer.height() - height();
     const int width = frameW + int(std::ceil(2 * marginX_ + textWidth));
     const int height = frameH + int(std::ceil(2 * marginY_ + textHeight - lineHeight_));
     int left = outer.left(), top = outer.top();
@@ -167,6 +176,7 @@ void HelpWindow::Resize(bool center) {
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     skip_ = true;
+    wanted_ = QSize(width - frameW, height - frameH);
     MoveInPixels(*this, left, top, width, height);
     Layout();
 }

@@ -5,6 +5,8 @@
 
 #include "ui/main/windows.h"
 
+#include <QSize>
+
 namespace tarvo {
 
 class PdfView;
@@ -35,6 +37,7 @@ private:
     float marginX_ = 10, marginY_ = 5;
     float lineHeight_ = 0;
     bool skip_ = false;
+    QSize wanted_; // the client size the text asked for
 };
 
 } // namespace tarvo
