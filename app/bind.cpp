@@ -311,6 +311,7 @@ void BindProgram(MainWindow &main) {
     BindColors(main);
     BindPlayers(main);
     BindLinkWindows(main);
+    BindSearchBrowserHelp(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -48,5 +48,6 @@ void BindColors(MainWindow &main);             // the colour selector and the co
 void BindPlayers(MainWindow &main);            // the Video and 360º player windows, video sync
 void BindFullScreen();                         // the own full screen of Video and Onboard windows
 void BindLinkWindows(MainWindow &main);        // the Link and Remote control windows
+void BindSearchBrowserHelp(MainWindow &main);  // the Search, Web browser and Help windows
 
 } // namespace tarvo

@@ -17,6 +17,8 @@ int main(int argc, char *argv[]) {
     std::vector<std::string> args(argv, argv + argc);
     int code = 0;
     {
+        // The web engine of the Web browser window shares Qt's GL contexts.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication app(argc, argv);
         app.setQuitOnLastWindowClosed(false);
         tarvo::CommandArguments.assign(args.begin() + 1, args.end());

@@ -6,6 +6,7 @@
 #include "render/images.h"
 #include "render/labels.h"
 #include "render/render_hooks.h"
+#include "startup/catalogue_names.h"
 #include "startup/info_sources.h"
 #include "startup/names.h"
 #include "startup/places.h"
@@ -35,36 +36,6 @@ bool CursorShown = false;
 
 namespace {
 
-// The catalogue size of kinds 2 to 12.
-int32_t CatalogueCount(int32_t kind) {
-    switch (kind) {
-    case ObjectMoon:
-        return MoonCount;
-    case ObjectComet:
-        return CometCount;
-    case ObjectAsteroid:
-        return AsteroidCount;
-    case ObjectSatellite:
-        return SatelliteCount;
-    case ObjectStation:
-        return StationCount;
-    case ObjectLocation:
-        return LocationCount;
-    case ObjectAirspace:
-        return AirspaceCount;
-    case ObjectStar:
-        return TrackerStarCount;
-    case ObjectAirport:
-        return AirportCount;
-    case ObjectSeaport:
-        return SeaportCount;
-    case ObjectCity:
-        return CityCount;
-    default:
-        return 0;
-    }
-}
-
 // The record of an airport, seaport or city; null for other kinds or outside the list.
 const PlaceRecord *GroundPlace(int32_t kind, int32_t index) {
     const std::vector<PlaceRecord> *list = kind == ObjectAirport   ? &Airports
@@ -75,35 +46,6 @@ const PlaceRecord *GroundPlace(int32_t kind, int32_t index) {
         static_cast<size_t>(index) >= list->size())
         return nullptr;
     return &(*list)[static_cast<size_t>(index)];
-}
-
-// The name of element index of a catalogue kind; null when there is none.
-const std::string *CatalogueName(int32_t kind, int32_t index) {
-    if (index < 0 || index >= CatalogueCount(kind))
-        return nullptr;
-    const auto i = static_cast<size_t>(index);
-    switch (kind) {
-    case ObjectMoon:
-        return i < Moons.size() ? &Moons[i].Name : nullptr;
-    case ObjectComet:
-        return i < Comets.size() ? &Comets[i].Name : nullptr;
-    case ObjectAsteroid:
-        return i < Asteroids.size() ? &Asteroids[i].Name : nullptr;
-    case ObjectSatellite:
-        return i < Satellites.size() ? &Satellites[i].Name : nullptr;
-    case ObjectStation:
-        return i < Stations.size() ? &Stations[i].Name : nullptr;
-    case ObjectLocation:
-        return i < Locations.size() ? &Locations[i].Name : nullptr;
-    case ObjectAirspace:
-        return i < Airspaces.size() ? &Airspaces[i].Name : nullptr;
-    case ObjectStar:
-        return i < TrackerStars.size() ? &TrackerStars[i].Name : nullptr;
-    default:
-        if (const PlaceRecord *place = GroundPlace(kind, index))
-            return &place->Name;
-        return nullptr;
-    }
 }
 
 } // namespace

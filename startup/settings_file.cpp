@@ -588,7 +588,7 @@ SettingKeys BuildWindowKeys() {
                  [] {
                      Call(SettingsHooks.ApplyFonts, false);
                      Call(SettingsHooks.ToolBarResize);
-                     Call(SettingsHooks.HelpResize);
+                     Call(SettingsHooks.HelpResize, true);
                  },
                  {},
                  [] { return std::string(); }});
@@ -700,7 +700,7 @@ void ApplyNoFileDefaults() {
     Call(SettingsHooks.ApplyColors, 0);
     Call(SettingsHooks.ApplyFonts, true);
     Call(SettingsHooks.ToolBarResize);
-    Call(SettingsHooks.HelpResize);
+    Call(SettingsHooks.HelpResize, true);
 }
 
 } // namespace

@@ -32,7 +32,8 @@ struct SettingsHookTable {
     // Fonts: after the four font keys.
     std::function<void(bool relayout)> ApplyFonts;
     std::function<void()> ToolBarResize;
-    std::function<void()> HelpResize;
+    // Help.Resize(center): true after the fonts are read, false on a change of the panels font.
+    std::function<void(bool center)> HelpResize;
     // The panels and viewer fonts to the system's icon-title font at 8 points (no file).
     std::function<void()> SetDefaultFonts;
     // Redraws the main window's frame after its caption and frame were removed (no file).

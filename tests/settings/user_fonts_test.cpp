@@ -228,7 +228,7 @@ TEST_F(UserFonts, ResizeStepsRunInTheirOrder) {
     auto savedHelp = SettingsHooks.HelpResize;
     auto savedBar = MainServices.BrowserActivateBar;
     const auto logSize = [&] { return std::to_string(log.width()); };
-    SettingsHooks.HelpResize = [&] { steps.push_back("Help.Resize " + logSize()); };
+    SettingsHooks.HelpResize = [&](bool) { steps.push_back("Help.Resize " + logSize()); };
     MainServices.BrowserActivateBar = [&](int32_t mode) {
         steps.push_back("Browser.ActivateBar " + std::to_string(mode) + " " + logSize());
     };

@@ -192,8 +192,15 @@ void SetupWindow::CopyItems() {
     if (Selected.Kind != 0) {
         std::string name = GetObjectName(Selected.Kind, Selected.Index);
         AddItem(name, Selected.Kind);
+    } else if (PanelForm *search = FindWindow("Search")) {
+        // The rows carry kind × 2^24 + index; AddItem admits the stations and locations.
+        if (const auto *list = search->findChild<ListBox *>("List"))
+            for (int r = 0; r < list->ListCount(); ++r)
+                if (list->Selected(r)) {
+                    std::string name = list->List(r);
+                    AddItem(name, list->ItemData(r) / 0x1000000);
+                }
     }
-    // The Search window's selected rows come in here once that window exists.
     ResetWhenStationsShown();
 }
 

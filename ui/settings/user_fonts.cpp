@@ -189,7 +189,7 @@ void FontWindow(Form &window, const FontWalkRow &row, WalkFonts &f) {
 // The panels are sized for their new text, in this order.
 void ResizeForFonts() {
     if (SettingsHooks.HelpResize)
-        SkipOnError(SettingsHooks.HelpResize);
+        SkipOnError([] { SettingsHooks.HelpResize(false); });
     SkipOnError([] { SizeAllPanels(); });
     SkipOnError([] { SetNote("", 0, 1, 1, false); });
     SkipOnError([] { ColorsUpdate(0); });

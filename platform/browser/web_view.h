@@ -1,0 +1,54 @@
+// The web browser control: a page view that navigates, goes back and forward, reloads, tells
+// its address and title and reports title changes. Pages never download anything, pop-ups stay
+// in the same view, requests for the camera, microphone, position and notifications are
+// denied, and only http, https and file addresses are opened. In silent mode script dialogs
+// are dropped.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+namespace tarvo {
+
+class WebView : public QWidget {
+public:
+    // A view inside parent; nullptr when the web engine is not built in or cannot start.
+    static WebView *Create(QWidget *parent);
+    ~WebView() override;
+
+    // Addresses of another scheme are refused (false).
+    bool Navigate(const std::string &url);
+    void GoBack();
+    void GoForward();
+    void Refresh();
+    std::string LocationURL() const;
+    std::string LocationName() const;
+    void SetSilent(bool on);
+    // The control's generic event: "TitleChange", "NavigateComplete2".
+    std::function<void(const std::string &name)> Event;
+    // Downloads the pages asked for and refused.
+    int RefusedDownloads() const;
+
+    struct Impl;
+
+private:
+    explicit WebView(QWidget *parent);
+    Impl *impl_ = nullptr;
+};
+
+// Whether the web engine is built in.
+bool WebEngineBuiltIn();
+// Off: Create makes no view, as when the engine cannot start (tests switch it).
+void SetWebEngineAllowed(bool allowed);
+// The settings of the engine's process, before the first view: software rendering under a
+// virtual display and the engine's sandbox off only when the program runs as root.
+void PrepareWebEngine();
+// http, https or file, compared without case.
+bool IsOpenableAddress(const std::string &url);
+// Hands an http or https address to the desktop's browser; false for any other.
+bool OpenInDesktopBrowser(const std::string &url);
+// What hands it over: the desktop's URL handler (tests replace it).
+extern std::function<bool(const std::string &url)> DesktopUrlOpener;
+
+} // namespace tarvo

@@ -1,0 +1,141 @@
+// The Help window: the built-in text in a window just large enough for it, centred on the main
+// window's monitor; the help document in the PDF view at 910 × 720; F1 and Escape hide it.
+#include "tools/windows/help_window.h"
+
+#include "platform/pdf/pdf_view.h"
+#include "platform/toolkit/application.h"
+#include "platform/toolkit/controls.h"
+#include "platform/toolkit/desktop.h"
+#include "startup/window_model.h"
+#include "tests/ui/ui_test_support.h"
+#include "tools/help_text.h"
+#include "tools/windows/window_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace tarvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string &command) {
+    std::string out;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buf[512];
+        while (size_t n = fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::UiApp();
+        ResetWindowModel();
+        char pattern[] = "/tmp/tarvo-help-window-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        main_ = std::make_unique<Form>(nullptr);
+        SetMainForm(main_.get());
+        main_->Move(0, 0, 1000 * 15, 800 * 15);
+        main_->show();
+        help_ = std::make_unique<HelpWindow>(main_.get());
+        help_->Document = (folder_ / "Tarvo.pdf").string();
+    }
+    void TearDown() override {
+        help_.reset();
+        SetMainForm(nullptr);
+        main_.reset();
+        fs::remove_all(folder_);
+        ResetWindowModel();
+    }
+    QPlainTextEdit &Area() { return *static_cast<QPlainTextEdit *>(help_->Txt->Editor()); }
+    void Open() {
+        help_->Activate({});
+        test::WaitFramed(*help_);
+        test::WaitFor([] { return false; }, 200);
+    }
+
+    fs::path folder_;
+    std::unique_ptr<Form> main_;
+    std::unique_ptr<HelpWindow> help_;
+};
+
+TEST_F(HelpWindowTest, WithoutTheDocumentTheBuiltInTextFitsTheWindowCentred) {
+    Open();
+    ASSERT_TRUE(help_->isVisible());
+    EXPECT_EQ(help_->Viewer(), nullptr);
+    ASSERT_TRUE(help_->Txt->isVisible());
+    EXPECT_EQ(help_->Txt->Text(), BuiltInHelpText());
+    EXPECT_FALSE(Area().verticalScrollBar()->isVisible());
+    EXPECT_FALSE(Area().horizontalScrollBar()->isVisible());
+    // Every line is shown from the first: the box is as high as the text's 42 lines.
+    EXPECT_EQ(Area().verticalScrollBar()->value(), 0);
+    const double line = QFontMetricsF(Area().font()).height();
+    EXPECT_GE(help_->Txt->height(), 42 * line);
+    EXPECT_LT(help_->Txt->height(), 43 * line);
+    EXPECT_EQ(help_->Txt->geometry().topLeft(), QPoint(10, 5));
+    EXPECT_EQ(help_->Client()->height() - help_->Txt->geometry().bottom() - 1, 5);
+    const QRect monitor = ScreenOf(main_.get()).monitor;
+    const QRect outer = OuterPixels(*help_);
+    EXPECT_NEAR(outer.center().x(), monitor.center().x(), 2);
+    EXPECT_NEAR(outer.center().y(), monitor.center().y(), 2);
+
+    // Smaller than the text: the vertical scroll bar comes back.
+    help_->resize(help_->width(), help_->height() - 60);
+    test::WaitFor([&] { return Area().verticalScrollBar()->isVisible(); }, 1000);
+    EXPECT_TRUE(Area().verticalScrollBar()->isVisible());
+}
+
+TEST_F(HelpWindowTest, TheHelpDocumentShowsInThePdfView) {
+    if (!PdfViewerBuiltIn())
+        GTEST_SKIP() << "built without the PDF viewer";
+    {
+        QPdfWriter writer(QString::fromStdString(help_->Document));
+        writer.setTitle("Tarvo help");
+        QPainter p(&writer);
+        p.drawText(QPointF(100, 100), "Help");
+    }
+    const std::string info = Shell("pdfinfo '" + help_->Document + "' 2>&1");
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    Open();
+    ASSERT_NE(help_->Viewer(), nullptr);
+    EXPECT_EQ(help_->Viewer()->PageCount(), 1);
+    EXPECT_FALSE(help_->Txt->isVisible());
+    const QRect outer = OuterPixels(*help_);
+    EXPECT_EQ(outer.size(), QSize(910, 720));
+    EXPECT_EQ(help_->Viewer()->geometry(), help_->Client()->rect());
+}
+
+TEST_F(HelpWindowTest, ADamagedDocumentFallsBackToTheText) {
+    FILE *f = std::fopen(help_->Document.c_str(), "wb");
+    std::fputs("%PDF-1.4 not really", f);
+    std::fclose(f);
+    Open();
+    EXPECT_EQ(help_->Viewer(), nullptr);
+    EXPECT_TRUE(help_->Txt->isVisible());
+}
+
+TEST_F(HelpWindowTest, F1AndEscapeInTheWindowHideIt) {
+    for (int key : {int(Qt::Key_F1), int(Qt::Key_Escape)}) {
+        Open();
+        ASSERT_TRUE(help_->isVisible());
+        test::Key(*help_->Txt->Editor(), key);
+        EXPECT_FALSE(help_->isVisible()) << key;
+    }
+}
+
+} // namespace
+} // namespace tarvo
