@@ -458,8 +458,11 @@ bool MediaPlayer::event(QEvent *e) {
         break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        QPointer<MediaPlayer> self(this);
         if (sendKeys_)
-            DispatchKey(keys, e);
+            DispatchKey(keys, e); // a handler may open a file, and input runs meanwhile
+        if (!self)
+            return true;
         // Esc leaves full screen, after the window has seen it in that state.
         auto *k = static_cast<QKeyEvent *>(e);
         if (e->type() == QEvent::KeyPress && k->key() == Qt::Key_Escape &&

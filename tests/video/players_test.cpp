@@ -229,7 +229,7 @@ TEST_F(PlayersTest, FailedOpensShowTheirErrors) {
         std::string f = c.file;
         const double start = Clock();
         v.OpenFile(f, false);
-        EXPECT_LT(Clock() - start, 60);
+        EXPECT_LT(Clock() - start, 10); // the player's own error, long before the bound
         EXPECT_EQ(v.OpenState, 2);
         EXPECT_EQ(note_.note.text, c.message);
     }

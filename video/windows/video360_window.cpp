@@ -75,9 +75,11 @@ void Video360Window::Activate(const ActivateArgs &) {
         Hide();
         return;
     }
+    QPointer<Video360Window> self(this);
     if (!Slot(1))
-        OpenSeries("");
-    Show();
+        OpenSeries(""); // input runs while the series loads: the window may be gone afterwards
+    if (self)
+        Show();
 }
 
 void Video360Window::OpenSeries(const std::string &chosen) {

@@ -173,6 +173,8 @@ void VideoWindow::Activate(const ActivateArgs &args) {
                         WMP->Stop();
                     else
                         WMP->Pause();
+                    // A full-screen picture is a window of its own: bring it back first.
+                    WMP->SetDisplaySize(DisplayFit);
                 }
                 Hide();
             }
@@ -180,16 +182,26 @@ void VideoWindow::Activate(const ActivateArgs &args) {
         }
         if (!WMP && !CreatePlayer())
             return;
+        // Input runs while a file opens: the window may be gone afterwards.
+        QPointer<VideoWindow> self(this);
         std::string f;
-        if (args.useUrl)
+        bool opened = false;
+        if (args.useUrl) {
             OpenFile(f, true);
-        else if (WMP && WMP->FileName().empty())
+            opened = true;
+        } else if (WMP && WMP->FileName().empty()) {
             OpenFile(f, false);
+            opened = true;
+        }
+        if (!self)
+            return;
         Show();
+        // Shown again, the window keeps the size it had (fixed or dragged).
+        if (!opened || OpenState != 1)
+            return;
         // The client size is known once the window manager has framed the window (at most a
         // second): the picture's size is set again then.
         const double framed = Clock() + 1;
-        QPointer<VideoWindow> self(this);
         while (self && isVisible() && frameGeometry() == geometry() && Clock() < framed)
             DeliverInput();
         // ... and the client laid out in it.
@@ -459,9 +471,6 @@ void VideoWindow::PlayerKeyDown(int &keyCode, int &shift) {
         pass();
 }
 
-void VideoWindow::PlayerKeyUp(int &keyCode, int &shift) {
-    if (keyCode == kPrint)
-        MainKeyUp(keyCode, shift);
-}
+void VideoWindow::PlayerKeyUp(int &keyCode, int &shift) { PrintScreenKeyUp(keyCode, shift); }
 
 } // namespace tarvo
