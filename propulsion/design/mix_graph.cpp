@@ -49,12 +49,24 @@ Axis AxisAround(double percent, double range, int32_t step, int32_t total) {
     const int32_t c = static_cast<int32_t>(RoundHalfUp(percent)) * 10;
     // The grid through c, keeping 1 % for the component and 1 % for the rest.
     const int32_t lo = c - FloorToStep(c - 10, step), hi = c + FloorToStep(total - c - 10, step);
-    return {ClampLong(c - hw, lo, hi), ClampLong(c + hw, lo, hi), step};
+    // Never outside the grid, whatever the shares (one below 0 leaves c beyond it).
+    const auto inGrid = [](int32_t x) { return ClampLong(x, 0, kGraph3DGridLimit); };
+    return {inGrid(ClampLong(c - hw, lo, hi)), inGrid(ClampLong(c + hw, lo, hi)), step};
 }
 
 // The two letters of a row's component.
 std::string Letters(const PropellantEditorModel &f, int32_t row) {
     return Left(f.Text(RowField("Component", row)), 2);
+}
+
+const char *ResultField(int32_t data) {
+    switch (data) {
+    case 1: return "IspSL";
+    case 2: return "Temp";
+    case 3: return "Density";
+    case 4: return "Ratio";
+    default: return "IspV";
+    }
 }
 
 double ResultValue(const PropellantEditorModel &f, int32_t data) {
@@ -176,7 +188,8 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
     SetCalcCaption(f, true);
     StartLongOperation(kDrawing);
 
-    PlotData &plot = FirstGraphPlot();
+    // Held apart while the sweep runs: events may add 3D graphs and move the list.
+    PlotData plot = std::move(FirstGraphPlot());
     if (PropellantData < 0 || PropellantData > 4)
         PropellantData = 0;
     const int32_t data = PropellantData;
@@ -203,7 +216,8 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
     int32_t current = 0; // the vertical position of the current mixture
     if (k == 3) {
         v = AxisAround(percent[rowV], PropellantRangeV, stepV, total);
-        current = static_cast<int32_t>(RoundHalfUp(percent[rowV])) * 10;
+        current = ClampLong(static_cast<int32_t>(RoundHalfUp(percent[rowV])) * 10, 0,
+                            kGraph3DGridLimit);
     }
     plot.FirstColumn = h.start;
     plot.LastColumn = h.end;
@@ -250,6 +264,8 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
                         WriteShare(f, rowH, hp, fh);
                     }
                     WriteShare(f, rowRest, rp, fr);
+                    // A calculation that fails writes nothing: its point is then 0.
+                    f.SetText(ResultField(data), "");
                     CalcPropellant(f, true, true, false);
                 });
                 value = ResultValue(f, data);
@@ -328,7 +344,8 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
         else
             ShowStatus("Error writing the graph table " + file, 5000, 0, -1);
     }
-    SkipOnError([&] { ScaleGraph3D(FirstGraphView(), plot, true, true, true, true); });
+    FirstGraphPlot() = std::move(plot);
+    SkipOnError([&] { ScaleGraph3D(FirstGraphView(), FirstGraphPlot(), true, true, true, true); });
     SetCalcCaption(f, false);
     f.Filling = false;
 }

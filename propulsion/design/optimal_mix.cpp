@@ -145,6 +145,7 @@ void CalcOptimalMix(PropellantEditorModel &f) {
                 write(candidate);
                 double impulse = 0;
                 SkipOnError([&] {
+                    f.SetText("IspV", ""); // a calculation that fails writes nothing
                     CalcPropellant(f, true, false, false);
                     impulse = LeadingNumber(f.Text("IspV"));
                 });

@@ -369,6 +369,7 @@ TEST_F(ColourSelectorTest, BoxesClampWrapTheHueAndKeepTheOtherSetInStep) {
         {w_->Opacity, "150", "100", w_->Alpha, "255"},
         {w_->Hue, "370", "10", nullptr, nullptr},
         {w_->Hue, "-10", "350", nullptr, nullptr},
+        {w_->Hue, "100000000000000000000", "280", nullptr, nullptr}, // 10^20 mod 360, exactly
         {w_->Saturation, "250", "100", nullptr, nullptr},
     };
     for (const Case &c : cases) {
@@ -578,8 +579,8 @@ TEST_F(ColourSelectorTest, AStoredModeOtherThanOneShowsTheRgbBoxes) {
         EXPECT_FALSE(w_->Alpha->isHidden()) << mode;
         EXPECT_TRUE(w_->Hue->isHidden()) << mode;
         w_->PrepareMenu();
-        EXPECT_EQ(w_->mnRGBMode->Checked(), mode == 0);
-        EXPECT_FALSE(w_->mnHSLMode->Checked());
+        EXPECT_TRUE(w_->mnRGBMode->Checked()) << mode;
+        EXPECT_FALSE(w_->mnHSLMode->Checked()) << mode;
     }
     ColorSelectorMode = 1;
     w_->LayoutColors();

@@ -286,6 +286,7 @@ TEST_F(EditorWindowTest, TheGraphRunsThroughTheButtonsAndCalcStopsIt) {
     BindStatusNote(&note, nullptr, &host);
     const auto views = Graph3Ds;
     const auto plots = Graph3DPlots;
+    const auto savedDraw = EditorWindowHooks.DrawMixGraph;
     EditorWindowHooks.DrawMixGraph = [this] { DrawMixGraph(editor_->Fields(), editor_->Canvas()); };
     Show();
     editor_->SelectFuel("LO2/LH2");
@@ -300,6 +301,7 @@ TEST_F(EditorWindowTest, TheGraphRunsThroughTheButtonsAndCalcStopsIt) {
     BindStatusNote(nullptr, nullptr, nullptr);
     Graph3Ds = views;
     Graph3DPlots = plots;
+    EditorWindowHooks.DrawMixGraph = savedDraw;
     EXPECT_EQ(caption, "Stop");
     EXPECT_EQ(note.texts.back(), "Graph drawing aborted");
     EXPECT_EQ(editor_->CalcProp->Caption(), "Calc");

@@ -472,8 +472,9 @@ void ColorsWindow::PrepareMenu() {
     mnResetColor->SetVisible(!Pal->isHidden());
     mnPalette->SetChecked(ColorSelectorPalette == 0);
     mnGradient->SetChecked(ColorSelectorPalette == 1);
-    mnRGBMode->SetChecked(ColorSelectorMode == 0);
-    mnHSLMode->SetChecked(ColorSelectorMode == 1);
+    // Any stored mode but 1 reads as RGB.
+    mnRGBMode->SetChecked(!HslForm());
+    mnHSLMode->SetChecked(HslForm());
 }
 
 void ColorsWindow::ShowColorMenu() {
@@ -757,8 +758,10 @@ void ColorsWindow::SetHueEdit(Edit &edit, double value, bool relative) {
         value += BoxValue(edit);
     if (!std::isfinite(value))
         value = 0;
-    value = std::floor(value + 0.5);
-    value -= 360 * std::floor(value / 360);
+    // fmod keeps a long typed number exact; the hue is always 0 to 359.
+    value = std::fmod(RoundHalfUp(value), 360.0);
+    if (value < 0)
+        value += 360;
     if (BoxValue(edit) != value)
         SetBoxText(edit, value);
 }
@@ -868,7 +871,9 @@ void ColorsWindow::EditFont() {
     if (Pos < 1 || Pos > 4 || Pos > N)
         return;
     const ColorEntry &entry = NamedColourTable()[static_cast<size_t>(Pos - 1)];
-    if (!ChooseFontFor(ColourFontHolder(entry.key)))
+    // Without its own holder a font row would edit the panels' font instead.
+    auto *holder = ColourFontHolder(entry.key);
+    if ((Pos > 1 && !holder) || !ChooseFontFor(holder))
         return;
     if (Pos == 1) {
         RunColourStep(ColourStep::PanelsFonts, nullptr, 0);
