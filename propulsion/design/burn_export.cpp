@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/number_format.h"
+#include "common/quantity_parse.h"
 #include "common/text.h"
 #include "common/text_builder.h"
 #include "common/value_helpers.h"
@@ -48,7 +49,7 @@ void AppendPoints(int32_t mode) {
         }
         const std::string written = FormatSingle(thrust, "0.000");
         Append("   " + FormatSingle(time, "0.000") + " " + written + kEnd);
-        if (!(std::stod(written) > 0))
+        if (!(LeadingNumber(written) > 0)) // the program's own "." reader, whatever the locale
             return;
     }
 }
@@ -68,18 +69,24 @@ std::string BurnExportText(int32_t mode, const std::string &name) {
     return Append("") + kEnd;
 }
 
+bool BurnExportReported = false;
+
 void BurnExport(int32_t mode) {
+    BurnExportReported = false;
     const std::string name = BurnFields.Text("File");
     if ((mode != 1 && mode != 2) || !(BurnResults.ThrustTime > 0) || !(BurnResults.MaxThrust > 0) ||
         name.empty())
         return;
     if (const std::string problem = PresetNameProblem(name); !problem.empty()) {
         ShowStatus(problem, 5000, 0, -1);
+        BurnExportReported = true;
     } else {
         const std::string file = name + (mode == 1 ? ".cur" : ".eng");
         const std::string text = BurnExportText(mode, name);
-        if (text.empty() || !WriteAllText(EnginesFolder + file, text))
+        if (text.empty() || !WriteAllText(EnginesFolder + file, text)) {
             ShowStatus("Error writing file " + file, 5000, 0, -1);
+            BurnExportReported = true;
+        }
     }
     SkipOnError([] { LoadThrustCurves(false, true); });
     SkipOnError([] { LoadEngines(false, true); });

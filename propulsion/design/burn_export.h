@@ -22,5 +22,8 @@ std::string BurnExportText(int32_t mode, const std::string &name);
 // file that cannot be written wholly is left as it was, each told on the status note; the
 // engine and curve lists are reloaded in every case past the first check.
 void BurnExport(int32_t mode);
+// Set when the last BurnExport showed its refusal or failure on the status note, which the
+// update that ran it must then leave showing.
+extern bool BurnExportReported;
 
 } // namespace tarvo

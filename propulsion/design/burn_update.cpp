@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "engine/frontend.h"
+#include "propulsion/design/burn_export.h"
 #include "propulsion/design/burn_hooks.h"
 #include "propulsion/design/burn_motor.h"
 #include "propulsion/design/burn_simulation.h"
@@ -56,13 +57,14 @@ void BurnUpdate(int32_t mode, int32_t pos, bool relative, bool force) {
         return;
     {
         BusyUntilReturn busy;
+        BurnExportReported = false;
         if (mode > -3)
             Recompute(mode, pos, relative);
         else if (BurnSampleCount > 0)
             Step(BurnHooks.Draw, mode, pos, relative);
         else
             Step(BurnHooks.ShowFailure, BurnFailureText());
-        if (Note().Visible() && !force)
+        if (Note().Visible() && !force && !BurnExportReported)
             ShowStatus("");
     }
 }

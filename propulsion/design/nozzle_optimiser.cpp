@@ -33,6 +33,9 @@ struct Phase {
 // One recompute at the ratio v written into the phase's field; false when it gave no samples.
 bool RunAt(const Phase &p, double v, int32_t row) {
     SkipOnError([&] { BurnFields.SetText(p.field, FormatNumber(v, "0.00") + ":1"); });
+    // An update that does not run (the window closed meanwhile) must not leave the last
+    // run's samples standing for this ratio.
+    BurnSampleCount = 0;
     BurnUpdate(-2, 0, true, true);
     if (BurnSampleCount < 1)
         return false;
