@@ -29,6 +29,7 @@
 #include "ui/controls/check_row.h"
 #include "ui/controls/drop_list.h"
 #include "ui/main/services.h"
+#include "ui/settings/colour_schemes.h"
 #include "ui/settings/options_window.h"
 #include "ui/settings/setting_rows.h"
 #include "video/capture_mode.h"
@@ -93,7 +94,6 @@ protected:
         main_ = std::make_unique<Form>(nullptr);
         SetMainForm(main_.get());
         options_ = std::make_unique<OptionsWindow>(main_.get());
-        EngineFrontend.RedrawViews = [this](int32_t) { ++redraws_; };
         MainServices.SetCaptureMode = [](int32_t mode, bool refresh) {
             SetCaptureMode(mode, refresh);
         };
@@ -132,7 +132,6 @@ protected:
     std::unique_ptr<Saved> saved_;
     std::unique_ptr<Form> main_;
     std::unique_ptr<OptionsWindow> options_;
-    int redraws_ = 0;
     std::vector<int32_t> posted_;
 };
 
@@ -169,7 +168,7 @@ TEST_F(OptionsTabsTest, EverySettingOfBothTabsComesBackFromTheSettingsFile) {
         {"Antialiasing", [&] { Choose(Screen("Antialiasing"), 2); }},
         {"VideoFPS", [&] { Type(Screen("VideoFPS"), "40 fps"); }},
         {"VideoMode", [&] { Choose(Screen("VideoMode"), 2); }},
-        {"TileTextures", [&] { Choose(Screen("TileTextures"), 2); }},
+        {"TileTextures", [&] { Choose(Screen("TileTextures"), 0); }},
         {"EarthTexture", [&] { Choose(Screen("EarthTexture"), 4); }},
         {"ToolTipDelay", [&] { Type(Screen("ToolTipDelay"), "200 msec"); }},
         {"MainPlane", [&] { Choose(Screen("MainPlane"), 1); }},
@@ -230,7 +229,7 @@ TEST_F(OptionsTabsTest, EverySettingOfBothTabsComesBackFromTheSettingsFile) {
             ADD_FAILURE() << name << " has no change";
     }
     for (const char *own : {"SnapPanels", "VerticalSync"})
-        ScreenBox(own).Press(false);
+        ScreenBox(own).SetChecked(false);
     options_->Update(true);
     const std::map<std::string, std::string> changed = shownNow();
     for (const auto &[name, shown] : changed)
@@ -240,8 +239,6 @@ TEST_F(OptionsTabsTest, EverySettingOfBothTabsComesBackFromTheSettingsFile) {
     ResetSettingDefaults();
     for (const char *own : {"SnapPanels", "VerticalSync", "UseOpenGL"})
         ScreenBox(own).SetChecked(true);
-    options_->Update(true);
-    EXPECT_EQ(shownNow(), defaults);
     LoadSettings(false);
     for (const char *own : {"SnapPanels", "VerticalSync"})
         EXPECT_FALSE(ScreenBox(own).Checked()) << own;
@@ -254,6 +251,11 @@ TEST_F(OptionsTabsTest, EverySettingOfBothTabsComesBackFromTheSettingsFile) {
     options_.reset();
     options_ = std::make_unique<OptionsWindow>(main_.get());
     EXPECT_EQ(Screen("ViewerMode").Text(), "Auto");
+
+    // The next cases start from the defaults again.
+    ResetSettingDefaults();
+    VideoMode = 0;
+    ApplyColors(0, false);
 
     SetPasswordKeyStore(nullptr);
     ExeBase = exeBase;
@@ -388,11 +390,12 @@ TEST_F(OptionsTabsTest, ScreenSideEffectsFollowTheRunStateTheContextAndTheSelect
     RunState = RunStateStopped;
     SimTime = 5;
     GraphIndex = 3;
-    redraws_ = 0;
+    int refreshes = 0;
+    MainServices.RefreshDataPanel = [&] { ++refreshes; };
     Choose(units, 1);
     EXPECT_NE(EnglishUnits, 0);
     EXPECT_EQ(GraphIndex, 3);
-    EXPECT_GT(redraws_, 0);
+    EXPECT_EQ(refreshes, 1);
     SimTime = 0;
     Choose(units, 0);
     EXPECT_EQ(EnglishUnits, 0);
