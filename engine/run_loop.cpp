@@ -424,6 +424,17 @@ void RecordPathPoint() {
         TakeSnapshot(false, false, CalcRunning);
 }
 
+bool SetGraphLength(int32_t samples) {
+    if (samples < 1 || samples > kGraphPointsMax)
+        return false;
+    GraphPointsTime = samples;
+    GraphIndex = std::min(GraphIndex, samples);
+    GraphCursor = std::clamp(GraphCursor, 0, samples - 1);
+    GraphSamples.resize(size_t(samples), GraphSample{});
+    CallFrontend(EngineFrontend.UpdateGraphPanel, 0, 0, 0);
+    return true;
+}
+
 void RecordGraphSample() {
     if (!(SimTime < GraphPointsTime))
         return;

@@ -52,6 +52,10 @@ bool WholeSecondStep();
 // step after a change of it, so that the vehicle keeps the clock's time.
 void RecordPathPoint();
 void RecordGraphSample();
+// The graph record's length in samples: 1 to kGraphPointsMax, any other count is refused (the
+// record keeps its length). Samples that still fit are kept, new ones are zero; GraphIndex and
+// GraphCursor move back inside the record, and the Graph panel repaints.
+bool SetGraphLength(int32_t samples);
 void AdvanceTime();
 
 // The four time controls: one point of the 1-2-5 grid with fine, else a decade. The time step

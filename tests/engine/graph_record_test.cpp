@@ -3,6 +3,8 @@
 // past the record's length.
 #include "engine_test_support.h"
 
+#include "engine/frontend.h"
+#include "engine/run_loop.h"
 #include "state/paths.h"
 
 #include <cmath>
@@ -97,6 +99,44 @@ TEST_F(GraphRecordTest, TwoSecondStepsLeaveTheOddSecondsEmpty) {
         else
             EXPECT_EQ(GraphSamples[size_t(k)].Mass, 0);
     }
+}
+
+TEST_F(GraphRecordTest, ANewLengthKeepsTheSamplesThatFitAndRefusesCountsOutOfRange) {
+    HiDefDetection = 0;
+    FullReset();
+    StepTo(20);
+    Detect();
+    ASSERT_EQ(GraphIndex, 21);
+    const double mass10 = GraphSamples[10].Mass;
+    const auto repaint = EngineFrontend.UpdateGraphPanel;
+    int repaints = 0;
+    EngineFrontend.UpdateGraphPanel = [&](int32_t, int32_t, int32_t) { ++repaints; };
+
+    // Shorter than the record: the index and the cursor come back inside it.
+    EXPECT_TRUE(SetGraphLength(11));
+    EXPECT_EQ(GraphPointsTime, 11);
+    EXPECT_EQ(GraphSamples.size(), 11u);
+    EXPECT_EQ(GraphIndex, 11);
+    EXPECT_EQ(GraphCursor, 10);
+    EXPECT_EQ(GraphSamples[10].Mass, mass10);
+    // Longer: the kept samples stay, the new ones are empty.
+    EXPECT_TRUE(SetGraphLength(361));
+    EXPECT_EQ(GraphSamples.size(), 361u);
+    EXPECT_EQ(GraphSamples[10].Mass, mass10);
+    EXPECT_EQ(GraphSamples[15].Mass, 0);
+    EXPECT_EQ(repaints, 2);
+
+    for (int32_t bad : {0, -4, kGraphPointsMax + 1}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(SetGraphLength(bad));
+        EXPECT_EQ(GraphPointsTime, 361);
+        EXPECT_EQ(GraphSamples.size(), 361u);
+    }
+    EXPECT_EQ(repaints, 2);
+    EXPECT_TRUE(SetGraphLength(kGraphPointsMax));
+    EXPECT_EQ(GraphSamples.size(), size_t(kGraphPointsMax));
+    SetGraphLength(361);
+    EngineFrontend.UpdateGraphPanel = repaint;
 }
 
 } // namespace

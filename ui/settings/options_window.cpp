@@ -115,7 +115,9 @@ OptionsWindow::OptionsWindow(Form *owner) : PanelForm(owner) {
     SelectTab("Options");
 }
 
-OptionsWindow::~OptionsWindow() = default;
+OptionsWindow::~OptionsWindow() {
+    ReleaseScreenTab();
+}
 
 void OptionsWindow::BuildFrame() {
     for (const TabRow &t : TabRows) {

@@ -82,6 +82,8 @@ private:
     void BuildEventsTab();
     void BuildScreenTab();
     void BuildOptionsTab();
+    // The settings entries of the Screen tab's own boxes keep their last state.
+    void ReleaseScreenTab();
     void Form_Load();
     void KeyDownHandler(int &keyCode, int &shift);
     void Closing(bool &cancel, int mode);
