@@ -75,8 +75,6 @@ struct MainServiceTable {
     // Burn.Update(mode, cursor, relative, force); Map.Update and Map.InfoSize (the map window
     // redrawn, its info bar fitted to the coordinate format and font).
     std::function<void(int32_t mode, int32_t cursor, bool relative, bool force)> BurnUpdate;
-    // The burn editor's material list in the current units.
-    std::function<void()> BurnUpdateMaterials;
     std::function<void()> MapUpdate, MapInfoSize;
 
     // ---- Video, links, mission.

@@ -279,7 +279,7 @@ void UnitsClick(const R &, int16_t &item) {
     }
     if (WaypointCount != 0 && PresetHooks.UpdateMap)
         PresetHooks.UpdateMap(true);
-    CallService(MainServices.BurnUpdateMaterials);
+    CallService(MainServices.UpdateMaterials);
     CallService(MainServices.BurnUpdate, -3, 0, true, false);
 }
 void UnitsShow(const R &r) {
