@@ -1,5 +1,7 @@
 #include "tools/windows/browser_window.h"
 
+#include "common/busy_flag.h"
+
 #include "platform/browser/web_view.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/controls.h"
@@ -166,7 +168,13 @@ void BrowserWindow::ActivateBar(int32_t activate) {
 
 void BrowserWindow::Explore(const std::string &address, bool infoBox) {
     std::string url = address;
+    if (Exploring)
+        return;
+    // Without a web engine the desktop's browser already shows this page.
+    if (!Web && isVisible() && !url.empty() && url == LastDesktopAddress)
+        return;
     if (!Web) {
+        BusyFlag exploring(Exploring);
         const int width = infoBox ? 800 : 1100, height = infoBox ? 560 : 650;
         const QRect monitor = ScreenOf(MainForm()).monitor;
         const int left = monitor.left() + monitor.width() - width - 10;

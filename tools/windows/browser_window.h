@@ -43,6 +43,7 @@ public:
     WebView *Web = nullptr;
     // The addresses handed to the desktop's browser while no web view exists.
     std::string LastDesktopAddress;
+    bool Exploring = false; // input runs while the first view is made: no second one meanwhile
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override;

@@ -97,6 +97,7 @@ void HelpWindow::Activate(const ActivateArgs &) {
         Hide();
         return;
     }
+    const bool fresh = !pdf_ && Txt->Text().empty();
     LoadHelp();
     Show();
     // The caret stands at the end; the text is read from its first line.
@@ -104,7 +105,8 @@ void HelpWindow::Activate(const ActivateArgs &) {
         area->verticalScrollBar()->setValue(0);
     // A window shown for the first time learns its real frame only once the window manager
     // has framed it: sized again then, when the text does not fit yet.
-    if (!pdf_)
+    // Only then: later openings leave a window the user sized alone.
+    if (fresh && !pdf_)
         QTimer::singleShot(300, this, [this] {
             if (!pdf_ && isVisible() && Client()->size() != wanted_)
                 Resize(true);

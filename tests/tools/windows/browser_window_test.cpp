@@ -21,6 +21,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
 
@@ -166,7 +167,8 @@ TEST_F(BrowserWindowTest, TypedAddressesAndTheSameAddressTwice) {
     EXPECT_EQ(B().URL->Text(), server_.Url("/typed"));
 
     // A local page written by the test, typed with ":/" and opened as typed.
-    const std::string file = QDir::tempPath().toStdString() + "/tarvo-browser-page.html";
+    QTemporaryDir folder;
+    const std::string file = folder.path().toStdString() + "/page.html";
     FILE *f = std::fopen(file.c_str(), "w");
     std::fputs("<html><head><title>Local</title></head></html>", f);
     std::fclose(f);
