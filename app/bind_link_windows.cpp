@@ -12,6 +12,7 @@
 #include "ui/controls/drop_list.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
+#include "ui/main/windows.h"
 
 namespace tarvo {
 
@@ -43,10 +44,7 @@ void BindLinkWindows(MainWindow &main) {
             f->SetCaption(caption);
     };
     h.AxesVisible = [] { return Axes() && Axes()->isVisible(); };
-    h.AxesActivate = [] {
-        if (Axes())
-            Axes()->Activate({});
-    };
+    h.AxesActivate = [] { ActivateWindow("Axes"); }; // made on first use
     h.ControlHighlighted = [] { return Axes() && Axes()->RemoteOn(); };
     h.SetControlHighlighted = [](bool on) {
         if (Axes())

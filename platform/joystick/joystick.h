@@ -1,6 +1,5 @@
-// Joysticks by id 0 to 15, in place of the Windows joystick position call the links were written
-// against. The program reads one source; the device source stands on the Linux joystick devices
-// js0 … js15, and tests put a fake source in its place.
+// Joysticks by id 0 to 15. The program reads one source; the device source stands on the Linux
+// joystick devices js0 … js15, and tests put a fake source in its place.
 //
 // A position holds six axes X, Y, Z, R (rudder), U and V, each 0 … 65534 with the centre at
 // 32767 (the device's -32767 … 32767 moved up). An axis the device does not have stays centred.
