@@ -83,9 +83,7 @@ bool DownloadBalloonTrajectory() {
     if (Note().Active || Downloading)
         return false;
     BusyFlag busy(Downloading);
-    std::string server = BalloonServer;
-    if (server.find("://") == std::string::npos)
-        server = "https://" + server;
+    std::string server = WithScheme(BalloonServer, "https://");
     while (!server.empty() && server.back() == '/')
         server.pop_back();
     const std::string host = HostOf(server);
@@ -125,8 +123,9 @@ bool DownloadBalloonTrajectory() {
         } else if (!kml.empty() && IsSafePresetName(preset) && MoveAsideWithStamp(path) &&
                    WriteAllBytes(path, kml + "\r\n")) {
             std::string loaded = path;
-            LoadPath(loaded, false);
-            if (TrackCount > 0 && !LoadedTrack.empty()) {
+            // A stored file that is no readable track leaves the old one: nothing moves.
+            const bool read = LoadPath(loaded, false);
+            if (read && TrackCount > 0 && !LoadedTrack.empty()) {
                 size_t index = static_cast<size_t>(TrackLast);
                 if (BalloonTrajectory) {
                     TrackIndex = 1;
@@ -137,8 +136,10 @@ bool DownloadBalloonTrajectory() {
                 SetSetupPosition(lat, lon, alt, false, true, "0.000000");
                 ReplayAltitude = p.Altitude;
             }
-            message = "Download completed";
-            done = true;
+            if (read) {
+                message = "Download completed";
+                done = true;
+            }
         }
     }
     ShowStatus(message, 2000);

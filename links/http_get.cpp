@@ -27,6 +27,10 @@ void SplitHostPath(const std::string &url, std::string &host, std::string &path)
     path = slash == std::string::npos ? "" : url.substr(slash);
 }
 
+std::string WithScheme(const std::string &url, const char *scheme) {
+    return url.find("://") == std::string::npos ? scheme + url : url;
+}
+
 void SplitUrl(const std::string &url, std::string &host, std::string &folder, std::string &file) {
     std::string path;
     SplitHostPath(url, host, path);

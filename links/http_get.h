@@ -29,5 +29,7 @@ std::string HttpGet(const std::string &url, const std::string &endMarker);
 void SplitUrl(const std::string &url, std::string &host, std::string &folder, std::string &file);
 // host as above; path: from the "/" after the host to the end ("" without one).
 void SplitHostPath(const std::string &url, std::string &host, std::string &path);
+// The URL as it is when it names a scheme ("://"), else scheme + url ("https://").
+std::string WithScheme(const std::string &url, const char *scheme);
 
 } // namespace tarvo

@@ -47,8 +47,9 @@ bool LogSwitch(const TrackingEnd &end) { return end.Row == 0 ? LogInput : LogInp
 
 enum class LineRead { Line, NoData, Failed, TimedOut };
 
-// One line of the receiver's serial port: at most 128 bytes up to and including LF.
-LineRead ReadSerialLine(TrackingEnd &end, std::string &line) {
+// One line of the receiver's serial port: at most 128 bytes up to and including LF. NoData when
+// the poll's own deadline came first (nothing logged: the reading so far counts).
+LineRead ReadSerialLine(TrackingEnd &end, std::string &line, double pollDeadline) {
     line.clear();
     const double begun = Clock();
     while (line.size() < 128) {
@@ -59,6 +60,8 @@ LineRead ReadSerialLine(TrackingEnd &end, std::string &line) {
             return LineRead::Failed;
         }
         if (n == 0) {
+            if (Clock() > pollDeadline)
+                return LineRead::NoData;
             if (Clock() - begun > kReceiverLineSeconds) {
                 LinkLog(end.LogTag + ":COM read timeout");
                 return LineRead::TimedOut;
@@ -73,7 +76,7 @@ LineRead ReadSerialLine(TrackingEnd &end, std::string &line) {
     return LineRead::Line;
 }
 
-// Step 1: the receiver's sentences up to a GGA. False when the poll ends without a time.
+// The receiver's sentences up to a GGA. False when the poll ends without a time.
 bool ReadReceiver(TrackingEnd &end) {
     double timeOfDay = -1, date = -1;
     NmeaFix fix;
@@ -102,9 +105,11 @@ bool ReadReceiver(TrackingEnd &end) {
             if (!got)
                 break;
         } else {
-            const LineRead r = ReadSerialLine(end, line);
-            if (r != LineRead::Line)
+            const LineRead r = ReadSerialLine(end, line, begun + kReceiverPollSeconds);
+            if (r == LineRead::Failed)
                 return false;
+            if (r != LineRead::Line)
+                break; // what was read so far counts
         }
         if (ReadNmeaSentence(fix, line, timeOfDay, date, logging))
             break;
@@ -129,7 +134,7 @@ bool ReadReceiver(TrackingEnd &end) {
     return true;
 }
 
-// Step 2: the scene's selected object when it suits the end. False without an object.
+// The scene's selected object when it suits the end. False without an object.
 bool ReadSelected(TrackingEnd &end) {
     int32_t kind = 0, index = 0;
     CallFrontend(EngineFrontend.SelectedObject, kind, index);
@@ -161,7 +166,7 @@ bool IntervalDue(TrackingEnd &end) {
     return true;
 }
 
-// Step 4 in test mode: a made-up flight near the Setup site.
+// The web sources in test mode: a made-up flight near the Setup site.
 void TestWebPosition(TrackingEnd &end) {
     if (end.FixTime == 0) {
         end.Latitude = ParseAngle(MissionFields.Text("Lat"), false);
@@ -198,14 +203,15 @@ void StationGeometry(TrackingEnd &end, const std::string &source) {
     }
 }
 
-// Step 8: the point list and, for a moved position, the KML line.
+// The point list and, for a moved position, the KML line.
 void AddPoint(TrackingEnd &end) {
     if (end.Points.empty())
         end.Points.assign(100, TrackPoint{});
     const TrackPoint &p = end.Points[static_cast<size_t>(end.LastPoint)];
     const bool moved = end.Latitude != p.Latitude || end.Longitude != p.Longitude ||
                        end.Altitude != p.Altitude;
-    if (moved && (end.LastPoint > 0 || p.Colour != 0)) {
+    // A used first slot: its colour, or its time when the path colour is black.
+    if (moved && (end.LastPoint > 0 || p.Colour != 0 || p.Time != 0)) {
         ++end.LastPoint;
         if (static_cast<size_t>(end.LastPoint) >= end.Points.size())
             end.Points.resize(end.Points.size() + 100);
@@ -231,7 +237,7 @@ void SceneFollows() {
         CallLinkHook(LinkHooks.SetFollow, MainView, FollowTactic);
 }
 
-// Step 10: run the simulation up to the tracked object, or move the launch onto the position.
+// Runs the simulation up to the tracked object, or moves the launch onto the position.
 void MoveMission(TrackingEnd &end) {
     if (TrackSync && LaunchAltitude > 0 && end.Altitude >= LaunchAltitude) {
         if (end.FirstFixTime == 0)
@@ -295,7 +301,10 @@ void Poll(TrackingEnd &end) {
         } else {
             if (!IntervalDue(end))
                 return;
-            const bool read = end.Source == SourceAprs ? QueryAprs(end) : QueryTrackingServer(end);
+            const int32_t kind = end.Source;
+            const bool read = kind == SourceAprs ? QueryAprs(end) : QueryTrackingServer(end);
+            if (end.Source != kind)
+                return; // closed or reopened while the query delivered input
             if (!read) {
                 LinkLog(end.LogTag + ": " + source + " read error");
                 return;

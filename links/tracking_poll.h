@@ -4,7 +4,8 @@
 //
 // A receiver poll reads lines until a GGA sentence, but at most kReceiverPollLines lines and
 // kReceiverPollSeconds in all, so a receiver that streams no GGA never holds the program; what
-// was read by then counts. An audio poll ends when the modem has no new completed line.
+// was read by then counts, also when a line timed out. An audio poll ends when the modem has no
+// new completed line.
 #pragma once
 
 #include <cstdint>

@@ -22,10 +22,6 @@ constexpr double kJ2000Unix = 9.46728e8; // 2000-01-01 12:00 UTC in seconds sinc
 
 bool AprsBusy = false, ServerBusy = false;
 
-std::string WithScheme(const std::string &url, const char *scheme) {
-    return url.find("://") == std::string::npos ? scheme + url : url;
-}
-
 std::string Get(const std::string &url, const std::string &endMarker) {
     TextRequestOptions o;
     o.TimeLimitMs = kWebPositionSeconds * 1000;

@@ -261,9 +261,12 @@ TEST_F(ReceiverTest, AStreamWithoutGgaEndsEachPollWithinASecond) {
     std::thread talker([&] {
         const std::string rmc = test::NmeaSentence("GPRMC,121212,A,4500.000,N,00700.000,E,1.0,0.0,010203,,");
         const std::string gsv = test::NmeaSentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+        // One burst now and then, as a receiver sends it once a second: the poll's own bound
+        // ends the reading, not the line count.
         while (!stop) {
             testing::WritePeer(pair.Peer(), rmc + gsv);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            for (int i = 0; i < 35 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
     const auto start = std::chrono::steady_clock::now();
@@ -271,7 +274,7 @@ TEST_F(ReceiverTest, AStreamWithoutGgaEndsEachPollWithinASecond) {
     const double took = Seconds(start);
     stop = true;
     talker.join();
-    EXPECT_LT(took, 1.5);
+    EXPECT_LT(took, 1.2);
     EXPECT_NEAR(TrackEnd.Latitude / kDeg, 45, 1e-9); // the RMC counts
     EXPECT_TRUE(TrackEnd.HasFix);
 }
@@ -288,6 +291,29 @@ TEST_F(ReceiverTest, The101stPointGrowsTheListBy100) {
     EXPECT_EQ(TrackEnd.LastPoint, 100);
     EXPECT_EQ(TrackEnd.Points.size(), 200u);
     EXPECT_EQ(TrackingEndStates[0].LastIndex, 100);
+}
+
+TEST_F(TrackingTest, AnAudioPollReadsOnlyTheModemsNewLines) {
+    std::vector<std::string> pending = {
+        test::NmeaSentence("GPGGA,101011,4500.000,N,00700.000,E,1,08,1.0,100.0,M,0.0,M,,")};
+    LinkHooks.StartAudioInput = [] { return true; };
+    LinkHooks.ReadAudioLine = [&](std::string &line) {
+        if (pending.empty())
+            return false;
+        line = pending.front();
+        pending.erase(pending.begin());
+        return true;
+    };
+    OpenAs(TrackEnd, "Audio");
+    PollTracking(TrackEnd);
+    EXPECT_TRUE(TrackEnd.HasFix);
+    EXPECT_NEAR(TrackEnd.Latitude / kDeg, 45, 1e-9);
+    const double first = TrackEnd.FixTime;
+    TrackEnd.Latitude = 0; // a repeated fix would show as a move back
+    PollTracking(TrackEnd); // nothing new from the modem: no fix, no point
+    EXPECT_EQ(TrackEnd.FixTime, first);
+    EXPECT_EQ(TrackEnd.LastPoint, 0);
+    EXPECT_EQ(TrackEnd.Latitude, 0);
 }
 
 // ---- Other sources and the station's view ------------------------------------------------------
@@ -348,7 +374,7 @@ TEST_F(TrackingTest, TheStationsViewMatchesAnIndependentComputation) {
         MissionFields.SetText("Lat", std::to_string(c.lat2 - 0.1));
         MissionFields.SetText("Lon", std::to_string(c.lon2 - 0.2));
         MissionFields.SetText("Alt", std::to_string(c.alt2 - 10000) + "m");
-        TrackingRandom = [] { return -0.5; }; // no movement
+        TrackingRandom = [] { return 0.0; };
         log.clear();
         PollTracking(TrackEnd);
         ASSERT_FALSE(log.empty());
@@ -386,7 +412,7 @@ TEST_F(TrackingTest, TheStationsViewMatchesAnIndependentComputation) {
 
 const char *const kAprsAnswer =
     "<?xml version=\"1.0\"?><xml><command>get</command><result>ok</result><entries><entry>"
-    "<name>OH7RDA</name><lat>63.06717</lat><lng>27.66050</lng><altitude>112</altitude>"
+    "<name>N0CALL</name><lat>63.06717</lat><lng>27.66050</lng><altitude>112</altitude>"
     "<lasttime>1292000000</lasttime></entry></entries></xml>";
 
 TEST_F(TrackingTest, AprsAnswersAndTheirFaults) {
@@ -628,7 +654,12 @@ TEST_F(BalloonDownload, FailuresStoreNothing) {
         EXPECT_EQ(Last(), c.message) << c.what;
         EXPECT_EQ(FileBytes(dir / "Default.kml"), "kept") << c.what;
     }
-    BalloonServer = "http://127.0.0.1:1"; // nothing listens there
+    int port = 0;
+    {
+        LoopbackHttp closed; // a port that was just free: nothing listens there afterwards
+        port = closed.Port();
+    }
+    BalloonServer = "http://127.0.0.1:" + std::to_string(port);
     EXPECT_FALSE(DownloadBalloonTrajectory());
     EXPECT_EQ(Last(), "Connection error");
 }
