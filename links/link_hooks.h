@@ -46,6 +46,7 @@ struct LinkHookTable {
     std::function<void()> DrawInputGraph;
     std::function<void(bool redraw)> ResetInputGraph; // clears it and turns auto-scroll on
     std::function<void(bool on)> SetInputGraphAutoScroll;
+    std::function<void(const std::string &line)> AddInputGraphData; // one received line
 
     // ---- The Remote control window (Axes).
     std::function<bool()> AxesVisible;
