@@ -26,6 +26,7 @@ void BindInputGraph(MainWindow &main) {
     };
     h.DrawInputGraph = [] { DrawInputGraphNow(0, 0); };
     h.ResetInputGraph = ResetInputGraph;
+    h.AddInputGraphData = AddInputGraphData;
     h.SetInputGraphAutoScroll = [](bool on) { InputGraph.AutoScroll = on; };
     BindWindow({"Graph2", "mnPanelsGraph2", [&main] { return new InputGraphWindow(&main); },
                 [](PanelForm &w) { w.UnloadForm(); }});

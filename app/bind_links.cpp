@@ -1,10 +1,13 @@
 #include "app/bind_areas.h"
 
+#include "frame/aux_views.h"
 #include "frame/render_options.h"
+#include "links/audio_modem.h"
 #include "links/balloon_forecast.h"
 #include "links/control_wire.h"
 #include "links/link_hooks.h"
 #include "links/link_modes.h"
+#include "links/rover.h"
 #include "links/tracking_ends.h"
 #include "links/tracking_poll.h"
 #include "platform/toolkit/timer.h"
@@ -12,6 +15,8 @@
 #include "scene/body_frames.h"
 #include "startup/link_settings.h"
 #include "startup/startup.h"
+#include "state/views.h"
+#include "tools/windows/map_window.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
 
@@ -29,6 +34,8 @@ LinkTimerHook TimerOf(Timer &timer) {
 void BindLinks(MainWindow &main) {
     BindLinkModes();
     BindControlLink();
+    BindRoverLink();
+    BindAudioModem();
     MainServices.PollLink = PollLink;
 
     LinkHookTable &h = LinkHooks;
@@ -39,6 +46,23 @@ void BindLinks(MainWindow &main) {
     h.SetFollow = MainServices.SetFollow;
     h.SetTools = SetTools;
     h.SetToolsExt = SetToolsExt;
+
+    // The rover's reports: its mark on the local map and the Rover model's attitude.
+    h.UpdateMap = [] { CallLinkHook(MainServices.MapUpdate); };
+    h.RedrawRoverModel = [] { DrawAuxView(ModelView); };
+    MapWindowHooks.RoverPosition = [](double &x, double &y) {
+        const RoverState &r = RoverStates[0];
+        x = r.x;
+        y = r.y;
+        return r.time >= 0;
+    };
+    RoverAttitudeSource = [](double &ax, double &ay, double &az) {
+        const RoverState &r = RoverStates[0];
+        ax = r.upX;
+        ay = r.upY;
+        az = r.upZ;
+        return true;
+    };
 
     BindTracking();
     h.RestartTrackingPolls = [] { SetTrackRefresh(TrackRefresh); };

@@ -51,6 +51,7 @@ struct LinkHookTable {
     std::function<void()> DrawInputGraph;
     std::function<void(bool redraw)> ResetInputGraph; // clears it and turns auto-scroll on
     std::function<void(bool on)> SetInputGraphAutoScroll;
+    std::function<void(const std::string &line)> AddInputGraphData; // one received line
 
     // ---- The Remote control window (Axes).
     std::function<bool()> AxesVisible;
@@ -91,8 +92,6 @@ struct LinkHookTable {
     std::function<bool(int32_t kind, int32_t index, double &latitude, double &longitude,
                        double &altitude)>
         ObjectOverEarth;
-    // A command line for the rover, sent in Rover mode.
-    std::function<void(const std::string &text)> SendRoverCommand;
 };
 
 extern LinkHookTable LinkHooks;

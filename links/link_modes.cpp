@@ -5,6 +5,7 @@
 #include "links/link_log.h"
 #include "links/link_serial.h"
 #include "links/link_sockets.h"
+#include "links/terminal.h"
 #include "platform/serial/serial_port.h"
 #include "startup/link_settings.h"
 #include "startup/settings_file.h"
@@ -99,6 +100,8 @@ void CloseControlLink() {
 bool OpenTerminalLink() {
     if (Is(LinkType::Graph)) {
         CallLinkHook(LinkHooks.ResetInputGraph, true);
+        TerminalText.clear();
+        TcpPendingText.clear();
         if (CallLinkHook(LinkHooks.MainVisible) && !CallLinkHook(LinkHooks.Graph2Visible))
             CallLinkHook(LinkHooks.Graph2Activate);
     }

@@ -32,6 +32,7 @@ bool RelativeAngles = false;
 bool SavePassword = false;
 bool AutoSaveLog = true;
 int32_t AddCmd = 0;
+std::string AudioDevice;
 std::string RoverModel, StationModel, TrackingModel;
 const char *const DefaultKmlIconHost = "https://maps.google.com";
 std::string KmlIconHost = DefaultKmlIconHost;

@@ -56,6 +56,8 @@ extern bool RelativeAngles;
 extern bool SavePassword; // Link menu item "Save password"
 extern bool AutoSaveLog;  // Link menu item "Auto save log"
 extern int32_t AddCmd;    // added to sent commands: 1 CR, 2 LF, 4 NUL
+// The audio modem's capture device (an ALSA name); "" the last capture device listed.
+extern std::string AudioDevice;
 // Model names of the rover, the station and the tracked vehicle; "" the built-in model.
 extern std::string RoverModel, StationModel, TrackingModel;
 // Scheme and host of the icon addresses in the KML documents the program writes

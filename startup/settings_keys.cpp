@@ -284,6 +284,7 @@ SettingKeys BuildLinkKeys() {
     k.push_back(FlagKey("SavePassword", SavePassword, false));
     k.push_back(FlagKey("AutoSaveLog", AutoSaveLog, true));
     k.push_back(IntegerKey("AddCmd", AddCmd, 0));
+    k.push_back(TextKey("AudioDevice", AudioDevice, std::string()));
     k.push_back(ModelKey("RoverModel", RoverModel, "Rover"));
     k.push_back(ModelKey("StationModel", StationModel, "Station"));
     k.push_back(ModelKey("TrackingModel", TrackingModel, "Tracking"));

@@ -5,7 +5,7 @@
 
 #include "common/quantity_parse.h"
 #include "links/command_box.h"
-#include "links/link_commands.h"
+#include "links/terminal.h"
 #include "links/link_hooks.h"
 #include "links/link_menu.h"
 #include "links/link_modes.h"

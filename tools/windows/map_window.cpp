@@ -168,8 +168,9 @@ MapWindow::MapWindow(Form *owner) : PanelForm(owner), mnMenu("", this) {
         if (ToolHooks.LinkWaypointFields)
             ToolHooks.LinkWaypointFields(num, x, y);
     };
-    // The rover's reports arrive with the Rover link; until then nothing was received.
-    local_->RoverPosition = [](double &, double &) { return false; };
+    local_->RoverPosition = [](double &x, double &y) {
+        return MapWindowHooks.RoverPosition && MapWindowHooks.RoverPosition(x, y);
+    };
 
     BuildMenu();
     KeyDown = [this](int &k, int &s) { OnKeyDown(k, s); };

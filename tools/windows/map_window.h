@@ -39,6 +39,8 @@ struct MapWindowHookTable {
     std::function<void(Menu &menu)> Popup;
     // The raw answer of a geocoding request (default: the download layer, in memory).
     std::function<std::string(const std::string &url)> Geocode;
+    // The rover's place on the local map (m); false before it reported one.
+    std::function<bool(double &x, double &y)> RoverPosition;
 };
 extern MapWindowHookTable MapWindowHooks;
 
