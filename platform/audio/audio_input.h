@@ -1,6 +1,6 @@
 // Sound capture as the audio modem polls it: 2 channels, 48000 frames per second, 16-bit signed
-// little-endian samples, read without waiting from what has arrived. ALSA stands in for the
-// Windows wave input the modem was written against; a file of samples serves the tests.
+// little-endian samples, read without waiting from what has arrived, over ALSA; a file of
+// samples serves the tests.
 #pragma once
 
 #include <cstdint>

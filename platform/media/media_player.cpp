@@ -216,8 +216,8 @@ bool MediaPlayer::SetProperty(const std::string &name, int32_t value) {
         player_->setLoops(std::max(value, 1));
     else if (name == "Visible")
         setVisible(on);
-    // The control's own menu and click-to-play do not exist here: clicks and the right button
-    // always reach the window. The rest are looks of the original control.
+    // The player has no menu or click-to-play of its own: clicks and the right button always
+    // reach the window. The other settings change nothing here.
     static const char *const accepted[] = {
         "ClickToPlay",       "EnableContextMenu",    "AutoSize",
         "DisplayMode",       "EnableFullScreenControls", "EnablePositionControls",
