@@ -96,11 +96,8 @@ bool DownloadBalloonTrajectory() {
 
     ShowStatus("Downloading trajectory, please wait \u2026", 0, -1);
     TextRequestEnd how = TextRequestEnd::Failed;
-    TextRequestOptions o;
-    o.TimeLimitMs = BalloonForecastLimitMs;
-    o.SizeLimit = kBalloonForecastSizeLimit;
-    o.CaFile = HttpGetCaFile;
-    o.DoEvents = StartupHooks.DoEvents;
+    TextRequestOptions o =
+        LinkRequestOptions(BalloonForecastLimitMs, kBalloonForecastSizeLimit, "");
     // The stop action exists only where the note could show it (not over the intro).
     const bool stoppable = Note().Active;
     o.Cancelled = [stoppable] { return stoppable && !Note().Active; };

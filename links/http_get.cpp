@@ -55,13 +55,19 @@ std::string HttpGet(const std::string &url, const std::string &endMarker) {
         InFlight() { Requesting = true; }
         ~InFlight() { Requesting = false; }
     } inFlight;
+    return RequestText(target, LinkRequestOptions(kHttpGetSeconds * 1000, kHttpGetSizeLimit,
+                                                  endMarker));
+}
+
+TextRequestOptions LinkRequestOptions(int32_t timeLimitMs, int64_t sizeLimit,
+                                      const std::string &endMarker) {
     TextRequestOptions options;
-    options.TimeLimitMs = kHttpGetSeconds * 1000;
-    options.SizeLimit = kHttpGetSizeLimit;
+    options.TimeLimitMs = timeLimitMs;
+    options.SizeLimit = sizeLimit;
     options.EndMarker = endMarker;
     options.CaFile = HttpGetCaFile;
     options.DoEvents = StartupHooks.DoEvents;
-    return RequestText(target, options);
+    return options;
 }
 
 } // namespace tarvo

@@ -10,6 +10,8 @@
 // decoded); callers search it.
 #pragma once
 
+#include "platform/download/text_request.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,6 +24,11 @@ constexpr int64_t kHttpGetSizeLimit = 1 << 20;
 extern std::string HttpGetCaFile;
 
 std::string HttpGet(const std::string &url, const std::string &endMarker);
+
+// The text request of the links' web calls: the limits given, HttpGetCaFile as the trust store
+// and input delivered while it waits.
+TextRequestOptions LinkRequestOptions(int32_t timeLimitMs, int64_t sizeLimit,
+                                      const std::string &endMarker);
 
 // host: the text after "//" (from the start without one) up to the next "/"; folder: between
 // that "/" and the last "/"; file: after the last "/" (query included). For

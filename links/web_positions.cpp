@@ -23,13 +23,8 @@ constexpr double kJ2000Unix = 9.46728e8; // 2000-01-01 12:00 UTC in seconds sinc
 bool AprsBusy = false, ServerBusy = false;
 
 std::string Get(const std::string &url, const std::string &endMarker) {
-    TextRequestOptions o;
-    o.TimeLimitMs = kWebPositionSeconds * 1000;
-    o.SizeLimit = kWebPositionSizeLimit;
-    o.EndMarker = endMarker;
-    o.CaFile = HttpGetCaFile;
-    o.DoEvents = StartupHooks.DoEvents;
-    return RequestText(url, o);
+    return RequestText(url, LinkRequestOptions(kWebPositionSeconds * 1000,
+                                               kWebPositionSizeLimit, endMarker));
 }
 
 std::string_view Trimmed(std::string_view line) {

@@ -1,4 +1,4 @@
-// The motor's specification after a successful run: 21 to 25 lines "Label:  value" for the pane
+// The motor's figures after a successful run: 21 to 25 lines "Label:  value" for the pane
 // of the Burn editor, and the description of the line under the pointer.
 #pragma once
 
