@@ -37,14 +37,16 @@ TEST(CaptureLibrary, ExportsExactlyItsElevenFunctions) {
 }
 
 TEST(CaptureLibrary, AMissingLibraryIsAnErrorAtTheCall) {
-    // The binding looks beside the running executable: the test folder has no Source/ folder.
+    // Looked for beside the running executable, as the program's own binding is.
+    static SharedLibrary absent("Absent/libVidcap.so");
+    LibraryFunction<int32_t(char *, void **, int32_t)> list(absent, "DSGetVideoDevices");
     std::vector<char> names(DSDeviceListSize, 0);
     try {
-        libvidcap::DSGetVideoDevices(names.data(), nullptr, 1);
+        list(names.data(), nullptr, 1);
         ADD_FAILURE() << "no error";
     } catch (const Error &e) {
         EXPECT_EQ(e.Number(), 53);
-        EXPECT_STREQ(e.what(), "File not found: Source/libVidcap.so");
+        EXPECT_STREQ(e.what(), "File not found: Absent/libVidcap.so");
     }
 }
 

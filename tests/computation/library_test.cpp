@@ -51,15 +51,16 @@ int ErrorNumber(auto &&call) {
 }
 
 TEST(ComputationLibrary, MissingLibraryOrEntryPointIsAnErrorAtTheCall) {
-    // The program's own binding looks beside the running executable, which here is the test
-    // folder without a Source/ folder.
+    // Looked for beside the running executable, as the program's own binding is.
+    static tarvo::SharedLibrary absent("Absent/libTarvo.so");
+    tarvo::LibraryFunction<void(int32_t, float *, float)> absentFill(absent, "GRIBFill");
     float cell = 0;
-    EXPECT_EQ(ErrorNumber([&] { tarvo::libtarvo::GRIBFill(1, &cell, 2.0f); }), 53);
+    EXPECT_EQ(ErrorNumber([&] { absentFill(1, &cell, 2.0f); }), 53);
     try {
-        tarvo::libtarvo::IsError();
+        absentFill(1, &cell, 2.0f); // nothing is remembered of the failure
         ADD_FAILURE() << "no error";
     } catch (const tarvo::Error &e) {
-        EXPECT_STREQ(e.what(), "File not found: Source/libTarvo.so");
+        EXPECT_STREQ(e.what(), "File not found: Absent/libTarvo.so");
     }
 
     static tarvo::SharedLibrary library("../Source/libTarvo.so"); // relative to the executable

@@ -6,6 +6,7 @@
 #include "computation/gl_context.h"
 #include "startup/settings_pending.h"
 #include "startup/startup.h"
+#include "tests/computation/library_link.h"
 #include "texture_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -21,25 +22,6 @@
 #include <vector>
 
 namespace tarvo::test {
-
-// The binder looks for Source/libTarvo.so beside the running executable; the test program lives
-// one folder below the program folder, so it is given a link to the program's Source folder.
-inline void LinkComputationLibrary() {
-    namespace fs = std::filesystem;
-    const fs::path here = fs::path(tarvoLibrary.FullPath()).parent_path();
-    std::error_code ec;
-    if (fs::exists(here, ec))
-        return;
-    fs::create_directory_symlink(fs::path(TARVO_PROGRAM_DIR) / "Source", here, ec);
-    // The link goes with the test program: the library tests in the same folder check that a
-    // missing Source/ folder is an error at the call.
-    static const std::string link = here.string();
-    if (!ec)
-        std::atexit([] {
-            std::error_code e;
-            std::filesystem::remove(link, e);
-        });
-}
 
 // One connection for the whole test program: when its last client leaves, the X server resets,
 // and a connection asked for meanwhile is refused.

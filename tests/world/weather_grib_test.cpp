@@ -1,6 +1,7 @@
 // The weather model loader on files written by ecCodes (make_weather_grib.sh) from the field
 // table fixtures/weather_fields.txt.
 #include "common/errors.h"
+#include "common/library_binder.h"
 #include "computation/grib.h"
 #include "state/settings.h"
 #include "weather_test_support.h"
@@ -313,10 +314,14 @@ TEST_F(WeatherModelFile, UnusableFilesLeaveNoModel) {
 }
 
 TEST_F(WeatherModelFile, AMissingLibraryFailsTheLoad) {
-    const fs::path exe = fs::read_symlink("/proc/self/exe").parent_path();
-    if (fs::exists(exe / "Source" / "libTarvo.so"))
-        GTEST_SKIP() << "the computation library lies beside the test program";
-    WeatherGribDecoder = savedDecoder; // bound by name from Source/ beside the program
+    // The decoder bound by name from a library that is not there.
+    static SharedLibrary absent("Absent/libTarvo.so");
+    static LibraryFunction<int32_t(const uint8_t *, int32_t, int32_t *, float *)> unpack(
+        absent, "GRIBUnPack");
+    static LibraryFunction<void(int32_t, float *, float)> fill(absent, "GRIBFill");
+    WeatherGribDecoder = {
+        [](const uint8_t *m, int32_t n, int32_t *count, float *v) { return unpack(m, n, count, v); },
+        [](int32_t flag, float *cell, float v) { fill(flag, cell, v); }};
     EXPECT_FALSE(Load(model));
     EXPECT_EQ(GridRecordCount, 0);
 }
