@@ -9,10 +9,16 @@
 namespace tarvo {
 namespace {
 
+// A separator's "-" is not shown: some styles draw a separator's text beside its line.
+void SetActionCaption(QAction *a, const std::string &caption) {
+    const bool separator = caption == "-";
+    a->setText(separator ? QString() : QString::fromStdString(caption));
+    a->setSeparator(separator);
+}
+
 QAction *NewAction(QMenu *menu, const std::string &caption) {
-    auto *a = new QAction(QString::fromStdString(caption), menu);
-    if (caption == "-")
-        a->setSeparator(true);
+    auto *a = new QAction(menu);
+    SetActionCaption(a, caption);
     return a;
 }
 
@@ -39,12 +45,11 @@ MenuItem::MenuItem(QAction *action, int index) : action_(action), index_(index) 
     });
 }
 
-std::string MenuItem::Caption() const { return action_->text().toStdString(); }
-
-void MenuItem::SetCaption(const std::string &caption) {
-    action_->setText(QString::fromStdString(caption));
-    action_->setSeparator(caption == "-");
+std::string MenuItem::Caption() const {
+    return action_->isSeparator() ? "-" : action_->text().toStdString();
 }
+
+void MenuItem::SetCaption(const std::string &caption) { SetActionCaption(action_, caption); }
 
 bool MenuItem::Checked() const { return action_->isChecked(); }
 
@@ -54,6 +59,9 @@ void MenuItem::SetChecked(bool checked) {
         action_->setCheckable(true);
     if (action_->isChecked() != checked)
         action_->setChecked(checked);
+    // An unchecked item shows no empty box, as one never checked does.
+    if (!checked)
+        action_->setCheckable(false);
 }
 
 bool MenuItem::Enabled() const { return action_->isEnabled(); }

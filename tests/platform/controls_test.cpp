@@ -296,7 +296,7 @@ void ChooseInPopup(std::vector<int> keys) {
 TEST_F(ControlsTest, PopupMenuItemArraysByIndex) {
     Menu menu;
     MenuItem &first = menu.AddItem("&Open\tCtrl+O");
-    menu.AddItem("-");
+    MenuItem &separator = menu.AddItem("-");
     std::vector<int> chosen;
     MenuArray &presets = menu.AddArray([&](int i) { chosen.push_back(i); });
     MenuItem &last = menu.AddItem("Last");
@@ -313,6 +313,13 @@ TEST_F(ControlsTest, PopupMenuItemArraysByIndex) {
     EXPECT_EQ(shown, (std::vector<std::string>{"&Open\tCtrl+O", "-", "Four", "Six", "R&&D", "Last"}));
     EXPECT_TRUE(first.Action()->shortcut().isEmpty()); // the hint registers no shortcut
     EXPECT_TRUE(presets[6].Checked());
+    EXPECT_FALSE(presets[4].Checked());
+    // A separator draws no text of its own; an item unchecked again shows no empty box.
+    EXPECT_TRUE(separator.Action()->text().isEmpty());
+    EXPECT_EQ(separator.Caption(), "-");
+    presets[4].SetChecked(true);
+    presets[4].SetChecked(false);
+    EXPECT_FALSE(presets[4].Action()->isCheckable());
     EXPECT_FALSE(presets[4].Checked());
 
     // Down from the top: Open, Four, Six (the separator is skipped). Choosing Six keeps its mark.
