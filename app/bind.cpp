@@ -310,6 +310,7 @@ void BindProgram(MainWindow &main) {
     BindGraph(main);
     BindColors(main);
     BindPlayers(main);
+    BindOnboard(main);
     BindLinkWindows(main);
     BindSearchBrowserHelp(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };

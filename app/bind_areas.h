@@ -46,6 +46,7 @@ MainMenu *BoundMainMenu();
 void BindGraph(MainWindow &main);              // the Graph panel and the entries that repaint it
 void BindColors(MainWindow &main);             // the colour selector and the colour walk's rows
 void BindPlayers(MainWindow &main);            // the Video and 360º player windows, video sync
+void BindOnboard(MainWindow &main);            // the Payload camera windows
 void BindFullScreen();                         // the own full screen of Video and Onboard windows
 void BindLinkWindows(MainWindow &main);        // the Link and Remote control windows
 void BindSearchBrowserHelp(MainWindow &main);  // the Search, Web browser and Help windows

@@ -1,6 +1,7 @@
 #include "app/bind_areas.h"
 
 #include "ui/main/window_sets.h"
+#include "video/windows/onboard_window.h"
 #include "video/windows/video_window.h"
 
 namespace tarvo {
@@ -12,6 +13,8 @@ void BindFullScreen() {
             video->FullScreen();
             return;
         }
+        if (auto *camera = dynamic_cast<OnboardWindow *>(&window))
+            camera->FullScreen();
     };
 }
 

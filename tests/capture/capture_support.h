@@ -62,19 +62,32 @@ private:
 // A port that was free a moment ago.
 inline int FreePort() { return Listener().Port(); }
 
-// Whether a listener can bind `port` on 127.0.0.1 now, as a server would (address reuse on).
-inline bool PortFree(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(uint16_t(port));
-    bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && ::listen(fd, 1) == 0;
-    ::close(fd);
-    return ok;
-}
+// A listener of the test's own on `port` of 127.0.0.1 while it lives, bound as a server binds
+// (address reuse on); Held() is false when another program has the port.
+class PortHolder {
+public:
+    explicit PortHolder(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        int on = 1;
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(uint16_t(port));
+        held_ = ::bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+                ::listen(fd_, 1) == 0;
+    }
+    ~PortHolder() { ::close(fd_); }
+    PortHolder(const PortHolder &) = delete;
+    PortHolder &operator=(const PortHolder &) = delete;
+    bool Held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// Whether a server could listen on `port` of 127.0.0.1 now.
+inline bool PortFree(int port) { return PortHolder(port).Held(); }
 
 // The standard output of a command, with its exit status.
 struct Output {

@@ -1,0 +1,27 @@
+#include "app/bind_areas.h"
+
+#include "startup/startup.h"
+#include "ui/main/main_window.h"
+#include "ui/main/windows.h"
+#include "video/camera_devices.h"
+#include "video/windows/onboard_window.h"
+
+namespace tarvo {
+
+void BindOnboard(MainWindow &main) {
+    BindWindow({"Onboard", "mnPanelsPayload", [&main] { return new OnboardWindow(&main, true); },
+                [](PanelForm &) {
+                    // The added windows go with the first.
+                    for (OnboardWindow *w : LoadedOnboardWindows())
+                        if (!w->First)
+                            delete w;
+                }});
+    StartupHooks.OnboardStopAll = [] {
+        try {
+            CameraStream::StopAll();
+        } catch (...) {
+        }
+    };
+}
+
+} // namespace tarvo
