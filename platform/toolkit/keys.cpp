@@ -98,17 +98,9 @@ VirtualKey TranslateKey(int qtKey, Qt::KeyboardModifiers modifiers) {
 VirtualKey TranslateKey(const QKeyEvent &event) {
     // X11 turns Ctrl+Pause into the Break keysym, which Qt leaves without a key.
     constexpr quint32 BreakKeysym = 0xff6b;
-    // Ctrl+Alt+F1 … F12 arrive as the console switch keysyms where the server does not switch.
-    constexpr quint32 SwitchVt1Keysym = 0x1008fe01, SwitchVt12Keysym = 0x1008fe0c;
-    constexpr int F1Code = 112;
-    if (event.key() == 0 || event.key() == Qt::Key_unknown) {
-        const quint32 keysym = event.nativeVirtualKey();
-        if (keysym == BreakKeysym)
-            return {CancelCode, ShiftSet(event.modifiers())};
-        if (keysym >= SwitchVt1Keysym && keysym <= SwitchVt12Keysym)
-            return {F1Code + static_cast<int>(keysym - SwitchVt1Keysym),
-                    ShiftSet(event.modifiers())};
-    }
+    if ((event.key() == 0 || event.key() == Qt::Key_unknown) &&
+        event.nativeVirtualKey() == BreakKeysym)
+        return {CancelCode, ShiftSet(event.modifiers())};
     return TranslateKey(event.key(), event.modifiers());
 }
 

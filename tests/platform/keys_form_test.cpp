@@ -61,12 +61,6 @@ TEST(KeyTranslationEvent, ReadsKeyAndModifiersOfTheEvent) {
     // Ctrl+Pause as X11 reports it: no Qt key, the Break keysym.
     const QKeyEvent brk(QEvent::KeyPress, 0, Qt::ControlModifier, 0x6e, 0xff6b, 0x4);
     EXPECT_EQ(TranslateKey(brk), (VirtualKey{3, 2}));
-    // Ctrl+Alt+F2 and F12 where the server reports the console switch keysyms.
-    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
-    const QKeyEvent f2(QEvent::KeyPress, 0, ctrlAlt, 0x44, 0x1008fe02, 0xc);
-    EXPECT_EQ(TranslateKey(f2), (VirtualKey{113, 6}));
-    const QKeyEvent f12(QEvent::KeyPress, Qt::Key_unknown, ctrlAlt, 0x60, 0x1008fe0c, 0xc);
-    EXPECT_EQ(TranslateKey(f12), (VirtualKey{123, 6}));
 }
 
 class FormTest : public ::testing::Test {
