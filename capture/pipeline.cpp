@@ -312,8 +312,10 @@ private:
         VideoWindow *window = made.release();
         s_.VideoWindow = window;
         window->SetScaler(size);
+        // The sink would take the keys typed over the picture for itself; left alone, clicks
+        // and keys reach the owner by propagation.
+        gst_video_overlay_handle_events(GST_VIDEO_OVERLAY(sink), FALSE);
         gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink), window->Id());
-        // Clicks and keys reach the owner by propagation: nothing to set.
         Step("Set Video window messages failed");
 
         Step("Get Video window size failed");

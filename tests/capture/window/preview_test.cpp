@@ -19,7 +19,7 @@ namespace {
 constexpr const char *Devices = "video,640,480,#20A040,Test Camera;video,322,200,#FF0000,Odd Camera;"
                                 "video,640,480,smpte,Bars Camera;audio,0,0,sine,Test Microphone";
 
-// A plain top-level window that wants button presses, as the program's video owner does.
+// A plain top-level window that wants button and key presses, as the program's video owner does.
 class Owner {
 public:
     Owner() : c_(xcb_connect(nullptr, nullptr)) {
@@ -27,7 +27,8 @@ public:
             return;
         xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         id_ = xcb_generate_id(c_);
-        uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_BUTTON_PRESS};
+        uint32_t values[] = {screen->white_pixel,
+                             XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, screen->root, 0, 0, 800, 600, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
@@ -59,12 +60,17 @@ public:
         std::free(t);
         return p;
     }
-    // Whether a button press reaches the owner within a few seconds.
-    bool PressArrives() {
+    void Focus() {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, id_, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    // Whether an event of the type (a button or key press) reaches the owner within a few
+    // seconds.
+    bool PressArrives(uint8_t type = XCB_BUTTON_PRESS) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < end) {
             while (xcb_generic_event_t *e = xcb_poll_for_event(c_)) {
-                bool press = (e->response_type & 0x7f) == XCB_BUTTON_PRESS;
+                bool press = (e->response_type & 0x7f) == type;
                 std::free(e);
                 if (press)
                     return true;
@@ -140,6 +146,10 @@ TEST_F(Preview, PlacesTheWindowByOneSideAndReturnsTheVideoSize) {
                   " click 1").status,
               0);
     EXPECT_TRUE(owner_.PressArrives());
+    // So does a key typed while the pointer rests on it.
+    owner_.Focus();
+    ASSERT_EQ(RunCommand("xdotool key 2").status, 0);
+    EXPECT_TRUE(owner_.PressArrives(XCB_KEY_PRESS));
 
     uint32_t window = SlotAs<VideoWindow>(r.state.VideoWindow)->Id();
     EXPECT_EQ(DSStopStream(&r.state), 0);
