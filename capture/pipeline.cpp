@@ -312,9 +312,14 @@ private:
         VideoWindow *window = made.release();
         s_.VideoWindow = window;
         window->SetScaler(size);
+        GstPad *branch = gst_element_get_static_pad(queue, "src");
+        window->SetBranch(branch);
+        if (branch)
+            gst_object_unref(branch);
         // The sink would take the keys typed over the picture for itself; left alone, clicks
-        // and keys reach the owner by propagation.
+        // and keys reach the owner by propagation. The window tells it of its sizes instead.
         gst_video_overlay_handle_events(GST_VIDEO_OVERLAY(sink), FALSE);
+        window->SetSink(sink);
         gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink), window->Id());
         Step("Set Video window messages failed");
 

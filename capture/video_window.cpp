@@ -1,6 +1,12 @@
 #include "capture/video_window.h"
 
+#include <gst/video/videooverlay.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <cstdlib>
 
 namespace tarvo::vidcap {
@@ -14,6 +20,51 @@ bool Checked(xcb_connection_t *c, xcb_void_cookie_t cookie) {
     std::free(error);
     return false;
 }
+
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool blocked = false;
+};
+
+// Holds a pad's next buffer back while it lives.
+class HeldBranch {
+public:
+    HeldBranch(GstPad *pad, std::chrono::milliseconds bound) : pad_(pad) {
+        if (!pad_)
+            return;
+        // The probe's own reference to the gate: the streaming thread may run it after we go.
+        id_ = gst_pad_add_probe(pad_, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, Blocked,
+                                new std::shared_ptr<Gate>(gate_), [](gpointer p) {
+                                    delete static_cast<std::shared_ptr<Gate> *>(p);
+                                });
+        if (id_ == 0)
+            return;
+        std::unique_lock<std::mutex> lock(gate_->m);
+        gate_->cv.wait_for(lock, bound, [this] { return gate_->blocked; });
+    }
+    ~HeldBranch() {
+        if (id_ != 0)
+            gst_pad_remove_probe(pad_, id_);
+    }
+    HeldBranch(const HeldBranch &) = delete;
+    HeldBranch &operator=(const HeldBranch &) = delete;
+
+private:
+    static GstPadProbeReturn Blocked(GstPad *, GstPadProbeInfo *, gpointer p) {
+        Gate &gate = **static_cast<std::shared_ptr<Gate> *>(p);
+        {
+            std::lock_guard<std::mutex> lock(gate.m);
+            gate.blocked = true;
+        }
+        gate.cv.notify_all();
+        return GST_PAD_PROBE_OK;
+    }
+
+    GstPad *pad_;
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+    gulong id_ = 0;
+};
 
 } // namespace
 
@@ -61,6 +112,27 @@ VideoWindow::~VideoWindow() {
     xcb_disconnect(connection_);
     if (scaler_)
         gst_object_unref(scaler_);
+    if (sink_)
+        gst_object_unref(sink_);
+    if (branch_)
+        gst_object_unref(branch_);
+}
+
+void VideoWindow::SetBranch(GstPad *queueSource) {
+    if (branch_)
+        gst_object_unref(branch_);
+    branch_ = queueSource ? GST_PAD(gst_object_ref(queueSource)) : nullptr;
+}
+
+void VideoWindow::SetSink(GstElement *sink) {
+    if (sink_)
+        gst_object_unref(sink_);
+    sink_ = sink && GST_IS_VIDEO_OVERLAY(sink) ? GST_ELEMENT(gst_object_ref(sink)) : nullptr;
+}
+
+void VideoWindow::Expose() {
+    if (sink_)
+        gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink_));
 }
 
 void VideoWindow::SetScaler(GstElement *capsFilter) {
@@ -78,15 +150,26 @@ bool VideoWindow::Place(const WindowPlacement &p) {
     if (!Checked(connection_, xcb_configure_window_checked(connection_, window_, mask, values)))
         return false;
     if (scaler_) {
+        // A frame already past the queue at the old size would stop the stream as not
+        // negotiated: the size changes while the queue holds the next frame back. A branch
+        // where nothing flows has nothing on its way, so the wait is bounded.
+        HeldBranch held(branch_, std::chrono::milliseconds(500));
         GstCaps *caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, int(width),
                                             "height", G_TYPE_INT, int(height),
                                             "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
         g_object_set(scaler_, "caps", caps, nullptr);
         gst_caps_unref(caps);
     }
+    // The checked request has reached the server: the sink reads the new size.
+    Expose();
     return true;
 }
 
-bool VideoWindow::Show() { return Checked(connection_, xcb_map_window_checked(connection_, window_)); }
+bool VideoWindow::Show() {
+    if (!Checked(connection_, xcb_map_window_checked(connection_, window_)))
+        return false;
+    Expose();
+    return true;
+}
 
 } // namespace tarvo::vidcap

@@ -26,6 +26,12 @@ public:
     uint32_t Id() const { return window_; }
     // The caps filter that scales the preview to the window's size (a reference is kept).
     void SetScaler(GstElement *capsFilter);
+    // The sink drawing here, told of each new size (a reference is kept): it watches no events
+    // of the window, which would keep the keys from the owner.
+    void SetSink(GstElement *sink);
+    // The pad the preview's frames leave their queue by: a new size is set while it is held, so
+    // that no frame of the old size is on its way (a reference is kept).
+    void SetBranch(GstPad *queueSource);
     // Moves and sizes the window in the owner's client pixels and scales the preview to it;
     // false when the X server refuses.
     bool Place(const WindowPlacement &placement);
@@ -37,7 +43,12 @@ private:
 
     xcb_connection_t *connection_;
     uint32_t window_;
+    // Has the sink read the window's size again and redraw.
+    void Expose();
+
     GstElement *scaler_ = nullptr;
+    GstElement *sink_ = nullptr;
+    GstPad *branch_ = nullptr;
 };
 
 } // namespace tarvo::vidcap

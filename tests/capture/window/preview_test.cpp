@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -18,6 +20,25 @@ namespace {
 
 constexpr const char *Devices = "video,640,480,#20A040,Test Camera;video,322,200,#FF0000,Odd Camera;"
                                 "video,640,480,smpte,Bars Camera;audio,0,0,sine,Test Microphone";
+
+// Colours within a few steps on each channel (the pictures pass through YUV).
+bool Near(uint32_t colour, uint32_t expected) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 12)
+            return false;
+    return true;
+}
+
+// Whether the condition holds within a few seconds.
+template <class F> bool WaitUntil(F condition) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
 
 // A plain top-level window that wants button and key presses, as the program's video owner does.
 class Owner {
@@ -59,6 +80,21 @@ public:
         std::pair<int, int> p{t ? t->dst_x : x, t ? t->dst_y : y};
         std::free(t);
         return p;
+    }
+    // A pixel of a window as 0xRRGGBB, or nothing when it cannot be read.
+    std::optional<uint32_t> Pixel(uint32_t window, int x, int y) const {
+        auto *image = xcb_get_image_reply(
+            c_, xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(x), int16_t(y), 1, 1,
+                              ~0u),
+            nullptr);
+        std::optional<uint32_t> pixel;
+        if (image && xcb_get_image_data_length(image) >= 4) {
+            uint32_t v;
+            std::memcpy(&v, xcb_get_image_data(image), 4);
+            pixel = v & 0xFFFFFF;
+        }
+        std::free(image);
+        return pixel;
     }
     void Focus() {
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, id_, XCB_CURRENT_TIME);
@@ -139,6 +175,16 @@ TEST_F(Preview, PlacesTheWindowByOneSideAndReturnsTheVideoSize) {
     EXPECT_EQ(box.y, 50);
     EXPECT_EQ(box.width, 200);
     EXPECT_EQ(box.height, 150);
+    // The picture fills the window at each of its sizes, to its far corner.
+    const uint32_t picture = SlotAs<VideoWindow>(r.state.VideoWindow)->Id();
+    auto shows = [&](int x, int y) {
+        return WaitUntil([&] {
+            std::optional<uint32_t> p = owner_.Pixel(picture, x, y);
+            return p && Near(*p, 0x20A040);
+        });
+    };
+    EXPECT_TRUE(shows(100, 75));
+    EXPECT_TRUE(shows(195, 145));
 
     // A click on the picture reaches the owner.
     auto [x, y] = owner_.OnScreen(150, 100);
