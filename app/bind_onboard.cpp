@@ -11,10 +11,11 @@ namespace tarvo {
 void BindOnboard(MainWindow &main) {
     BindWindow({"Onboard", "mnPanelsPayload", [&main] { return new OnboardWindow(&main, true); },
                 [](PanelForm &) {
-                    // The added windows go with the first.
+                    // The added windows go with the first, once the calls that may be
+                    // delivering input inside them have returned.
                     for (OnboardWindow *w : LoadedOnboardWindows())
                         if (!w->First)
-                            delete w;
+                            w->deleteLater();
                 }});
     StartupHooks.OnboardStopAll = [] {
         try {

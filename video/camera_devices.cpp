@@ -134,6 +134,7 @@ CameraStream::CameraStream(CaptureApi &api, CameraHost &host) : api_(api), host_
 }
 
 CameraStream::~CameraStream() {
+    *alive_ = false;
     SkipOnError([&] { api_.StopStream(&StreamState); });
     auto &list = Cameras();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -237,38 +238,50 @@ std::string CameraStream::DSError() {
     return std::string(buffer, strnlen(buffer, sizeof buffer));
 }
 
+bool CameraStream::Deliver(uint64_t call) {
+    const std::shared_ptr<bool> alive = alive_;
+    SkipOnError([&] { host_.DeliverInput(); });
+    return *alive && call == calls_;
+}
+
 void CameraStream::SetStream(int32_t mode) {
     if (mode > 0)
         mode = StreamMode;
     else if (mode == StreamMode)
         return;
+    // Input delivered below may stop, restart or close the window: a later call then has the
+    // stream, and this one ends where it is.
+    const uint64_t call = ++calls_;
 
     if (StreamMode == -2) {
         SkipOnError([&] { host_.Status("Stopping video stream " + kEllipsis, 0); });
-        SkipOnError([&] { host_.DeliverInput(); });
+        if (!Deliver(call))
+            return;
         SkipOnError([&] { api_.StopStream(&StreamState); });
         SkipOnError([&] { host_.Status("", 0); });
-        SkipOnError([&] { host_.DeliverInput(); });
+        if (!Deliver(call))
+            return;
     } else {
         SkipOnError([&] { api_.StopStream(&StreamState); });
     }
 
     StreamMode = mode;
     if (mode != 0) {
-        const std::string failure = Start();
-        if (failure.empty())
+        const std::optional<std::string> failure = Start(call);
+        if (!failure || failure->empty())
             return;
-        SkipOnError([&] { host_.Status(failure, 2000); });
+        SkipOnError([&] { host_.Status(*failure, 2000); });
     }
     StreamMode = 0;
     SkipOnError([&] { host_.FillStreamLight(LightOff); });
 }
 
-std::string CameraStream::Start() {
+std::optional<std::string> CameraStream::Start(uint64_t call) {
     const bool network = StreamMode == -2;
     if (network) {
         SkipOnError([&] { host_.Status("Starting video stream " + kEllipsis, 0); });
-        SkipOnError([&] { host_.DeliverInput(); });
+        if (!Deliver(call))
+            return std::nullopt;
     }
     bool ready = false;
     SkipOnError([&] { ready = InitDevices(); });
@@ -288,8 +301,11 @@ std::string CameraStream::Start() {
     SkipOnError([&] { owner = host_.VideoOwner(); });
     if (network) {
         char url[DSUrlSize] = {};
-        int32_t started = 0;
-        SkipOnError([&] { api_.PassStreamAccess(); });
+        int32_t started = 0, access = 0;
+        // A refused address or login must not leave the one handed over before in force.
+        SkipOnError([&] { access = api_.PassStreamAccess(); });
+        if (access == 0)
+            return "Video stream error";
         SkipOnError([&] {
             started = api_.StartStream(&StreamState, video.c_str(), audio.c_str(), StreamPort,
                                        videoOrdinal, audioOrdinal, StreamQuality, url, owner,
@@ -313,7 +329,7 @@ std::string CameraStream::Start() {
     }
     SkipOnError([&] { ResizeVideo(0, width, height, true); });
     SkipOnError([&] { host_.FillStreamLight(network ? LightOn : LightOff); });
-    return {};
+    return std::string();
 }
 
 void CameraStream::ResizeVideo(int32_t size, int32_t width, int32_t height, bool restoreWindow) {

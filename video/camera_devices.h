@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,11 +136,16 @@ public:
 private:
     int32_t GetDevices(bool video, bool autoSelect);
     std::string FreeDevice(bool video, bool autoSelect);
-    // Starts the picture in StreamMode; the failure's message, or "" when it runs.
-    std::string Start();
+    // Starts the picture in StreamMode; the failure's message, "" when it runs, nothing when a
+    // later call took over while input was delivered.
+    std::optional<std::string> Start(uint64_t call);
+    // Delivers pending input; false when the window went or a later call took over.
+    bool Deliver(uint64_t call);
 
     CaptureApi &api_;
     CameraHost &host_;
+    uint64_t calls_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace tarvo

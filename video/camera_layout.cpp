@@ -79,8 +79,9 @@ int32_t ThumbnailLeft(int32_t n) { return 54 + 33 * n; }
 int32_t ThumbnailHeight(int32_t snapshotWidth, int32_t snapshotHeight) {
     if (snapshotWidth < 1 || snapshotHeight < 1)
         return EmptyThumbnailHeight;
-    return static_cast<int32_t>(
-        RoundHalfEven(double(ThumbnailWidth) * snapshotHeight / snapshotWidth));
+    // A strip's picture, however thin the snapshot: the height stays a drawable size.
+    const double h = RoundHalfEven(double(ThumbnailWidth) * snapshotHeight / snapshotWidth);
+    return static_cast<int32_t>(std::clamp(h, 1.0, 32767.0));
 }
 
 int32_t LabelRight(int32_t n) { return 86 + 33 * n; }

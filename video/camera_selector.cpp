@@ -77,7 +77,7 @@ void CameraSelector::Snapshot() {
     // The pixels drawn must lie inside what the library delivered.
     bool drawn = false;
     if (size >= 1 && header.biWidth >= 1 && header.biHeight >= 1 && header.biBitCount == 24 &&
-        (int64_t(header.biWidth) * 3 + 3) / 4 * 4 * header.biHeight <= size) {
+        (int64_t(header.biWidth) * 3 + 3) / 4 * 4 <= size / header.biHeight) {
         SkipOnError([&] {
             SnapshotBytes.reset(new uint8_t[size_t(size)]());
             int32_t got = size;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,9 +131,10 @@ struct FakeLibrary : CaptureApi {
         std::memset(buffer, it->second + 1, size_t(*size)); // the device's own "colour"
         return 1;
     }
+    bool refuseAccess = false;
     int32_t PassStreamAccess() override {
         calls.push_back("access");
-        return 1;
+        return refuseAccess ? 0 : 1;
     }
 };
 
@@ -155,7 +158,11 @@ struct FakeWindow : CameraHost, SelectorStrip {
     int32_t cursorLeft = -1;
 
     void Status(const std::string &t, int32_t ms) override { notes.push_back({t, ms}); }
-    void DeliverInput() override {}
+    std::function<void()> input; // what the user does while input is delivered, once
+    void DeliverInput() override {
+        if (auto run = std::exchange(input, nullptr))
+            run();
+    }
     void SetCaption(const std::string &c) override { caption = c; }
     void SetClipboard(const std::string &t) override { clipboard = t; }
     uintptr_t VideoOwner() override { return 7; }
@@ -354,6 +361,7 @@ TEST_F(CameraLogic, FailedStartsEndStoppedWithTheirMessage) {
         {"stream fails", -2, [](FakeLibrary &l) { l.video[0].fails = true; }, "Video stream error"},
         {"no address", -2, [](FakeLibrary &l) { l.emptyUrl = true; }, "Video stream error"},
         {"port held", -2, [](FakeLibrary &l) { l.heldPorts[8080] = true; }, "Video stream error"},
+        {"access refused", -2, [](FakeLibrary &l) { l.refuseAccess = true; }, "Video stream error"},
         {"no library", -1, [](FakeLibrary &l) { l.missing = true; }, "No video devices found"},
     };
     for (const Case &k : cases) {
@@ -368,6 +376,26 @@ TEST_F(CameraLogic, FailedStartsEndStoppedWithTheirMessage) {
         EXPECT_EQ(c.window.streamLight, LightOff);
         EXPECT_EQ(c.window.clipboard, "");
     }
+}
+
+TEST_F(CameraLogic, AStopOrStartMadeWhileInputIsDeliveredWins) {
+    lib.video = {{"Cam"}};
+    Camera c(lib);
+    // Hidden while "Starting video stream …" shows: nothing is started behind the stop.
+    c.window.input = [&] { c.stream.SetStream(0); };
+    c.stream.SetStream(-2);
+    EXPECT_EQ(c.stream.StreamMode, 0);
+    EXPECT_TRUE(lib.running.empty());
+    EXPECT_EQ(c.window.clipboard, "");
+
+    // A preview chosen while the stream stops is the one that runs.
+    c.stream.SetStream(-2);
+    ASSERT_EQ(c.stream.StreamMode, -2);
+    c.window.input = [&] { c.stream.SetStream(-1); };
+    c.stream.SetStream(0);
+    EXPECT_EQ(c.stream.StreamMode, -1);
+    EXPECT_TRUE(lib.running.count(&c.stream.StreamState));
+    EXPECT_FALSE(lib.starts.back().url);
 }
 
 TEST_F(CameraLogic, StreamingWindowsTakeTheNextFreePort) {

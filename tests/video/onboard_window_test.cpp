@@ -130,9 +130,11 @@ protected:
         slot->Move(100 * 15, 100 * 15);
         return *slot;
     }
-    // A window that is not the first, shown with its preview running.
-    OnboardWindow &Shown() {
+    // A window that is not the first, shown with its preview running at `percent` of the
+    // picture's size.
+    OnboardWindow &Shown(int32_t percent = 100) {
         OnboardWindow &w = Made(single_, main_.get(), false);
+        w.stream.StreamSize = percent;
         w.Activate({});
         EXPECT_TRUE(w.isVisible());
         WaitFramed(w);
@@ -153,6 +155,17 @@ protected:
         }
         EXPECT_FALSE(w.selector.Scanning());
     }
+    // Whether the library's video window stands at the frame rectangle in the client.
+    static bool PictureShown(OnboardWindow &w) {
+        return WaitFor([&] {
+            const std::vector<std::string> g = ChildGeometries(w.Client()->winId());
+            const std::string frame = std::to_string(w.stream.FrameWidth) + "x" +
+                                      std::to_string(w.stream.FrameHeight) + "+" +
+                                      std::to_string(w.stream.FrameLeft) + "+" +
+                                      std::to_string(w.stream.FrameTop);
+            return std::count(g.begin(), g.end(), frame) == 1;
+        });
+    }
     static QPoint PictureCentre(OnboardWindow &w) {
         return {w.stream.FrameLeft + w.stream.FrameWidth / 2,
                 w.stream.FrameTop + w.stream.FrameHeight / 2};
@@ -167,9 +180,9 @@ protected:
 
 TEST_F(OnboardTest, ThePictureKeepsItsAspectAboveTheStripAndSizesByPercentOrFixedSize) {
     Devices("video,1280,720,#00ff00,Wide Camera");
-    OnboardWindow &w = Shown();
+    OnboardWindow &w = Shown(75); // a client that fits any test screen
     EXPECT_EQ(w.Caption(), "Wide Camera");
-    EXPECT_TRUE(ClientIs(w, 1280, 755)) << w.ScaleWidth() << " x " << w.ScaleHeight();
+    EXPECT_TRUE(ClientIs(w, 960, 575)) << w.ScaleWidth() << " x " << w.ScaleHeight();
 
     w.SetMenuState();
     ASSERT_EQ(w.mnSize->Count(), 2);
@@ -214,7 +227,7 @@ TEST_F(OnboardTest, FullScreenOnlyWhileThePictureRunsAndEscapeLeavesItThenHides)
     // A double click on the picture itself reaches the window through the video window.
     w.stream.SetStream(-1);
     ASSERT_EQ(w.stream.StreamMode, -1);
-    WaitFor([&] { return false; }, 300);
+    ASSERT_TRUE(PictureShown(w));
     Pointer(*w.Client(), PictureCentre(w), {"click", "--repeat", "2", "--delay", "80", "1"});
     // Each change is waited for until the window manager has carried it out.
     const int screen = QGuiApplication::primaryScreen()->geometry().width();
@@ -245,7 +258,7 @@ TEST_F(OnboardTest, FullScreenOnlyWhileThePictureRunsAndEscapeLeavesItThenHides)
 TEST_F(OnboardTest, ARightClickOnThePictureOpensTheMenuAndTheCloseBoxHidesAndStops) {
     Devices("video,640,480,smpte,USB Camera;video,320,240,ball,USB Camera");
     OnboardWindow &w = Shown();
-    WaitFor([&] { return false; }, 300);
+    ASSERT_TRUE(PictureShown(w));
 
     std::vector<std::string> shown;
     QTimer closer;
@@ -457,6 +470,12 @@ TEST_F(OnboardTest, TheScanDrawsAThumbnailPerCameraAndDigitsAndClicksSwitch) {
     EXPECT_EQ(w.stream.StreamMode, -1);
     EXPECT_EQ(w.Cursor->x(), 120);
     EXPECT_TRUE(Near(CentreColour(w.stream.StreamState).value_or(-1), 0xFF0000));
+    // A digit typed with the pointer on the picture reaches the window.
+    w.activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return w.isActiveWindow(); }));
+    ASSERT_TRUE(PictureShown(w));
+    Pointer(*w.Client(), PictureCentre(w), {"key", "1"});
+    EXPECT_TRUE(WaitFor([&] { return w.stream.StreamVideo == "Red"; }));
 
     // A further window starts with the first one's thumbnails and numbers.
     w.Activate({"", false, true});

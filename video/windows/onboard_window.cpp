@@ -207,7 +207,8 @@ OnboardWindow::OnboardWindow(Form *owner, bool first, CaptureApi &api)
     TrySetForeColor(kWhite);
     SetKeyPreview(true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    Move(Left(), Top(), 320 * 15, 290 * 15);
+    Move(Left(), Top(), static_cast<int>(std::lround(320 * TwipsPerPixelX())),
+         static_cast<int>(std::lround(290 * TwipsPerPixelY())));
     // The library's video window is an X11 child of the client.
     Client()->setAttribute(Qt::WA_NativeWindow);
     BuildControls();
@@ -441,7 +442,7 @@ void OnboardWindow::OpenCameraWindow() {
                 break;
             }
         if (!open) {
-            open = new OnboardWindow(static_cast<Form *>(first->parentWidget()), false,
+            open = new OnboardWindow(dynamic_cast<Form *>(first->parentWidget()), false,
                                      first->api_);
             NextCameraPlace(first->LastX, first->LastY, first->Left(), first->Top(),
                             TwipsPerPixelX(), TwipsPerPixelY());
