@@ -55,6 +55,31 @@ private:
     QWidget &client_;
 };
 
+// One application filter serves every form with KeyPreview. A filter per form would not do:
+// the application prepends each new filter to the list it is walking, so a key that opens a
+// previewing window would reach the form that opened it again, and again.
+class KeyPreviewFilter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        auto *form = w ? dynamic_cast<Form *>(w->window()) : nullptr;
+        if (!form || !form->KeyPreview())
+            return false;
+        return form->PreviewKey(*w, *static_cast<QKeyEvent *>(e));
+    }
+};
+
+void InstallKeyPreview() {
+    static QPointer<KeyPreviewFilter> filter;
+    if (!filter) {
+        filter = new KeyPreviewFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
 } // namespace
 
 void RaiseControlArrayError(bool loaded) {
@@ -102,8 +127,7 @@ bool Form::TrySetFont(const QFont &font) {
 }
 
 Form::~Form() {
-    if (keyPreview_)
-        qApp->removeEventFilter(this);
+    keyPreview_ = false;
     menus_.clear();
     if (MainForm() == this)
         SetMainForm(nullptr);
@@ -114,9 +138,7 @@ void Form::SetKeyPreview(bool on) {
         return;
     keyPreview_ = on;
     if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+        InstallKeyPreview();
 }
 
 std::string Form::Caption() const { return windowTitle().toStdString(); }
@@ -421,16 +443,19 @@ bool Form::eventFilter(QObject *watched, QEvent *e) {
             ApplyPendingFrame(40);
         return false;
     }
-    if (!keyPreview_ || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease))
+    return false;
+}
+
+bool Form::PreviewKey(QWidget &receiver, QKeyEvent &event) {
+    if (IsPropagation(event, &receiver))
         return false;
-    auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || w->window() != this)
-        return false;
-    auto *k = static_cast<QKeyEvent *>(e);
-    if (IsPropagation(*k, w))
-        return false;
-    lastPreview = {k, k->type(), k->key(), k->timestamp(), w};
-    return HandleKey(*k);
+    const PreviewMark mark{&event, event.type(), event.key(), event.timestamp(), &receiver};
+    lastPreview = mark;
+    const bool consumed = HandleKey(event);
+    // Keys delivered inside the handler were previewed meanwhile: this key's travel up to the
+    // parents of its receiver must still be known as such.
+    lastPreview = mark;
+    return consumed;
 }
 
 } // namespace tarvo

@@ -116,6 +116,8 @@ public:
 
     // The key handling behind KeyPreview and the form's own keys: true when consumed.
     bool HandleKey(QKeyEvent &event);
+    // A key on its way to receiver, a widget of this form, seen first with KeyPreview.
+    bool PreviewKey(QWidget &receiver, QKeyEvent &event);
 
 protected:
     void closeEvent(QCloseEvent *e) override;

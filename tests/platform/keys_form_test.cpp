@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <memory>
+#include <vector>
+
 namespace tarvo {
 namespace {
 
@@ -134,6 +137,34 @@ TEST_F(FormTest, KeyPreviewSeesKeysFirstAndConsumes) {
     // A key the box ignores travels up to the form but is previewed once.
     key(Qt::Key_F5, Qt::NoModifier, "");
     EXPECT_EQ(seen, (std::vector<int>{650, 661, 650, 1160}));
+
+    // A handler that delivers other keys meanwhile still sees its own key once.
+    seen.clear();
+    const auto plain = f.KeyDown;
+    f.KeyDown = [&](int &code, int &shift) {
+        seen.push_back(code * 10 + shift);
+        if (code == 117) {
+            QKeyEvent other(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+            QApplication::sendEvent(edit, &other);
+        }
+    };
+    key(Qt::Key_F6, Qt::NoModifier, "");
+    EXPECT_EQ(seen, (std::vector<int>{1170, 161}));
+
+    // ... and one that opens other previewing windows sees it once too.
+    seen.clear();
+    std::vector<std::unique_ptr<Form>> opened;
+    f.KeyDown = [&](int &code, int &shift) {
+        seen.push_back(code * 10 + shift);
+        for (int i = 0; i < 2 && opened.size() < 2; ++i) {
+            opened.push_back(std::make_unique<Form>());
+            opened.back()->SetKeyPreview(true);
+        }
+    };
+    key(Qt::Key_F7, Qt::NoModifier, "");
+    EXPECT_EQ(seen, (std::vector<int>{1180}));
+    EXPECT_EQ(opened.size(), 2u);
+    f.KeyDown = plain;
 
     // Without preview the form sees only keys that reach it.
     f.SetKeyPreview(false);
