@@ -210,11 +210,20 @@ void Video360Window::ResizePanorama(int32_t direction) {
         }
     PanoramaWidth = layout.width;
     PanoramaHeight = layout.height;
-    tarvo::ResizeClient(*this, PanoramaWidth, PanoramaHeight, false);
-    const auto limit = static_cast<int32_t>(std::lround(ScreenWidth * TwipsPerPixelX()));
-    const WindowSpan span = KeepOnScreen({Left(), Width()}, limit);
-    if (limit > 0 && (span.width != Width() || span.left != Left()))
-        Move(span.left, Top(), span.width, Height());
+    if (WindowState() == StateNormal) {
+        // The new size goes out in one request, already kept on the screen: with two, the
+        // window manager's late answer to the first (a strip wider than the screen) could come
+        // last, and the resize handler, which keeps only the height, would keep that width.
+        WindowSpan span{Left(), static_cast<int32_t>(std::lround(NewOuterExtent(
+                                    Width(), ScaleWidth(), PanoramaWidth, false, TwipsPerPixelX())))};
+        const auto height = static_cast<int32_t>(std::lround(
+            NewOuterExtent(Height(), ScaleHeight(), PanoramaHeight, false, TwipsPerPixelY())));
+        const auto limit = static_cast<int32_t>(std::lround(ScreenWidth * TwipsPerPixelX()));
+        if (limit > 0)
+            span = KeepOnScreen(span, limit);
+        if (span.left != Left() || span.width != Width() || height != Height())
+            Move(span.left, Top(), span.width, height);
+    }
     ShowHeading();
 }
 
