@@ -382,6 +382,9 @@ TEST_F(Panorama, LoadsASeriesAndTurnsAndZoomsIt) {
     const int limit = static_cast<int>(std::lround(ScreenWidth * TwipsPerPixelX()));
     EXPECT_TRUE(WaitFor([&] { return w.Width() == limit && w.Left() == 0; }))
         << w.Left() << " " << w.Width() << " " << limit;
+    // ... and stays so once the window manager's late answers are in.
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(w.Width(), limit);
 
     // The close box hides and pauses.
     w.close();

@@ -118,7 +118,7 @@ BrowserWindow::BrowserWindow(Form *owner) : PanelForm(owner) {
 BrowserWindow::~BrowserWindow() = default;
 
 bool BrowserWindow::eventFilter(QObject *watched, QEvent *e) {
-    // The form watches the whole application, so this runs before the bar exists too.
+    // The address box is watched from before the bar exists.
     const bool onUrl = URL && watched == URL->Editor();
     if (URL && (onUrl || watched == Address)) {
         if (e->type() == QEvent::MouseMove)

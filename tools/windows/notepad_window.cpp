@@ -368,7 +368,7 @@ void NotepadWindow::OnKeyUp(int &keyCode, int &shift) {
 }
 
 bool NotepadWindow::eventFilter(QObject *watched, QEvent *e) {
-    // The form's key preview filters every event of the program, from before Txt exists.
+    // The viewport is watched from before Txt exists.
     if (!Txt || watched != Area()->viewport())
         return PanelForm::eventFilter(watched, e);
     switch (e->type()) {
