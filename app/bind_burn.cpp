@@ -1,8 +1,8 @@
 #include "app/bind_areas.h"
 
-#include "propulsion/design/burn_propellant.h"
-#include "propulsion/design/burn_update.h"
-#include "propulsion/design/design_hooks.h"
+#include "motors/burn_propellant.h"
+#include "motors/burn_update.h"
+#include "motors/design_hooks.h"
 #include "startup/preset_hooks.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"

@@ -1,9 +1,9 @@
 #include "app/bind_areas.h"
 
 #include "common/value_helpers.h"
-#include "propulsion/design/design_hooks.h"
-#include "propulsion/design/mix_graph.h"
-#include "propulsion/design/optimal_mix.h"
+#include "motors/design_hooks.h"
+#include "motors/mix_graph.h"
+#include "motors/optimal_mix.h"
 #include "propulsion/propulsion_hooks.h"
 #include "startup/settings_file.h"
 #include "state/settings.h"

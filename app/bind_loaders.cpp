@@ -11,7 +11,7 @@
 #include "frame/redraw.h"
 #include "platform/download/download.h"
 #include "platform/toolkit/application.h"
-#include "propulsion/design/propellant_chemistry.h"
+#include "motors/propellant_chemistry.h"
 #include "propulsion/engines.h"
 #include "propulsion/propellant_table.h"
 #include "propulsion/propulsion_hooks.h"

@@ -9,7 +9,7 @@
 #include "ui/main/services.h"
 #include "ui/main/toolbar.h"
 #include "ui/main/windows.h"
-#include "ui/video/compressor_dialog.h"
+#include "video/windows/compressor_dialog.h"
 #include "video/capture_mode.h"
 #include "video/images_to_video.h"
 #include "video/recorder.h"

@@ -2,12 +2,12 @@
 // recorder picture, for a run of 1,024,000 samples and for one of 1,000 samples. The curve and
 // the bands are sampled once per pixel column, so the two should take the same time: the ratio
 // of the two figures is the goal (at most 1.2).
-#include "propulsion/design/burn_drawing.h"
-#include "propulsion/design/burn_hooks.h"
-#include "propulsion/design/burn_motor.h"
-#include "propulsion/design/burn_pictures.h"
-#include "propulsion/design/burn_simulation.h"
-#include "propulsion/design/burn_update.h"
+#include "motors/burn_drawing.h"
+#include "motors/burn_hooks.h"
+#include "motors/burn_motor.h"
+#include "motors/burn_pictures.h"
+#include "motors/burn_simulation.h"
+#include "motors/burn_update.h"
 #include "state/settings.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // grain geometry over the same number of steps, into a plain array, without the finite checks,
 // the progress points, the sample table's growth and the bookkeeping of the maxima. The ratio
 // of the two times is what those cost.
-#include "propulsion/design/burn_simulation.h"
-#include "propulsion/design/burn_motor.h"
-#include "propulsion/design/grain_geometry.h"
+#include "motors/burn_simulation.h"
+#include "motors/burn_motor.h"
+#include "motors/grain_geometry.h"
 #include "startup/burn_presets.h"
 #include "state/settings.h"
 

@@ -2,12 +2,12 @@
 // number of bare SimulateBurn runs on the same field texts, in the same program. The search's
 // own work (field texts, sweeps, sorting, the forced redraws on recorder pictures) should add
 // at most 5 % to the simulations: the ratio of the two figures is the goal (at most 1.05).
-#include "propulsion/design/nozzle_optimiser.h"
-#include "propulsion/design/burn_drawing.h"
-#include "propulsion/design/burn_hooks.h"
-#include "propulsion/design/burn_pictures.h"
-#include "propulsion/design/burn_simulation.h"
-#include "propulsion/design/nozzle_sweeps.h"
+#include "motors/nozzle_optimiser.h"
+#include "motors/burn_drawing.h"
+#include "motors/burn_hooks.h"
+#include "motors/burn_pictures.h"
+#include "motors/burn_simulation.h"
+#include "motors/nozzle_sweeps.h"
 #include "startup/burn_presets.h"
 #include "startup/status_note.h"
 #include "tests/ui/fake_note_host.h"

@@ -3,7 +3,7 @@
 #include "common/calendar.h"
 #include "common/errors.h"
 #include "links/field_numbers.h"
-#include "links/loaded_track.h"
+#include "state/loaded_track.h"
 
 #include <algorithm>
 #include <array>

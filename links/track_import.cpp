@@ -10,7 +10,7 @@
 #include "links/gps_log_kml.h"
 #include "links/gps_logs.h"
 #include "links/kml_text.h"
-#include "links/loaded_track.h"
+#include "state/loaded_track.h"
 #include "startup/named_colours.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"

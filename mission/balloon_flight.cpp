@@ -11,7 +11,7 @@
 #include "engine/model_setters.h"
 #include "engine/reset.h"
 #include "engine/run_loop.h"
-#include "links/loaded_track.h"
+#include "state/loaded_track.h"
 #include "startup/preset_hooks.h"
 #include "startup/presets.h"
 #include "startup/startup.h"

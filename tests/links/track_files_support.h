@@ -5,7 +5,7 @@
 #include "common/codepage.h"
 #include "common/files.h"
 #include "common/text_builder.h"
-#include "links/loaded_track.h"
+#include "state/loaded_track.h"
 #include "startup/status_note.h"
 #include "state/tracks.h"
 

@@ -3,7 +3,7 @@
 #include "startup/settings_file.h"
 #include "state/settings.h"
 #include "tests/ui/ui_test_support.h"
-#include "ui/video/compressor_dialog.h"
+#include "video/windows/compressor_dialog.h"
 #include "video/avi_writer.h"
 #include "video/recorder.h"
 #include "video/video_hooks.h"

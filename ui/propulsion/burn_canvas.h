@@ -1,7 +1,7 @@
 // The burn editor's drawing surface over a toolkit picture box (pixels).
 #pragma once
 
-#include "propulsion/design/burn_drawing.h"
+#include "motors/burn_drawing.h"
 #include "ui/panels/picture_canvas.h"
 
 namespace tarvo {

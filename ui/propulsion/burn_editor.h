@@ -7,7 +7,7 @@
 // its design rectangle scaled to it. A user close hides the window.
 #pragma once
 
-#include "propulsion/design/burn_pictures.h"
+#include "motors/burn_pictures.h"
 #include "ui/main/windows.h"
 
 #include <functional>

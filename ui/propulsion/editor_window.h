@@ -1,15 +1,15 @@
 // The Propellant editor: the propellant table one propellant at a time in six component rows
 // beside the chemistry library's species, the chamber and exit conditions, the calculated
 // performance and the thrust-curve preview. The rows, the calculation and the table rows are
-// the headless logic of propulsion/design/ over the window's controls (EditorControls); the
+// the headless logic of motors/ over the window's controls (EditorControls); the
 // window forwards its controls' events there.
 //
 // The client snaps to 22 by 13 cells. A user close hides the window.
 #pragma once
 
-#include "propulsion/design/editor_fields.h"
+#include "motors/editor_fields.h"
 #include "platform/toolkit/keys.h"
-#include "propulsion/design/thrust_preview.h"
+#include "motors/thrust_preview.h"
 #include "ui/main/windows.h"
 
 #include <functional>
