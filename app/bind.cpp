@@ -313,6 +313,10 @@ void BindProgram(MainWindow &main) {
     BindOnboard(main);
     BindLinkWindows(main);
     BindSearchBrowserHelp(main);
+    BindWeather(main);
+    BindDemosAndViews(main);
+    BindSettingsReset(main);
+    BindWindowMenus(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
 }
 

@@ -50,5 +50,9 @@ void BindOnboard(MainWindow &main);            // the Payload camera windows
 void BindFullScreen();                         // the own full screen of Video and Onboard windows
 void BindLinkWindows(MainWindow &main);        // the Link and Remote control windows
 void BindSearchBrowserHelp(MainWindow &main);  // the Search, Web browser and Help windows
+void BindWeather(MainWindow &main);            // weather model, atmosphere and satellite downloads
+void BindDemosAndViews(MainWindow &main);      // the demo scenes, model setters, the engine's views
+void BindSettingsReset(MainWindow &main);      // reset and reload of settings, presets' setters
+void BindWindowMenus(MainWindow &main);        // the windows' popup menus and hover icons
 
 } // namespace tarvo

@@ -3,6 +3,8 @@
 // the neutral answer (false, 0, ""), so the setters run headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,6 +69,8 @@ struct DemoHookTable {
     std::function<bool()> NoteActive;
 };
 extern DemoHookTable DemoHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const DemoHookTable &t);
 
 // Calls a hook; an empty one gives the neutral answer of its type.
 template <class R, class... A, class... P>

@@ -4,6 +4,7 @@
 // headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "engine/control_link.h"
 
 #include <cstdint>
@@ -135,6 +136,8 @@ enum TrackReplaySituations : int32_t {
 };
 
 extern EngineFrontendTable EngineFrontend;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const EngineFrontendTable &t);
 
 // Calls a frontend entry; an empty one gives the neutral answer of its type.
 template <class R, class... A, class... P>

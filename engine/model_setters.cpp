@@ -14,6 +14,40 @@ namespace tarvo {
 
 DemoHookTable DemoHooks;
 
+std::vector<HookEntry> HookEntries(const DemoHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(LoadTerrain),
+        TARVO_HOOK(FreeTerrain),
+        TARVO_HOOK(GraphicsReady),
+        TARVO_HOOK(ResetSceneLists),
+        TARVO_HOOK(GetViewerWords),
+        TARVO_HOOK(SetViewerWords),
+        TARVO_HOOK(OptionsUpdateTools),
+        TARVO_HOOK(OptionsUpdate),
+        TARVO_HOOK(AskOkCancel),
+        TARVO_HOOK(DownloadAtmosphere),
+        TARVO_HOOK(ViewerModeChoice),
+        TARVO_HOOK(SetViewerModeChoice),
+        TARVO_HOOK(ZoomMainView),
+        TARVO_HOOK(RotateMainView),
+        TARVO_HOOK(SetMainFollow),
+        TARVO_HOOK(FollowMoon),
+        TARVO_HOOK(LoadAsteroids),
+        TARVO_HOOK(LoadComets),
+        TARVO_HOOK(LoadMoons),
+        TARVO_HOOK(AirspacesLoaded),
+        TARVO_HOOK(FreeAirspaces),
+        TARVO_HOOK(StopScreenCapture),
+        TARVO_HOOK(ClearPropellantPicture),
+        TARVO_HOOK(ClearKmlPaths),
+        TARVO_HOOK(LoadModels),
+        TARVO_HOOK(LayoutStagesPanel),
+        TARVO_HOOK(NoteActive),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr int32_t kTerrainTool = 0x4000;

@@ -33,6 +33,25 @@ namespace tarvo {
 
 SetupHookTable SetupHooks;
 
+std::vector<HookEntry> HookEntries(const SetupHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(FindObject),
+        TARVO_HOOK(SatelliteModelList),
+        TARVO_HOOK(HoverModelList),
+        TARVO_HOOK(StageModelLists),
+        TARVO_HOOK(TrackPlace),
+        TARVO_HOOK(TrackingModelList),
+        TARVO_HOOK(RefreshDataWindow),
+        TARVO_HOOK(RefreshGraphWindow),
+        TARVO_HOOK(ResetGraphScroll),
+        TARVO_HOOK(ShowPresetName),
+        TARVO_HOOK(DataFolder),
+        TARVO_HOOK(SetDragCurveMenu),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr double kHalfPiExact = 1.570796326794897;

@@ -26,6 +26,18 @@ namespace tarvo {
 double (*RunClock)() = Clock;
 RunLoopSeamTable RunLoopSeams;
 
+std::vector<HookEntry> HookEntries(const RunLoopSeamTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(StartLogFile),
+        TARVO_HOOK(StopLogFile),
+        TARVO_HOOK(LogFileOpen),
+        TARVO_HOOK(WriteLogLine),
+        TARVO_HOOK(LogNeedsInertial),
+    };
+    // clang-format on
+}
+
 namespace {
 
 bool gWholeSecond = false;

@@ -7,6 +7,8 @@
 // command to the track replay) and the outer loop acts on it at the end of its frame.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -83,5 +85,7 @@ struct RunLoopSeamTable {
     std::function<bool()> LogNeedsInertial;
 };
 extern RunLoopSeamTable RunLoopSeams;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const RunLoopSeamTable &t);
 
 } // namespace tarvo

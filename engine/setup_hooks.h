@@ -3,6 +3,8 @@
 // neutral answer (FindObject: -1, not found; the model lists: 0).
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,5 +38,7 @@ struct SetupHookTable {
 };
 
 extern SetupHookTable SetupHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const SetupHookTable &t);
 
 } // namespace tarvo

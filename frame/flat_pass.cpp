@@ -35,6 +35,35 @@ namespace tarvo {
 
 FlatDrawers FlatDrawerTable = DefaultFlatDrawers();
 
+std::vector<HookEntry> HookEntries(const FlatDrawers &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(SetLight),
+        TARVO_HOOK(DrawFlatMap),
+        TARVO_HOOK(DrawFlatGrid),
+        TARVO_HOOK(DrawAtmosphereLayersFlat),
+        TARVO_HOOK(DrawBoundariesFlat),
+        TARVO_HOOK(DrawAirspacesFlat),
+        TARVO_HOOK(DrawTrackFlat),
+        TARVO_HOOK(DrawPathFlat),
+        TARVO_HOOK(DrawText3D),
+        TARVO_HOOK(DrawCitiesFlat),
+        TARVO_HOOK(DrawLocationsFlat),
+        TARVO_HOOK(DrawLocationFlat),
+        TARVO_HOOK(DrawTargetLinkFlat),
+        TARVO_HOOK(DrawRadioStationsFlat),
+        TARVO_HOOK(DrawRadioStationFlat),
+        TARVO_HOOK(DrawSatellitesFlat),
+        TARVO_HOOK(DrawSatelliteFlat),
+        TARVO_HOOK(DrawSnapshotFlat),
+        TARVO_HOOK(DrawCompassFlat),
+        TARVO_HOOK(DrawTrackedObjectFlat),
+        TARVO_HOOK(DrawSpacecraftFlat),
+        TARVO_HOOK(DrawSelectionMarker),
+    };
+    // clang-format on
+}
+
 FlatDrawers DefaultFlatDrawers() {
     FlatDrawers d;
     d.SetLight = [](double x, double y, double z, double ambient, double diffuse) {

@@ -5,6 +5,7 @@
 // the globe pass runs in a flat frame.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "engine/snapshots.h"
 #include "state/views.h"
 #include "world/geodesy.h"
@@ -52,6 +53,8 @@ struct FlatDrawers {
 
 // The drawers the pass calls; start from DefaultFlatDrawers().
 extern FlatDrawers FlatDrawerTable;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const FlatDrawers &t);
 FlatDrawers DefaultFlatDrawers();
 
 struct FlatStep {

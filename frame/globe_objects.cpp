@@ -39,6 +39,51 @@ namespace tarvo {
 
 ObjectDrawers ObjectDrawerTable = DefaultObjectDrawers();
 
+std::vector<HookEntry> HookEntries(const ObjectDrawers &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(DrawSmallBodies),
+        TARVO_HOOK(DrawSmallBody),
+        TARVO_HOOK(DrawSurfaceLabel),
+        TARVO_HOOK(DrawPoleLabels),
+        TARVO_HOOK(DrawGhostLabel),
+        TARVO_HOOK(DrawBodyLabel),
+        TARVO_HOOK(DrawStarLabels),
+        TARVO_HOOK(DrawStarLabel),
+        TARVO_HOOK(DrawAirports),
+        TARVO_HOOK(DrawCities),
+        TARVO_HOOK(DrawLocations),
+        TARVO_HOOK(DrawRadioStations),
+        TARVO_HOOK(DrawLocation),
+        TARVO_HOOK(DrawRadioStation),
+        TARVO_HOOK(DrawTargetLink),
+        TARVO_HOOK(DrawSatellites),
+        TARVO_HOOK(DrawSatellite),
+        TARVO_HOOK(DrawCrosshair),
+        TARVO_HOOK(DrawDeviation),
+        TARVO_HOOK(DrawFOVArea),
+        TARVO_HOOK(DrawTimeStamp),
+        TARVO_HOOK(DrawSnapshotLabels),
+        TARVO_HOOK(DrawSavedPathLabels),
+        TARVO_HOOK(DrawReleasedObject),
+        TARVO_HOOK(DrawTrackedObject),
+        TARVO_HOOK(DrawAltimeter),
+        TARVO_HOOK(DrawAltimeterCircles),
+        TARVO_HOOK(DrawCompass),
+        TARVO_HOOK(DrawVector),
+        TARVO_HOOK(DrawMagneticVector),
+        TARVO_HOOK(DrawAxes),
+        TARVO_HOOK(DrawBodyAxes),
+        TARVO_HOOK(DrawPointLabel),
+        TARVO_HOOK(DrawText3D),
+        TARVO_HOOK(DrawPlaneProjection),
+        TARVO_HOOK(DrawSpacecraftLabel),
+        TARVO_HOOK(DrawSpacecraft),
+        TARVO_HOOK(DrawSelection),
+    };
+    // clang-format on
+}
+
 namespace {
 
 template <typename T> bool InList(const std::vector<T> &list, int32_t count, int32_t index) {

@@ -7,6 +7,7 @@
 // does nothing.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "frame/globe_pass.h"
 
 #include <array>
@@ -70,6 +71,8 @@ struct ObjectDrawers {
 };
 
 extern ObjectDrawers ObjectDrawerTable;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const ObjectDrawers &t);
 ObjectDrawers DefaultObjectDrawers();
 
 struct ObjectPassState {

@@ -76,6 +76,36 @@ void OnboardTargetPosition(double &x, double &y, double &z) {
 
 GlobeDrawers GlobeDrawerTable = DefaultGlobeDrawers();
 
+std::vector<HookEntry> HookEntries(const GlobeDrawers &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(DrawStars),
+        TARVO_HOOK(DrawTrackerStars),
+        TARVO_HOOK(SetLight),
+        TARVO_HOOK(DrawFlare),
+        TARVO_HOOK(DrawGlowRing),
+        TARVO_HOOK(DrawBody),
+        TARVO_HOOK(DrawTerrain),
+        TARVO_HOOK(DrawMinorBody),
+        TARVO_HOOK(DrawBodyGrid),
+        TARVO_HOOK(DrawAtmosphereGlow),
+        TARVO_HOOK(PlaceOnboardTarget),
+        TARVO_HOOK(DrawPaths),
+        TARVO_HOOK(DrawOrbit),
+        TARVO_HOOK(DrawOrbitalPlane),
+        TARVO_HOOK(DrawPlaneCircle),
+        TARVO_HOOK(DrawPlaneProjection),
+        TARVO_HOOK(DrawAtmosphereLayers),
+        TARVO_HOOK(DrawMagneticField),
+        TARVO_HOOK(DrawGravityField),
+        TARVO_HOOK(DrawBoundaries),
+        TARVO_HOOK(DrawAirspaces),
+        TARVO_HOOK(DrawTrack),
+        TARVO_HOOK(DrawTrajectoryPrediction),
+    };
+    // clang-format on
+}
+
 GlobeDrawers DefaultGlobeDrawers() {
     GlobeDrawers d;
     d.DrawStars = [] { DrawStars(); };

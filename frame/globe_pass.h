@@ -4,6 +4,7 @@
 // whose drawer is not built yet does nothing.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "state/views.h"
 
 #include <cstdint>
@@ -67,6 +68,8 @@ struct GlobeDrawers {
 
 // The drawers the pass calls; start from DefaultGlobeDrawers().
 extern GlobeDrawers GlobeDrawerTable;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const GlobeDrawers &t);
 GlobeDrawers DefaultGlobeDrawers();
 
 // What a step sees.

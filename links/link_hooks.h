@@ -3,6 +3,8 @@
 // and gives the neutral answer (false, ""), so every link operation runs headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -95,6 +97,8 @@ struct LinkHookTable {
 };
 
 extern LinkHookTable LinkHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const LinkHookTable &t);
 
 // Calls an entry; an empty one gives the neutral answer of its type.
 template <class R, class... A, class... P>

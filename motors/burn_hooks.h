@@ -3,6 +3,8 @@
 // the burn runs headless (Burn.Update then does nothing: the window counts as hidden).
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,5 +26,7 @@ struct BurnHookTable {
 };
 
 extern BurnHookTable BurnHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const BurnHookTable &t);
 
 } // namespace tarvo

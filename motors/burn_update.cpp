@@ -16,6 +16,18 @@ namespace tarvo {
 
 BurnHookTable BurnHooks;
 
+std::vector<HookEntry> HookEntries(const BurnHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(Visible),
+        TARVO_HOOK(Draw),
+        TARVO_HOOK(ShowFailure),
+        TARVO_HOOK(Report),
+        TARVO_HOOK(Export),
+    };
+    // clang-format on
+}
+
 namespace {
 
 // Busy for the whole call, cleared on every way out.

@@ -2,6 +2,8 @@
 // table; an empty entry does nothing.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <functional>
 
 namespace tarvo {
@@ -17,5 +19,7 @@ struct DesignHookTable {
 };
 
 extern DesignHookTable DesignHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const DesignHookTable &t);
 
 } // namespace tarvo

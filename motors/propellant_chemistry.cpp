@@ -15,6 +15,15 @@ namespace tarvo {
 std::vector<std::string> ComponentList;
 DesignHookTable DesignHooks;
 
+std::vector<HookEntry> HookEntries(const DesignHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(UpdateFuel),
+        TARVO_HOOK(ComponentsListed),
+    };
+    // clang-format on
+}
+
 namespace {
 constexpr size_t kNameBuffer = 120;
 }

@@ -3,6 +3,8 @@
 // tables load and answer look-ups headless.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +35,8 @@ struct PropulsionHookTable {
 };
 
 extern PropulsionHookTable PropulsionHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const PropulsionHookTable &t);
 
 // The folders through the hooks, else AppDir + "Engines/" and AppDir + "Propellants/".
 std::string EnginesFolderPath();

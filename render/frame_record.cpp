@@ -28,6 +28,15 @@ int16_t MapFollow = 0;
 
 FrameDriverCalls FrameDriver;
 
+std::vector<HookEntry> HookEntries(const FrameDriverCalls &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(RedrawViews),
+        TARVO_HOOK(SetFollow),
+    };
+    // clang-format on
+}
+
 void RequestRedraw(int32_t first) {
     if (FrameDriver.RedrawViews)
         FrameDriver.RedrawViews(first);

@@ -7,6 +7,7 @@
 // only while that view is drawn; afterwards it holds the last view drawn.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "render/selection.h"
 #include "state/views.h"
 
@@ -61,6 +62,8 @@ struct FrameDriverCalls {
     void (*SetFollow)(ViewData &view, int32_t mode) = nullptr;
 };
 extern FrameDriverCalls FrameDriver;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const FrameDriverCalls &t);
 
 // RedrawViews(first) and SetFollow(view, mode) through FrameDriver; nothing without the driver.
 void RequestRedraw(int32_t first);

@@ -4,6 +4,8 @@
 // runs and tests without those windows.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -85,6 +87,8 @@ struct RenderHookTable {
 };
 
 extern RenderHookTable RenderHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const RenderHookTable &t);
 
 // The points of the loaded track (0 none) and its replay position (0 no replay), as the track
 // code reports them.

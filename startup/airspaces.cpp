@@ -19,6 +19,15 @@ namespace tarvo {
 std::vector<GroupEntry> AirspaceGroups(1);
 AirspaceHookTable AirspaceHooks;
 
+std::vector<HookEntry> HookEntries(const AirspaceHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(DeleteLists),
+        TARVO_HOOK(SetList),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr float kTopAltitude = 30001.465f;

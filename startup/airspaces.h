@@ -4,6 +4,7 @@
 // zone list AirspaceZones is declared with the places (the airports look their zones up in it).
 #pragma once
 
+#include "common/hook_entries.h"
 #include "startup/places.h"
 #include "state/settings.h" // AirspaceZone, AirspaceGroup, AirspaceItem
 
@@ -28,6 +29,8 @@ struct AirspaceHookTable {
         SetList;
 };
 extern AirspaceHookTable AirspaceHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const AirspaceHookTable &t);
 
 // Reads Airspace.bin: always the zone list; the groups and airspaces only while the airspace
 // layer with the Airways tool, or airspace detection, is on. A short or corrupt file is read up

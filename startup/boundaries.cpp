@@ -13,6 +13,15 @@ namespace tarvo {
 
 BoundaryHookTable BoundaryHooks;
 
+std::vector<HookEntry> HookEntries(const BoundaryHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(DeletePopulatedLists),
+        TARVO_HOOK(DeleteBoundaryLists),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr int32_t kHighDetail = 0x400000;

@@ -2,6 +2,8 @@
 // the Airways folder. The arrays are the event checks' catalogues (engine/catalogue_refs.h).
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <functional>
 
 namespace tarvo {
@@ -12,6 +14,8 @@ struct BoundaryHookTable {
     std::function<void()> DeleteBoundaryLists;  // land and water, globe and flat map
 };
 extern BoundaryHookTable BoundaryHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const BoundaryHookTable &t);
 
 // A short or corrupt file keeps the records read before the fault; a record that breaks its
 // invariants (point count, closed ring size, finite values) is dropped. The counts are the

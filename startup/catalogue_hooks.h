@@ -3,6 +3,8 @@
 // does nothing and gives the neutral answer, so the loaders run headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,5 +37,7 @@ struct CatalogueHookTable {
 };
 
 extern CatalogueHookTable CatalogueHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const CatalogueHookTable &t);
 
 } // namespace tarvo

@@ -20,6 +20,17 @@
 namespace tarvo {
 
 KmlImportHookTable KmlImportHooks;
+
+std::vector<HookEntry> HookEntries(const KmlImportHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(SetTools),
+        TARVO_HOOK(Confirm),
+        TARVO_HOOK(Explore),
+        TARVO_HOOK(AppTitle),
+    };
+    // clang-format on
+}
 std::string AirspaceDownloadPage = "https://www.openaip.net/data/exports";
 
 namespace {

@@ -7,6 +7,8 @@
 // metres; the records hold radians and metres. Positions count bytes from 1.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +26,8 @@ struct KmlImportHookTable {
     std::function<std::string()> AppTitle;
 };
 extern KmlImportHookTable KmlImportHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const KmlImportHookTable &t);
 
 // The page the question offers when the folder has no KML file.
 extern std::string AirspaceDownloadPage;

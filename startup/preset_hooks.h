@@ -4,6 +4,8 @@
 // Cancel, a track as empty), so the loaders and savers run headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -90,5 +92,7 @@ struct PresetHookTable {
 };
 
 extern PresetHookTable PresetHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const PresetHookTable &t);
 
 } // namespace tarvo

@@ -21,6 +21,48 @@
 namespace tarvo {
 
 PresetHookTable PresetHooks;
+
+std::vector<HookEntry> HookEntries(const PresetHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(OpenFileDialog),
+        TARVO_HOOK(SaveFileDialog),
+        TARVO_HOOK(Confirm),
+        TARVO_HOOK(ShowPresetName),
+        TARVO_HOOK(SetTerrainMode),
+        TARVO_HOOK(SetAtmosphereModel),
+        TARVO_HOOK(TargetKind),
+        TARVO_HOOK(ClearPropellantGraph),
+        TARVO_HOOK(LayoutStages),
+        TARVO_HOOK(LoadModels),
+        TARVO_HOOK(SetCaptureMode),
+        TARVO_HOOK(ViewerMode),
+        TARVO_HOOK(SetMissionTypeFromPreset),
+        TARVO_HOOK(OptionsUpdate),
+        TARVO_HOOK(ImportTrack),
+        TARVO_HOOK(TrackCount),
+        TARVO_HOOK(TrackLast),
+        TARVO_HOOK(TrackPoint),
+        TARVO_HOOK(SetTrackIndex),
+        TARVO_HOOK(ClearKmlPaths),
+        TARVO_HOOK(WriteTrackKml),
+        TARVO_HOOK(WriteTrajectoryCsv),
+        TARVO_HOOK(BurnUpdate),
+        TARVO_HOOK(RefreshObjectRefs),
+        TARVO_HOOK(RedrawViews),
+        TARVO_HOOK(ClearLocationMenu),
+        TARVO_HOOK(OpenGLRunning),
+        TARVO_HOOK(DeleteStarList),
+        TARVO_HOOK(BrowserPage),
+        TARVO_HOOK(UpdateMap),
+        TARVO_HOOK(ShowRoverCommands),
+        TARVO_HOOK(NotepadText),
+        TARVO_HOOK(SetNotepadText),
+        TARVO_HOOK(DefineVariable),
+        TARVO_HOOK(VariableList),
+    };
+    // clang-format on
+}
 int32_t ModelStatus = 0;
 
 namespace {

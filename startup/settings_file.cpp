@@ -33,6 +33,46 @@ namespace tarvo {
 
 SettingsHookTable SettingsHooks;
 
+std::vector<HookEntry> HookEntries(const SettingsHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(ApplyFonts),
+        TARVO_HOOK(ToolBarResize),
+        TARVO_HOOK(HelpResize),
+        TARVO_HOOK(SetDefaultFonts),
+        TARVO_HOOK(RefreshMainFrame),
+        TARVO_HOOK(EditorSetDefinition),
+        TARVO_HOOK(MapSetMode),
+        TARVO_HOOK(CalcSetMode),
+        TARVO_HOOK(OptionsSelectTab),
+        TARVO_HOOK(ColorsSetPalette),
+        TARVO_HOOK(ToolBarGetButtons),
+        TARVO_HOOK(ToolBarSetButtons),
+        TARVO_HOOK(LoadViewWindow),
+        TARVO_HOOK(LoadGraph3DWindow),
+        TARVO_HOOK(LoadGraph3DTable),
+        TARVO_HOOK(ViewWindowPlacement),
+        TARVO_HOOK(Graph3DWindowPlacement),
+        TARVO_HOOK(CloseViews),
+        TARVO_HOOK(CloseGraph3Ds),
+        TARVO_HOOK(SetLinkMode),
+        TARVO_HOOK(LinkSetParams),
+        TARVO_HOOK(StopLinks),
+        TARVO_HOOK(LoadTerrain),
+        TARVO_HOOK(ApplyColors),
+        TARVO_HOOK(ArrangePanels),
+        TARVO_HOOK(UpdateEnvironment),
+        TARVO_HOOK(RedrawViews),
+        TARVO_HOOK(RefreshDataPanel),
+        TARVO_HOOK(ConfirmReset),
+        TARVO_HOOK(PostRestart),
+        TARVO_HOOK(BuildRowDescriptions),
+        TARVO_HOOK(SetPresetName),
+        TARVO_HOOK(AppTitle),
+    };
+    // clang-format on
+}
+
 namespace {
 
 const std::string CRLF = "\r\n";

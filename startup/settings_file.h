@@ -15,6 +15,8 @@
 // exponent form below 1e-4 ("1E-05"); text to the line end.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -95,6 +97,8 @@ struct SettingsHookTable {
 };
 
 extern SettingsHookTable SettingsHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const SettingsHookTable &t);
 
 // --- Value encodings ---------------------------------------------------------------------
 

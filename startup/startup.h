@@ -9,6 +9,8 @@
 // step lists inside StartUp/ShutDown.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -111,6 +113,8 @@ struct StartupHookTable {
 };
 
 extern StartupHookTable StartupHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const StartupHookTable &t);
 
 // --- Tables ---
 

@@ -13,6 +13,23 @@
 namespace tarvo {
 
 CatalogueHookTable CatalogueHooks;
+
+std::vector<HookEntry> HookEntries(const CatalogueHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(ClearList),
+        TARVO_HOOK(AddToList),
+        TARVO_HOOK(RefreshObjectRefs),
+        TARVO_HOOK(RedrawViews),
+        TARVO_HOOK(Running),
+        TARVO_HOOK(BindMinorBodies),
+        TARVO_HOOK(SelectObjectByName),
+        TARVO_HOOK(DoEvents),
+        TARVO_HOOK(Sleep),
+        TARVO_HOOK(Download),
+    };
+    // clang-format on
+}
 int32_t StationFirst = 0;
 int32_t StationLast = -1;
 

@@ -22,6 +22,16 @@ namespace tarvo {
 
 TerrainHookTable TerrainHooks;
 
+std::vector<HookEntry> HookEntries(const TerrainHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(DoEvents),
+        TARVO_HOOK(AskOkCancel),
+        TARVO_HOOK(MainWindowVisible),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr int32_t kTileSide = 120;

@@ -2,6 +2,7 @@
 // the terrain folder into the body records and looked up at the nearest sample.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "world/terrain_lookup.h" // GeoidPoleRow, the lookups
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct TerrainHookTable {
     std::function<bool()> MainWindowVisible;
 };
 extern TerrainHookTable TerrainHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const TerrainHookTable &t);
 
 // Reads Terrain.bin, Geoid.bin, Moon.bin and Mars.bin of TerrainFolder. True when Terrain.bin
 // was read; false after a failure or a declined memory question, with every grid released.

@@ -13,6 +13,15 @@
 namespace tarvo {
 
 BulkDownloadHookTable BulkDownloadHooks;
+
+std::vector<HookEntry> HookEntries(const BulkDownloadHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(ConfirmBulkDownload),
+        TARVO_HOOK(Download),
+    };
+    // clang-format on
+}
 bool ZoneBusy = false;
 
 namespace {

@@ -8,6 +8,8 @@
 // asks first (ConfirmBulkDownload with the count) and starts only on OK.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +26,8 @@ struct BulkDownloadHookTable {
 };
 
 extern BulkDownloadHookTable BulkDownloadHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const BulkDownloadHookTable &t);
 // True while a bulk download runs.
 extern bool ZoneBusy;
 

@@ -28,6 +28,20 @@ namespace tarvo {
 
 ToolHookTable ToolHooks;
 
+std::vector<HookEntry> HookEntries(const ToolHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(ScrollReport),
+        TARVO_HOOK(UpdateMaterials),
+        TARVO_HOOK(BurnPresetName),
+        TARVO_HOOK(BurnRateName),
+        TARVO_HOOK(InitMapMenu),
+        TARVO_HOOK(SetMapMode),
+        TARVO_HOOK(LinkWaypointFields),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr int32_t kPresetFilter = 1, kKmlFilter = 3, kCobFilter = 6, kAllFilter = 11;

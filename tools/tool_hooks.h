@@ -3,6 +3,8 @@
 // neutral answer (""), so the tools run headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,5 +28,7 @@ struct ToolHookTable {
 };
 
 extern ToolHookTable ToolHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const ToolHookTable &t);
 
 } // namespace tarvo

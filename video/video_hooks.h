@@ -3,6 +3,7 @@
 // answer (false: the window is not there), so the recorder runs headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "platform/screen/screen_grab.h"
 
 #include <cstdint>
@@ -34,5 +35,7 @@ struct VideoHookTable {
 };
 
 extern VideoHookTable VideoHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const VideoHookTable &t);
 
 } // namespace tarvo

@@ -17,6 +17,17 @@ namespace tarvo {
 BodyRecord Sun, Mercury, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Moon;
 WorldHookTable WorldHooks;
 
+std::vector<HookEntry> HookEntries(const WorldHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(ShowStatus),
+        TARVO_HOOK(ResetBodyLists),
+        TARVO_HOOK(ResetSimulation),
+        TARVO_HOOK(PresetName),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr double kDegree = 0.0174532925199433;

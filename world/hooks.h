@@ -2,6 +2,8 @@
 // fills them at start-up; an empty hook does nothing, so the world runs headless in tests.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,5 +23,7 @@ struct WorldHookTable {
 };
 
 extern WorldHookTable WorldHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const WorldHookTable &t);
 
 } // namespace tarvo

@@ -4,4 +4,13 @@ namespace tarvo {
 
 WeatherLink WeatherModelLink;
 
+std::vector<HookEntry> HookEntries(const WeatherLink &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(SampleAtVehicle),
+        TARVO_HOOK(LoadIfInUse),
+    };
+    // clang-format on
+}
+
 } // namespace tarvo

@@ -3,6 +3,8 @@
 // and the air comes from the atmosphere tables.
 #pragma once
 
+#include "common/hook_entries.h"
+
 namespace tarvo {
 
 // How a weather sample at the vehicle came out.
@@ -30,5 +32,7 @@ struct WeatherLink {
 };
 
 extern WeatherLink WeatherModelLink;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const WeatherLink &t);
 
 } // namespace tarvo

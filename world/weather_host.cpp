@@ -18,6 +18,25 @@ WeatherHooks DefaultHooks() {
 
 WeatherHooks WeatherHost = DefaultHooks();
 
+std::vector<HookEntry> HookEntries(const WeatherHooks &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(ShowStatus),
+        TARVO_HOOK(NoteActive),
+        TARVO_HOOK(AskOkCancel),
+        TARVO_HOOK(DoEvents),
+        TARVO_HOOK(LaunchDateText),
+        TARVO_HOOK(LaunchTimeText),
+        TARVO_HOOK(Now),
+        TARVO_HOOK(RenderTools),
+        TARVO_HOOK(RedrawViews),
+        TARVO_HOOK(DropLayerLists),
+        TARVO_HOOK(ClearLayerItems),
+        TARVO_HOOK(Download),
+    };
+    // clang-format on
+}
+
 void WeatherShowStatus(const std::string &text, int32_t intervalMs, bool stopAction) {
     if (WeatherHost.ShowStatus)
         WeatherHost.ShowStatus(text, intervalMs, stopAction);

@@ -5,6 +5,8 @@
 // case the call does nothing and the getters read as empty texts or false.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +43,8 @@ struct WeatherHooks {
 };
 
 extern WeatherHooks WeatherHost;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const WeatherHooks &t);
 
 // Calls through the table that tolerate empty entries.
 void WeatherShowStatus(const std::string &text, int32_t intervalMs = 0, bool stopAction = false);

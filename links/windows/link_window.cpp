@@ -42,6 +42,20 @@ namespace tarvo {
 
 LinkWindowHookTable LinkWindowHooks;
 
+std::vector<HookEntry> HookEntries(const LinkWindowHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(SetPos),
+        TARVO_HOOK(AddWaypoint),
+        TARVO_HOOK(DelWaypoint),
+        TARVO_HOOK(UpdateMap),
+        TARVO_HOOK(PosKey),
+        TARVO_HOOK(ToggleModelView),
+        TARVO_HOOK(Popup),
+    };
+    // clang-format on
+}
+
 namespace {
 
 QPointer<LinkWindow> linkWindow;

@@ -4,6 +4,7 @@
 // windows used with a link. A user close hides the window.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "startup/preset_hooks.h"
 #include "ui/main/windows.h"
 
@@ -40,6 +41,8 @@ struct LinkWindowHookTable {
     std::function<void(Menu &menu, QWidget *control, int32_t right, int32_t below)> Popup;
 };
 extern LinkWindowHookTable LinkWindowHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const LinkWindowHookTable &t);
 
 class LinkWindow : public PanelForm {
   public:

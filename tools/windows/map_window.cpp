@@ -41,6 +41,19 @@ namespace tarvo {
 
 MapWindowHookTable MapWindowHooks;
 
+std::vector<HookEntry> HookEntries(const MapWindowHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(SetLocationMenu),
+        TARVO_HOOK(FillOnlineMaps),
+        TARVO_HOOK(ConfirmBulkDownload),
+        TARVO_HOOK(Popup),
+        TARVO_HOOK(Geocode),
+        TARVO_HOOK(RoverPosition),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr int kKeyTab = 9, kKeyReturn = 13, kKeyEscape = 27, kKeyPageUp = 33, kKeyPageDown = 34;

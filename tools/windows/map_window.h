@@ -8,6 +8,7 @@
 // "MapMode" on every change.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "platform/toolkit/menu.h"
 #include "tools/local_map.h"
 #include "tools/map_definitions.h"
@@ -43,6 +44,8 @@ struct MapWindowHookTable {
     std::function<bool(double &x, double &y)> RoverPosition;
 };
 extern MapWindowHookTable MapWindowHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const MapWindowHookTable &t);
 
 // The address of a geocoding request for a typed place name: service, path, the name
 // percent-encoded as UTF-8 (spaces as "+"), "&sensor=true".

@@ -22,6 +22,15 @@ namespace tarvo {
 
 PanelSizeHookTable PanelSizeHooks;
 
+std::vector<HookEntry> HookEntries(const PanelSizeHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(UpdateGraphPanel),
+        TARVO_HOOK(DrawInputGraph),
+    };
+    // clang-format on
+}
+
 namespace {
 
 constexpr const char *SizerPanels[SizerCount] = {

@@ -3,6 +3,8 @@
 // minimised or maximised panel keeps its size. Text is measured with CurrentFontMeasure().
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -87,5 +89,7 @@ struct PanelSizeHookTable {
     std::function<void(int32_t amount, int32_t mode)> DrawInputGraph;
 };
 extern PanelSizeHookTable PanelSizeHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const PanelSizeHookTable &t);
 
 } // namespace tarvo

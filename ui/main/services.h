@@ -5,6 +5,8 @@
 // tests. Window operations of the loaded panels go through the window registry (windows.h).
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -135,6 +137,8 @@ struct MainServiceTable {
 };
 
 extern MainServiceTable MainServices;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const MainServiceTable &t);
 
 // Calls an entry when it is bound.
 template <class F, class... A> void CallService(const F &f, A &&...args) {

@@ -17,6 +17,17 @@ namespace tarvo {
 std::function<std::vector<ListedWindow>()> LoadedWindowSource;
 WindowSetHookTable WindowSetHooks;
 
+std::vector<HookEntry> HookEntries(const WindowSetHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(SetupSetOverview),
+        TARVO_HOOK(StagesSetParameters),
+        TARVO_HOOK(FullScreen),
+        TARVO_HOOK(BringForward),
+    };
+    // clang-format on
+}
+
 namespace {
 
 struct Title {

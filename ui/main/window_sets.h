@@ -2,6 +2,8 @@
 // forward, the panel sets of the Panels menu and the full-screen toggle of the first viewer.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -34,6 +36,8 @@ struct WindowSetHookTable {
     std::function<void(Form &window)> BringForward;
 };
 extern WindowSetHookTable WindowSetHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const WindowSetHookTable &t);
 
 // Raises and focuses the n-th visible window of a switch entry ("View:2"); errors ignored,
 // nothing when there is no such window.

@@ -24,6 +24,16 @@ namespace tarvo {
 
 CalcWindowHookTable CalcWindowHooks;
 
+std::vector<HookEntry> HookEntries(const CalcWindowHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(PredictBalloonFlight),
+        TARVO_HOOK(CalcMeoTrajectory),
+        TARVO_HOOK(CalcMoonTrajectory),
+    };
+    // clang-format on
+}
+
 namespace {
 
 QPointer<CalcWindow> calcWindow;

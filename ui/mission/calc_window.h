@@ -8,6 +8,7 @@
 // user close hides the window.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "ui/main/windows.h"
 
 #include <functional>
@@ -25,6 +26,8 @@ struct CalcWindowHookTable {
     std::function<void()> PredictBalloonFlight, CalcMeoTrajectory, CalcMoonTrajectory;
 };
 extern CalcWindowHookTable CalcWindowHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const CalcWindowHookTable &t);
 
 class CalcWindow : public PanelForm {
 public:

@@ -23,6 +23,16 @@ namespace tarvo {
 
 PresetWindowHookTable PresetWindowHooks;
 
+std::vector<HookEntry> HookEntries(const PresetWindowHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(DragCurves),
+        TARVO_HOOK(Engines),
+        TARVO_HOOK(Popup),
+    };
+    // clang-format on
+}
+
 namespace {
 
 QPointer<PresetWindow> presetWindow;

@@ -5,6 +5,7 @@
 // control keeps its design rectangle scaled to it. A user close hides the window.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "mission/preset_sheet.h"
 #include "ui/main/windows.h"
 
@@ -33,6 +34,8 @@ struct PresetWindowHookTable {
     std::function<void(Menu &menu, QWidget *control, int32_t right, int32_t below)> Popup;
 };
 extern PresetWindowHookTable PresetWindowHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const PresetWindowHookTable &t);
 
 class PresetWindow : public PanelForm {
 public:

@@ -34,6 +34,17 @@ namespace tarvo {
 
 SetupWindowHookTable SetupWindowHooks;
 
+std::vector<HookEntry> HookEntries(const SetupWindowHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(ShowPresetMenu),
+        TARVO_HOOK(MapPosition),
+        TARVO_HOOK(MapLocation),
+        TARVO_HOOK(Popup),
+    };
+    // clang-format on
+}
+
 namespace {
 
 QPointer<SetupWindow> setupWindow;

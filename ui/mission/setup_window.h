@@ -8,6 +8,7 @@
 // control keeps its design rectangle scaled to it. A user close hides the window.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "mission/target_list.h"
 #include "ui/main/windows.h"
 
@@ -44,6 +45,8 @@ struct SetupWindowHookTable {
     std::function<void(Menu &menu, QWidget *control, int32_t right, int32_t below)> Popup;
 };
 extern SetupWindowHookTable SetupWindowHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const SetupWindowHookTable &t);
 
 class SetupWindow : public PanelForm {
 public:

@@ -60,6 +60,18 @@ namespace tarvo {
 
 BurnEditorHookTable BurnEditorHooks;
 
+std::vector<HookEntry> HookEntries(const BurnEditorHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(Popup),
+        TARVO_HOOK(AdjustParams),
+        TARVO_HOOK(CopyData),
+        TARVO_HOOK(ShowBurstMenu),
+        TARVO_HOOK(ReportTip),
+    };
+    // clang-format on
+}
+
 namespace {
 
 QPointer<BurnEditor> burnWindow;

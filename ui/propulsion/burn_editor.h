@@ -7,6 +7,7 @@
 // its design rectangle scaled to it. A user close hides the window.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "motors/burn_pictures.h"
 #include "ui/main/windows.h"
 
@@ -42,6 +43,8 @@ struct BurnEditorHookTable {
     std::function<std::string(double y)> ReportTip;
 };
 extern BurnEditorHookTable BurnEditorHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const BurnEditorHookTable &t);
 
 class BurnEditor : public PanelForm {
 public:

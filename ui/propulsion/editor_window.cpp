@@ -40,6 +40,17 @@ namespace tarvo {
 
 EditorWindowHookTable EditorWindowHooks;
 
+std::vector<HookEntry> HookEntries(const EditorWindowHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(Popup),
+        TARVO_HOOK(ShowBurn),
+        TARVO_HOOK(DrawMixGraph),
+        TARVO_HOOK(CalcOptimalMix),
+    };
+    // clang-format on
+}
+
 namespace {
 
 QPointer<EditorWindow> editorWindow;

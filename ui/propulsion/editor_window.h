@@ -7,6 +7,7 @@
 // The client snaps to 22 by 13 cells. A user close hides the window.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "motors/editor_fields.h"
 #include "platform/toolkit/keys.h"
 #include "motors/thrust_preview.h"
@@ -42,6 +43,8 @@ struct EditorWindowHookTable {
     std::function<void()> ShowBurn, DrawMixGraph, CalcOptimalMix;
 };
 extern EditorWindowHookTable EditorWindowHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const EditorWindowHookTable &t);
 
 // The propellant list: an edit box over an always open list. The keys of both parts go to keys
 // (after the window's key preview).

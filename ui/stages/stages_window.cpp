@@ -38,6 +38,14 @@ namespace tarvo {
 
 StagesWindowHookTable StagesWindowHooks;
 
+std::vector<HookEntry> HookEntries(const StagesWindowHookTable &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(Popup),
+    };
+    // clang-format on
+}
+
 namespace {
 
 QPointer<StagesWindow> stagesWindow;

@@ -8,6 +8,7 @@
 // parameters and the number of stage rows shown otherwise. A user close hides the window.
 #pragma once
 
+#include "common/hook_entries.h"
 #include "ui/main/windows.h"
 
 #include <functional>
@@ -36,6 +37,8 @@ struct StagesWindowHookTable {
     std::function<void(Menu &menu, QWidget *control, int32_t right, int32_t below)> Popup;
 };
 extern StagesWindowHookTable StagesWindowHooks;
+// Every entry of the table by name, for the walk over the bound program.
+std::vector<HookEntry> HookEntries(const StagesWindowHookTable &t);
 
 class StagesWindow : public PanelForm {
 public:
