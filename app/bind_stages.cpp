@@ -2,6 +2,7 @@
 
 #include "engine/demo_hooks.h"
 #include "engine/setup_hooks.h"
+#include "frame/aux_views.h"
 #include "propulsion/propulsion_hooks.h"
 #include "startup/preset_hooks.h"
 #include "ui/main/main_window.h"
@@ -32,6 +33,12 @@ void BindStages(MainWindow &main) {
     WindowSetHooks.StagesSetParameters = [](bool shown, bool follow) {
         if (StagesWindow *w = Stages())
             w->SetParameters(shown, follow);
+    };
+    // The model views draw the stage the Stages window shows; a window not yet made would show
+    // its first stage.
+    StagePosSource = [] {
+        const StagesWindow *w = Stages();
+        return w ? w->Pos : 1;
     };
     BindWindow({"Stages", "mnPanelsStages", [&main] { return new StagesWindow(&main); },
                 [](PanelForm &w) { w.UnloadForm(); }});

@@ -65,7 +65,6 @@ void BindTools(MainWindow &main) {
         CallService(MainServices.ScrollReport, amount, relative, force, back);
     };
     t.UpdateMaterials = [] { CallService(MainServices.UpdateMaterials); };
-    // The burn editor's fields bind BurnPresetName and BurnRateName when they land.
     BindMap(main);
 
     if (StartupWindow *row = FindStartupWindow("Notepad")) {

@@ -26,7 +26,7 @@ std::vector<HookEntry> HookEntries(const DemoHookTable &t) {
         TARVO_HOOK(OptionsUpdateTools),
         TARVO_HOOK(OptionsUpdate),
         TARVO_HOOK(AskOkCancel),
-        TARVO_HOOK(DownloadAtmosphere),
+        TARVO_HOOK_EMPTY(DownloadAtmosphere, "empty: the world's own download runs"),
         TARVO_HOOK(ViewerModeChoice),
         TARVO_HOOK(SetViewerModeChoice),
         TARVO_HOOK(ZoomMainView),

@@ -56,8 +56,8 @@ std::vector<HookEntry> HookEntries(const PresetHookTable &t) {
         TARVO_HOOK(BrowserPage),
         TARVO_HOOK(UpdateMap),
         TARVO_HOOK(ShowRoverCommands),
-        TARVO_HOOK(NotepadText),
-        TARVO_HOOK(SetNotepadText),
+        TARVO_HOOK_EMPTY(NotepadText, "bound by the Notepad window while it exists"),
+        TARVO_HOOK_EMPTY(SetNotepadText, "bound by the Notepad window while it exists"),
         TARVO_HOOK(DefineVariable),
         TARVO_HOOK(VariableList),
     };

@@ -40,7 +40,7 @@ std::vector<HookEntry> HookEntries(const SettingsHookTable &t) {
         TARVO_HOOK(ToolBarResize),
         TARVO_HOOK(HelpResize),
         TARVO_HOOK(SetDefaultFonts),
-        TARVO_HOOK(RefreshMainFrame),
+        TARVO_HOOK_EMPTY(RefreshMainFrame, "Form::SetBorder applies the frame change itself"),
         TARVO_HOOK(EditorSetDefinition),
         TARVO_HOOK(MapSetMode),
         TARVO_HOOK(CalcSetMode),

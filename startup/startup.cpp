@@ -45,7 +45,7 @@ StartupHookTable StartupHooks;
 std::vector<HookEntry> HookEntries(const StartupHookTable &t) {
     // clang-format off
     return {
-        TARVO_HOOK(ProgramPath),
+        TARVO_HOOK_EMPTY(ProgramPath, "test seam: empty reads /proc/self/exe"),
         TARVO_HOOK(UpdateScreenMetrics),
         TARVO_HOOK(GetDisplayName),
         TARVO_HOOK(OfferShortcuts),
@@ -85,7 +85,7 @@ std::vector<HookEntry> HookEntries(const StartupHookTable &t) {
         TARVO_HOOK(LoadAirports),
         TARVO_HOOK(LoadSeaports),
         TARVO_HOOK(LoadDragCurves),
-        TARVO_HOOK(LoadAtmosphere),
+        TARVO_HOOK_EMPTY(LoadAtmosphere, "test seam: empty runs the world's own loader"),
         TARVO_HOOK(LoadRoverCommands),
         TARVO_HOOK(LoadLinks),
         TARVO_HOOK(LoadNotepad),
@@ -116,9 +116,9 @@ std::vector<HookEntry> HookEntries(const StartupHookTable &t) {
         TARVO_HOOK(CloseGraph3Ds),
         TARVO_HOOK(CloseViews),
         TARVO_HOOK(UnloadForms),
-        TARVO_HOOK(WMMCleanup),
-        TARVO_HOOK(CleanUpCP),
-        TARVO_HOOK(WMMInit),
+        TARVO_HOOK_EMPTY(WMMCleanup, "test seam: empty calls the library's WMMCleanup"),
+        TARVO_HOOK_EMPTY(CleanUpCP, "test seam: empty calls the library's CleanUpCP"),
+        TARVO_HOOK_EMPTY(WMMInit, "test seam: empty calls the library's WMMInit"),
     };
     // clang-format on
 }

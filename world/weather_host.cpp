@@ -27,7 +27,7 @@ std::vector<HookEntry> HookEntries(const WeatherHooks &t) {
         TARVO_HOOK(DoEvents),
         TARVO_HOOK(LaunchDateText),
         TARVO_HOOK(LaunchTimeText),
-        TARVO_HOOK(Now),
+        TARVO_HOOK_EMPTY(Now, "test seam: empty reads the system clock"),
         TARVO_HOOK(RenderTools),
         TARVO_HOOK(RedrawViews),
         TARVO_HOOK(DropLayerLists),

@@ -88,8 +88,8 @@ const PanelKeyRule &MapKeys(bool boxFocus) {
 }
 
 bool Unreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.' || c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string PercentEncode(const std::string &text) {
@@ -109,7 +109,6 @@ std::string PercentEncode(const std::string &text) {
     return out;
 }
 
-
 // The last two space-separated words (before, last).
 std::pair<std::string, std::string> LastTwoWords(const std::string &text) {
     std::vector<std::string> words;
@@ -127,12 +126,16 @@ std::pair<std::string, std::string> LastTwoWords(const std::string &text) {
     return {n >= 2 ? words[n - 2] : "", n >= 1 ? words[n - 1] : ""};
 }
 
-std::string TwoDigits(int32_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int32_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
 
 class LocalMarks {
 public:
     static const QImage &Of(MapWindow &w, MapMark m) {
-        return (m == MapMark::Waypoint ? w.iWaypoint : m == MapMark::Select ? w.iSelect : w.iRover)
+        return (m == MapMark::Waypoint ? w.iWaypoint
+                : m == MapMark::Select ? w.iSelect
+                                       : w.iRover)
             ->Picture();
     }
 };
@@ -457,7 +460,9 @@ void MapWindow::UpdateInfo() {
                  FormatLongitude(canvas_->CentreLon, "000.000000", Degrees));
 }
 
-std::string MapWindow::PositionText() const { return Pos->Text(); }
+std::string MapWindow::PositionText() const {
+    return Pos->Text();
+}
 
 void MapWindow::SetInfo() {
     const std::string text = Pos->Text();
@@ -511,7 +516,9 @@ void MapWindow::Geocode(const std::string &place) {
     UpdatePos(lat, lon, false, false);
 }
 
-void MapWindow::SelectPos() { SelectEditText(Pos, true, false); }
+void MapWindow::SelectPos() {
+    SelectEditText(Pos, true, false);
+}
 
 void MapWindow::ToggleShowInfo() {
     State.MapShowInfo = !State.MapShowInfo;
@@ -542,7 +549,6 @@ void MapWindow::GetMap(int32_t levelMin, int32_t levelMax) {
     double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
     XY2LL(lat1, lon1, c.CentreX - a, c.CentreY - b, c.WorldPixels);
     XY2LL(lat2, lon2, c.CentreX + a, c.CentreY + b, c.WorldPixels);
-    BulkDownloadHooks.ConfirmBulkDownload = MapWindowHooks.ConfirmBulkDownload;
     GetZone(lat1, lat2, lon1, lon2, std::max(levelMin, c.Map.MinZoom),
             std::min(levelMax, c.Map.MaxZoom), c.Map.TileSize, c.Map.Ext, c.Map.Name,
             c.Map.Template);
@@ -643,8 +649,7 @@ bool MapWindow::PosBoxKey(int keyCode, int shift) {
         if (shift == CtrlMask) {
             PicKey(keyCode, 0);
             SelectPos();
-        } else if ((shift == 0 || shift == AltMask) && WebMap() &&
-                   MapWindowHooks.SetLocationMenu) {
+        } else if ((shift == 0 || shift == AltMask) && WebMap() && MapWindowHooks.SetLocationMenu) {
             MapWindowHooks.SetLocationMenu();
         }
         return true;
