@@ -318,6 +318,7 @@ void BindProgram(MainWindow &main) {
     BindSettingsReset(main);
     BindWindowMenus(main);
     ModifierKeysSource = [] { return static_cast<int32_t>(CurrentShift()); };
+    HandlerFaultNote = [](const std::string &text) { Status(text, 5000, 0, 0, false); };
 }
 
 } // namespace tarvo

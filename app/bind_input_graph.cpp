@@ -1,6 +1,7 @@
 #include "app/bind_areas.h"
 
 #include "links/link_hooks.h"
+#include "links/terminal.h"
 #include "panels/input_graph.h"
 #include "panels/input_graph_drawing.h"
 #include "ui/input_graph/input_graph_window.h"
@@ -11,6 +12,11 @@ namespace tarvo {
 
 void BindInputGraph(MainWindow &main) {
     InputGraphRedraw = [] { DrawInputGraph(0, 0); };
+    // A cleared graph also drops the part line the link holds, so the next line starts afresh.
+    InputGraphClearLinkText = [] {
+        TerminalText.clear();
+        TcpPendingText.clear();
+    };
     // The colour selector and the font changes reach the graph only through this entry, so the
     // channel colours are taken from the scheme again before drawing.
     PanelSizeHooks.DrawInputGraph = [](int32_t amount, int32_t mode) {

@@ -1,6 +1,7 @@
 // Program entry: a Qt application on the xcb platform, the hook tables bound, the main window
 // loaded (which runs the start-up), the event loop, and the in-place restart.
 #include "app/bind.h"
+#include "platform/toolkit/application.h"
 #include "startup/startup.h"
 #include "ui/main/main_window.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char *argv[]) {
     {
         // The web engine of the Web browser window shares Qt's GL contexts.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        QApplication app(argc, argv);
+        // Catches what an event handler throws, so that no handler can end the program.
+        tarvo::Application app(argc, argv);
         app.setQuitOnLastWindowClosed(false);
         tarvo::CommandArguments.assign(args.begin() + 1, args.end());
         tarvo::MainWindow main;

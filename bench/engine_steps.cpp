@@ -1,9 +1,10 @@
 // Simulated time steps per second of the default mission (no views, no panels), with the
-// Earth-Moon-Sun and the All-planets gravity models, against a plain loop of the same forces
-// and the same integration written out here. Both fly the default mission's vehicle from the
-// same reset state; the plain loop keeps only the physics (thrust, mass flow, drag from the
-// atmosphere table, gravity of the selected bodies, the bodies' mutual pulls), while the engine
-// step also runs its flight programme, environment update, statistics and event checks.
+// Earth-Moon-Sun and the All-planets gravity models, one by one and in frames of the run loop,
+// against a plain loop of the same forces and the same integration written out here. Both fly
+// the default mission's vehicle from the same reset state; the plain loop keeps only the physics
+// (thrust, mass flow, drag from the atmosphere table, gravity of the selected bodies, the
+// bodies' mutual pulls), while the engine step also runs its flight programme, environment
+// update, statistics and event checks.
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"
@@ -31,7 +32,9 @@ namespace {
 
 using namespace tarvo;
 
-void LoadWorld() { bench::LoadEngineWorld(); }
+void LoadWorld() {
+    bench::LoadEngineWorld();
+}
 
 void ResetDefaultMission(uint8_t gravity) {
     GravityMode = gravity;
@@ -54,6 +57,32 @@ void BM_EngineStep(benchmark::State &state) {
     RunState = 0;
 }
 BENCHMARK(BM_EngineStep)->Arg(3)->Arg(4);
+
+// The same steps through the frame loop: one frame of 1000 steps per iteration, as a trajectory
+// search runs them (the caller's one frame), with the loop's clock readings and frame end; the
+// difference to BM_EngineStep/3 is the loop's own cost.
+void BM_FrameOfSteps(benchmark::State &state) {
+    LoadWorld();
+    ResetDefaultMission(3);
+    const double scale = TimeScale;
+    TimeScale = 1000;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (SimTime > 600 || FlightPhase < 0) {
+            state.PauseTiming();
+            ResetDefaultMission(3);
+            state.ResumeTiming();
+        }
+        const double before = SimTime;
+        RunState = 0;
+        Run(0);
+        steps += int64_t(std::floor((SimTime - before) / TimeStep + 0.5));
+    }
+    state.SetItemsProcessed(steps);
+    TimeScale = scale;
+    RunState = 0;
+}
+BENCHMARK(BM_FrameOfSteps)->Unit(benchmark::kMillisecond);
 
 // ---- The plain loop.
 

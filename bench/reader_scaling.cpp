@@ -8,6 +8,7 @@
 #include "engine/catalogue_refs.h"
 #include "engine/drag_curves.h"
 #include "engine/stages.h"
+#include "panels/graph3d_table.h"
 #include "propulsion/propellant_table.h"
 #include "render/cob_reader.h"
 #include "startup/airspaces.h"
@@ -173,6 +174,41 @@ void BM_ModelLongFace(benchmark::State &state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A model whose faces come in many "Faces" groups of one face each.
+void BM_ModelFacesRepeated(benchmark::State &state) {
+    const std::string group = "Faces 1\r\nFace verts 3 flags 0 mat 0\r\n<0,0> <1,0> <2,0>\r\n";
+    std::string text = CobHeader();
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += group;
+    for (auto _ : state) {
+        std::optional<CobModel> model = ParseCob(text);
+        benchmark::DoNotOptimize(model && ValidateCobModel(*model));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// A 3D graph table of n × n cells (the whole grid at 1001): its size grows as n².
+void BM_Graph3DTable(benchmark::State &state) {
+    const int64_t n = state.range(0);
+    std::string text = "Isp:Mix";
+    for (int64_t c = 0; c < n; ++c)
+        text += ",P" + std::to_string(c / 10) + "." + std::to_string(c % 10);
+    text += "\r\n";
+    for (int64_t r = 0; r < n; ++r) {
+        text += std::to_string(r / 10) + "." + std::to_string(r % 10);
+        for (int64_t c = 0; c < n; ++c)
+            text += ",2" + std::to_string((r + c) % 1000) + ".5";
+        text += "\r\n";
+    }
+    ViewData view;
+    PlotData plot;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ReadGraph3DTable(view, plot, "Big", text, false, false, false, false));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["MB"] = double(text.size()) / kMB;
+}
+
 // Times the import of one KML text.
 void RunKml(benchmark::State &state, const std::string &text) {
     for (auto _ : state) {
@@ -219,6 +255,14 @@ BENCHMARK(BM_SatelliteListAndElements)->Apply(Sizes);
 BENCHMARK(BM_PropellantTable)->Apply(Sizes);
 BENCHMARK(BM_ModelFaceLines)->Apply(Sizes);
 BENCHMARK(BM_ModelLongFace)->Apply(Sizes);
+BENCHMARK(BM_ModelFacesRepeated)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_Graph3DTable)->Arg(250)->Arg(500)->Arg(1001)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KmlPolygon)->Apply(Sizes);
 BENCHMARK(BM_KmlItems)->Apply(Sizes);
 

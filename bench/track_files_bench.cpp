@@ -1,7 +1,7 @@
 // One hour of a 10 Hz GPS log (36,000 fixes, each a GGA, an RMC and a GSA sentence): read into
-// the loaded track, and converted into KML beside it. With gpsd-clients and gpsbabel installed
-// the same bytes also go through gpsdecode and through gpsbabel's NMEA-to-KML conversion, so the
-// times can be set side by side.
+// the loaded track, and converted into KML beside it; the same hour as a GPS text log converted.
+// With gpsd-clients and gpsbabel installed the same bytes also go through gpsdecode and through
+// gpsbabel's NMEA-to-KML conversion, so the times can be set side by side.
 #include "links/gps_logs.h"
 #include "links/track_import.h"
 #include "state/tracks.h"
@@ -35,18 +35,34 @@ std::string HourLog() {
     const std::string gsa = "GPGSA,A,3,04,05,09,12" + std::string(8, ',') + ",2.5,1.3,2.1";
     for (int i = 0; i < 36000; ++i) {
         const int centis = i * 10;
-        std::snprintf(t, sizeof t, "%02d%02d%02d.%02d", 12 + centis / 360000,
-                      centis / 6000 % 60, centis / 100 % 60, centis % 100);
+        std::snprintf(t, sizeof t, "%02d%02d%02d.%02d", 12 + centis / 360000, centis / 6000 % 60,
+                      centis / 100 % 60, centis % 100);
         std::snprintf(lat, sizeof lat, "%09.4f", 4807.0 + i * 0.0001);
         std::snprintf(lon, sizeof lon, "%010.4f", 1131.0 + i * 0.0001);
         std::snprintf(alt, sizeof alt, "%.1f", 545.4 + i * 0.5);
-        std::snprintf(body, sizeof body, "GPGGA,%s,%s,N,%s,E,1,08,0.9,%s,M,46.9,M,,", t, lat,
-                      lon, alt);
+        std::snprintf(body, sizeof body, "GPGGA,%s,%s,N,%s,E,1,08,0.9,%s,M,46.9,M,,", t, lat, lon,
+                      alt);
         log += Sentence(body);
-        std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,N,%s,E,022.4,084.4,050324,003.1,W", t,
-                      lat, lon);
+        std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,N,%s,E,022.4,084.4,050324,003.1,W", t, lat,
+                      lon);
         log += Sentence(body);
         log += Sentence(gsa);
+    }
+    return log;
+}
+
+// The same hour as a plain GPS text log, one fix a line.
+std::string HourTextLog() {
+    std::string log;
+    log.reserve(36000 * 80);
+    char line[160];
+    for (int i = 0; i < 36000; ++i) {
+        const int tenths = i;
+        std::snprintf(line, sizeof line,
+                      "2024-03-05 %02d:%02d:%02d A,%.6f,%.6f,%.1f,80.6,84.4,x,8,0.9,1.2\r\n",
+                      12 + tenths / 36000, tenths / 600 % 60, tenths / 10 % 60, 48.1 + i * 1e-6,
+                      11.5 + i * 1e-6, 545.4 + i * 0.5);
+        log += line;
     }
     return log;
 }
@@ -55,9 +71,11 @@ std::string HourLog() {
 struct LogFolder {
     fs::path folder = fs::temp_directory_path() / "tarvo_track_files_bench";
     fs::path file = folder / "hour.nmea";
+    fs::path textFile = folder / "hour.log";
     LogFolder() {
         fs::create_directories(folder);
         std::ofstream(file, std::ios::binary) << HourLog();
+        std::ofstream(textFile, std::ios::binary) << HourTextLog();
     }
     ~LogFolder() {
         std::error_code ec;
@@ -65,9 +83,13 @@ struct LogFolder {
     }
 };
 
-const fs::path &LogPath() {
+const LogFolder &Logs() {
     static const LogFolder log;
-    return log.file;
+    return log;
+}
+
+const fs::path &LogPath() {
+    return Logs().file;
 }
 
 bool HaveProgram(const char *name) {
@@ -96,6 +118,17 @@ void BM_ConvertNmeaHour(benchmark::State &state) {
 }
 BENCHMARK(BM_ConvertNmeaHour)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_ConvertGpsTextHour(benchmark::State &state) {
+    const std::string file = Logs().textFile.string();
+    for (auto _ : state) {
+        std::string path = file;
+        tarvo::ImportTrack(path, true);
+    }
+    if (!fs::exists(fs::path(file).replace_extension("kml")))
+        state.SkipWithError("no KML was written");
+}
+BENCHMARK(BM_ConvertGpsTextHour)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GpsdecodeHour(benchmark::State &state) {
     if (!HaveProgram("gpsdecode")) {
         state.SkipWithError("gpsdecode is not installed");
@@ -114,8 +147,8 @@ void BM_GpsbabelKmlHour(benchmark::State &state) {
         return;
     }
     const fs::path out = LogPath().parent_path() / "gpsbabel.kml";
-    const std::string command = "gpsbabel -i nmea -f '" + LogPath().string() +
-                                "' -o kml -F '" + out.string() + "' > /dev/null 2>&1";
+    const std::string command = "gpsbabel -i nmea -f '" + LogPath().string() + "' -o kml -F '" +
+                                out.string() + "' > /dev/null 2>&1";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("gpsbabel failed");

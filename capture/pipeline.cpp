@@ -350,6 +350,9 @@ int32_t StartStream(DSState &state, const char *videoDevice, const char *audioDe
                     int32_t port, int32_t videoOrdinal, int32_t audioOrdinal, int32_t profile,
                     char *url, uintptr_t owner, int32_t *left, int32_t *top, int32_t *width,
                     int32_t *height) {
+    // A record still running is stopped first: building over it would leak its pipeline and
+    // leave its server holding the port.
+    StopStream(state);
     try {
         return Builder(state).Start(videoDevice, audioDevice, port, videoOrdinal, audioOrdinal,
                                     profile, url, owner, left, top, width, height);

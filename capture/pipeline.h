@@ -9,7 +9,8 @@
 //                                              tee → frame grabber; with audio audio → sink
 //   url without audio, no owner:               video → tee alone
 // Message names each step before it is tried; a failed step stops the record (it ends empty)
-// and leaves its text. Every wait is bounded.
+// and leaves its text. Every wait is bounded. A start on a record that is still running stops
+// what it holds first.
 #pragma once
 
 #include <cstdint>

@@ -72,11 +72,27 @@ double Component(const DecodedReply &r, int32_t map, int32_t own) {
     return c[own - 1];
 }
 
-// A failed exchange: the link log line, the "Link error" event once per reset, and with
+// A peer that stays silent fails every step; the log gets the first failure of such a stretch
+// and, when it ends, one line with its count.
+std::string StretchMessage;
+int32_t StretchCount = 0;
+
+void LogFailure(const std::string &message) {
+    if (message.empty())
+        return;
+    if (message == StretchMessage) {
+        ++StretchCount;
+        return;
+    }
+    EndControlLinkFailures();
+    StretchMessage = message;
+    StretchCount = 1;
+    CallFrontend(EngineFrontend.LinkLog, message);
+}
+
+// The failure path after the line is logged: the "Link error" event once per reset, and with
 // WaitDevice the end of the run.
-bool Failure(const std::string &message) {
-    if (!message.empty())
-        CallFrontend(EngineFrontend.LinkLog, message);
+bool FailurePath() {
     if (SimTime > 0 && LinkErrorArmed != 0) {
         LinkErrorArmed = 0;
         AddEvent("Link error", "", EventFlag(EventKind::LinkError), 6);
@@ -86,6 +102,18 @@ bool Failure(const std::string &message) {
         return false;
     }
     return true;
+}
+
+bool Failure(const std::string &message) {
+    LogFailure(message);
+    return FailurePath();
+}
+
+// A serial write failure: the line first, as the close ends the log file's stretch.
+bool ComWriteFailure() {
+    LogFailure("COM write error");
+    CallFrontend(EngineFrontend.CloseComPort, LinkConfig.WaitDevice);
+    return FailurePath();
 }
 
 // The reply in the receive buffer, decoded, checked and taken.
@@ -109,6 +137,7 @@ bool TakeReply() {
     }
     AcceptedReply = reply;
     LinkReplyAccepted = true;
+    EndControlLinkFailures();
     return true;
 }
 
@@ -117,6 +146,14 @@ const BodyRecord &DataBody() {
 }
 
 } // namespace
+
+void EndControlLinkFailures() {
+    if (StretchCount > 1)
+        CallFrontend(EngineFrontend.LinkLog,
+                     StretchMessage + " (" + std::to_string(StretchCount) + " times)");
+    StretchMessage.clear();
+    StretchCount = 0;
+}
 
 bool DecodeTextReply(std::string_view text, DecodedReply &reply) {
     // Fields as the CSV cursor cuts them: to the next ",", else ";", else the line end. A field
@@ -195,6 +232,7 @@ bool ControlLinkExchange() {
         if (!com && !udp)
             return true; // no transport named: nothing to exchange
         justOpened = true;
+        EndControlLinkFailures(); // the open's own lines stand between the stretches
     }
     const bool sendInit = SimTime == 0 || justOpened;
     if (udp) {
@@ -212,16 +250,12 @@ bool ControlLinkExchange() {
     }
     if (sendInit) {
         CallFrontend(f.BuildInitMessage);
-        if (CallFrontend(f.ComSendInit)) {
-            CallFrontend(f.CloseComPort, LinkConfig.WaitDevice);
-            return Failure("COM write error");
-        }
+        if (CallFrontend(f.ComSendInit))
+            return ComWriteFailure();
     }
     CallFrontend(f.BuildDataMessage, DataBody());
-    if (CallFrontend(f.ComSendData)) {
-        CallFrontend(f.CloseComPort, LinkConfig.WaitDevice);
-        return Failure("COM write error");
-    }
+    if (CallFrontend(f.ComSendData))
+        return ComWriteFailure();
     const int32_t read = CallFrontend(f.ComReadReply);
     if (read < 0)
         return Failure("COM read error");

@@ -72,6 +72,10 @@ void RefreshControlLinkConfig();
 // with WaitDevice): the frame's remaining steps are dropped.
 bool ControlLinkExchange();
 
+// Ends a stretch of one failure repeated step after step: its count goes to the link log when
+// it was logged more than once. A reply taken and a different failure end it too.
+void EndControlLinkFailures();
+
 // True when the flight programme takes the controller's reply in a phase of that link flag: the
 // link is in Control mode and a reply has been accepted.
 inline bool LinkFlies(bool linkFlag) {

@@ -179,11 +179,16 @@ void AreaCheck(double latitude, double longitude, bool inBand) {
         populated =
             FirstZoneContaining(PopulatedAreas, PopulatedAreaCount, latitude, longitude) + 1;
     }
+    // The boundary data cuts a country into several outlines at the 0 and 180 degree meridians:
+    // passing from one outline into another of the same name is no border crossing.
     if (territory != CurrentTerritory) {
-        if (CurrentTerritory != 0)
-            Raise(EventKind::ExitAirspace, "Exit " + TerritoryName(CurrentTerritory));
-        if (territory != 0)
-            Raise(EventKind::EnterAirspace, "Enter " + TerritoryName(territory));
+        const std::string was = TerritoryName(CurrentTerritory), now = TerritoryName(territory);
+        if (was != now) {
+            if (CurrentTerritory != 0)
+                Raise(EventKind::ExitAirspace, "Exit " + was);
+            if (territory != 0)
+                Raise(EventKind::EnterAirspace, "Enter " + now);
+        }
     }
     if ((InPopulatedArea == 0) != (populated == 0)) {
         if (InPopulatedArea != 0)

@@ -40,6 +40,7 @@ uint8_t GroundContact = 0;
 uint8_t SilentEnd = 0;
 int32_t EventsAll = 0;
 uint8_t LinkErrorArmed = 255;
+uint8_t ThrustlessArmed = 255;
 
 namespace {
 
@@ -122,10 +123,10 @@ void ResetEventLatches(bool launchAltitudeGiven) {
     EngineEvent = 0;
     AscentEnded = 0;
     GroundContact = 0;
-    for (uint8_t *latch :
-         {&SoundSpeedArmed, &EarthOrbitArmed, &EarthEscapeArmed, &MoonOrbitArmed, &MoonEscapeArmed,
-          &MarsOrbitArmed, &MarsEscapeArmed, &FirstApogee, &FirstPeriselene, &InAtmosphere,
-          &InIonosphere, &EquidistantArmed, &L1Armed, &MoonDistanceArmed, &LinkErrorArmed})
+    for (uint8_t *latch : {&SoundSpeedArmed, &EarthOrbitArmed, &EarthEscapeArmed, &MoonOrbitArmed,
+                           &MoonEscapeArmed, &MarsOrbitArmed, &MarsEscapeArmed, &FirstApogee,
+                           &FirstPeriselene, &InAtmosphere, &InIonosphere, &EquidistantArmed,
+                           &L1Armed, &MoonDistanceArmed, &LinkErrorArmed, &ThrustlessArmed})
         *latch = 255;
 }
 

@@ -106,6 +106,8 @@ extern uint8_t GroundContact;
 // 255 while a trajectory calculator runs the simulation: the end of the flight raises no event.
 extern uint8_t SilentEnd;
 extern uint8_t LinkErrorArmed; // one "Link error" event per reset
+// One report per reset of a stage that has no thrust when it should ignite.
+extern uint8_t ThrustlessArmed;
 
 // The reset's latch values: every latch armed (255) but EngineEvent, AscentEnded and
 // GroundContact (0); OnGround 255, or 0 when the setup gives a launch altitude. SilentEnd is left

@@ -47,9 +47,20 @@ void HeadingFromAttitude() {
     HeadingMode = 2;
 }
 
+// An engine without thrust does not light: no engines-on event, and a vehicle still standing
+// on the ground is reported once and the run pauses with it on the pad.
 void Ignite() {
-    EngineEvent = 1;
     Thrust = StageThrustVacuum;
+    if (Thrust > 0) {
+        EngineEvent = 1;
+        return;
+    }
+    Thrust = 0;
+    if (On(OnGround) && On(ThrustlessArmed)) {
+        ThrustlessArmed = 0;
+        AddEvent("Stage " + std::to_string(StageNumber) + " cannot lift off", "", EventSave,
+                 EventSave | EventPause);
+    }
 }
 
 void FlyLinkVector() {
@@ -128,6 +139,8 @@ void Phase1() {
 }
 
 void LandingBurnStart() {
+    if (!(StageThrustVacuum > 0))
+        return; // an engine without thrust does not light
     EngineEvent = 1;
     DeltaVAtHover = DeltaVTotal;
     BurnStartTime = SimTime;
@@ -353,8 +366,13 @@ void PitchProgramme() {
     HeadingFromAttitude();
 }
 
-void PitchController() {
-    const double dt = TimeStep;
+namespace {
+
+// The controller turns the axis by -u dt^2 per step, which is stable only at short steps: a
+// longer step (the adaptive step far from the Earth) runs it in pieces of at most this length.
+constexpr double kControlStepMax = 0.1;
+
+void PitchControlStep(double dt) {
     const double e = AttitudeError - AxisZenithAngle;
     ControlIntegralX += e * dt;
     const double d = Ratio(e - ControlErrorX, dt);
@@ -387,6 +405,22 @@ void PitchController() {
     if (u != 0) {
         MatrixRotateX(AttitudeDelta, -u * dt * dt, false);
         MatrixMultiply3(AttitudeDelta, Attitude, true);
+    }
+}
+
+} // namespace
+
+void PitchController() {
+    const int32_t pieces =
+        TimeStep > kControlStepMax ? int32_t(std::ceil(TimeStep / kControlStepMax - 1e-9)) : 1;
+    const double dt = TimeStep / pieces;
+    for (int32_t i = 0; i < pieces; ++i) {
+        if (i > 0) {
+            double x = Earth.X, y = Earth.Y, z = Earth.Z;
+            MatrixTransformVector(Attitude, x, y, z, false);
+            AxisZenithAngle = Atan2(y, z);
+        }
+        PitchControlStep(dt);
     }
 }
 

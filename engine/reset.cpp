@@ -313,8 +313,14 @@ void PlaceVehicle() {
     ShipVelocityX += Earth.VX;
     ShipVelocityY += Earth.VY;
     ShipVelocityZ += Earth.VZ;
-    for (BodyRecord *body : kBodies)
+    for (BodyRecord *body : kBodies) {
         SubtractStateVector(*body, x, y, z, 0, 0, 0);
+        // There is no last step yet: the radial speeds read 0 until the first one, not a
+        // difference against the distance from the centre the ephemeris used.
+        body->PreviousDistance =
+            std::sqrt(body->X * body->X + body->Y * body->Y + body->Z * body->Z);
+        body->RadialSpeed = body->PreviousRadialSpeed = 0;
+    }
 }
 
 // 0 < TrackIndex: a loaded track is being replayed (the frontend keeps it within the track).

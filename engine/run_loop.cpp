@@ -1,6 +1,7 @@
 #include "engine/run_loop.h"
 
 #include "common/calendar.h"
+#include "common/errors.h"
 #include "common/number_format.h"
 #include "engine/control_link.h"
 #include "engine/dynamics.h"
@@ -43,6 +44,67 @@ namespace {
 bool gWholeSecond = false;
 bool gInFrameSteps = false;
 int32_t gLoopDepth = 0;
+
+// While a frame's steps run, pending input is delivered every kInputInterval seconds of wall
+// time, give or take one reading of the clock (about 10 ms at most), and the views and panels
+// show the progress at least every kProgressInterval, so that no time scale takes the program
+// away from the user.
+constexpr double kInputInterval = 0.1;
+constexpr double kProgressInterval = 1.0;
+// A running frame plans no more steps than take this long at the step rate measured in the run;
+// the first long frame of a run, before there is a rate, ends its steps after it. A little
+// under the progress interval, so that a frame that keeps to it shows no progress in between.
+constexpr double kFrameBudget = 0.9;
+// Shorter frames measure the step rate too coarsely to plan by.
+constexpr double kRateMinTime = 0.01;
+
+// Steps per second of step time in the current run; 0 until a frame has measured it.
+double gStepRate = 0;
+// Steps the current frame has run.
+int64_t gFrameSteps = 0;
+// Set when the last frame ran fewer steps than TimeScale asks for because they would have taken
+// longer than the budget; gStepsBorne is then the steps it was cut to.
+bool gPlanCut = false;
+double gStepsBorne = 0;
+// SimTime at the last frame-rate measurement.
+double gRateSimTime = 0;
+
+// The time scale the last frame really ran.
+double ScaleRun() {
+    return gPlanCut ? gStepsBorne : TimeScale;
+}
+
+// The frame reads the clock only every few steps. The stride doubles while readings come less
+// than a millisecond apart and shrinks at once to about 10 ms of steps when they come more than
+// 10 ms apart, so a reading costs nothing beside the steps whatever a step costs, and input
+// still comes in time. Its bound keeps the wait short when the steps suddenly get slower.
+struct StepClock {
+    static constexpr int32_t kFirst = 16, kMost = 1024;
+    int32_t every = kFirst;
+    int32_t left = kFirst;
+    double last = 0;
+    double gap = 0; // between the last two readings, about the wait for the next one
+
+    void Start(double now) {
+        last = now;
+        left = every;
+    }
+    bool Due() { return --left <= 0; }
+    double Read() {
+        const double now = RunClock();
+        gap = now - last;
+        if (gap < 0.001 && every < kMost)
+            every *= 2;
+        else if (gap > 0.01)
+            every = std::max(1, int32_t(every * (0.01 / gap)));
+        last = now;
+        left = every;
+        return now;
+    }
+    // True when waiting for the next reading would let more than interval pass since then.
+    bool Passed(double since, double interval) const { return last + gap - since >= interval; }
+};
+StepClock gStepClock;
 
 bool On(uint8_t flag) {
     return flag != 0;
@@ -180,8 +242,10 @@ void RealTimeSpeed(double now) {
     if (now > RunStartClock)
         RealTimeFactorRun = (SimTime - RunStartSimTime) / (now - RunStartClock);
     if (RealTimeFactor > 0 && RealTimeFactorRun > 0) {
-        TimeScale = 0.7 * TimeScale + 0.1 * TimeScale / RealTimeFactor +
-                    0.2 * TimeScale / RealTimeFactorRun;
+        // From the scale the frame really ran: a scale above what the steps bear does not
+        // wind up towards the cap.
+        const double scale = ScaleRun();
+        TimeScale = 0.7 * scale + 0.1 * scale / RealTimeFactor + 0.2 * scale / RealTimeFactorRun;
         if (!(TimeScale >= 0))
             TimeScale = 0;
     }
@@ -193,17 +257,39 @@ void MeasureFrameRate(double now) {
     if (!(std::floor(now) > std::floor(FrameRateClock)))
         return;
     const bool recording = CallFrontend(EngineFrontend.VideoState) == -1;
-    FrameRate = recording ? double(VideoFPS) : FrameCount / (now - FrameRateClock);
+    const double interval = now - FrameRateClock;
+    FrameRate = recording ? double(VideoFPS) : FrameCount / interval;
     FrameRateClock = now;
     FrameCount = 0;
-    if (!On(RealTime))
+    const double simulated = SimTime - gRateSimTime;
+    gRateSimTime = SimTime;
+    if (On(RealTime))
+        return;
+    // Frames cut to the steps that the rate bears show what they really ran, not the scale.
+    if (gPlanCut)
+        RealTimeFactor = std::max(0.0, simulated / interval);
+    else
         RealTimeFactor = FrameRate * TimeScale * TimeStep;
+}
+
+void MeasureStepRate(double stepTime) {
+    if (gFrameSteps < 1 || !(stepTime >= kRateMinTime))
+        return;
+    const double rate = double(gFrameSteps) / stepTime;
+    gStepRate = gStepRate > 0 ? 0.5 * (gStepRate + rate) : rate;
+}
+
+// The end of the frame's steps: their time goes to RunRealTime and measures the step rate.
+void EndFrameSteps() {
+    const double stepTime = RunClock() - FrameStartClock;
+    RunRealTime += stepTime;
+    gInFrameSteps = false;
+    MeasureStepRate(stepTime);
 }
 
 void FrameEnd() {
     DeviationIndex = DeviationIndex + 1 > 100 ? 0 : DeviationIndex + 1;
-    RunRealTime += RunClock() - FrameStartClock;
-    gInFrameSteps = false;
+    EndFrameSteps();
     CallFrontend(EngineFrontend.RedrawViews, -2);
     CallFrontend(EngineFrontend.RefreshDataPanel);
     CallFrontend(EngineFrontend.UpdateGraphPanel, 0, 0, 0);
@@ -232,6 +318,10 @@ void BeginRun() {
     SpeedSimTime = SimTime;
     FrameCount = 0;
     FrameRateClock = RunStartClock;
+    gRateSimTime = SimTime;
+    // The steps of this run may cost otherwise.
+    gStepRate = 0;
+    gStepClock = StepClock();
 }
 
 void ExitSequence() {
@@ -265,17 +355,106 @@ bool StartFromBeginningByReplay() {
     return On(BalloonTrajectory) && Replay(ReplayStartFromBeginning);
 }
 
+// An error a step raises (a value beyond the range of its type, a time too long for a text)
+// stops the run with the error on the status note for a while; the program and the flight
+// go on.
+bool StepOrStop() {
+    try {
+        return OneTimeStep();
+    } catch (const Error &e) {
+        RunState = 0;
+        CallFrontend(EngineFrontend.ShowStatus, std::string(e.what()), 10000);
+        return false;
+    }
+}
+
+// A running frame plans no more steps than the measured step rate runs in kFrameBudget.
+void PlanSteps() {
+    if (!(gStepRate > 0))
+        return;
+    const double bearable = std::max(1.0, std::floor(gStepRate * kFrameBudget));
+    if (StepsDue > bearable) {
+        StepsDue = int32_t(bearable);
+        gPlanCut = true;
+        gStepsBorne = bearable;
+    }
+}
+
+// Shows the frame's progress or delivers input in the middle of its steps; the time it takes
+// is not step time. Returns the clock after it, from which the steps go on.
+template <class F> double OutsideSteps(F work) {
+    const double start = RunClock();
+    work();
+    const double end = RunClock();
+    FrameStartClock += end - start;
+    gStepClock.last = end;
+    return end;
+}
+
+enum class FrameSteps { Done, MainClosed };
+
+// The frame's steps (item 3 of the frame). Between them, input is delivered and the progress
+// shown in time. A running frame ends its steps early when that input changed the run state or
+// the time scale, or, without a step rate yet, once they have taken kFrameBudget. Every frame
+// ends them when the main window closed; nothing may be drawn then.
+FrameSteps RunFrameSteps(bool running) {
+    const double scale = TimeScale;
+    const bool budgeted = running && !(gStepRate > 0);
+    double lastInput = FrameStartClock, lastShown = FrameStartClock;
+    gFrameSteps = 0;
+    gStepClock.Start(FrameStartClock);
+    while (StepsDue > 0) {
+        if (!StepOrStop())
+            break;
+        --StepsDue;
+        ++gFrameSteps;
+        if (StepsDue == 0 || !gStepClock.Due())
+            continue;
+        gStepClock.Read();
+        if (budgeted && gStepClock.Passed(FrameStartClock, kFrameBudget)) {
+            StepsDue = 0;
+            gPlanCut = true;
+            gStepsBorne = double(gFrameSteps);
+            break;
+        }
+        if (gStepClock.Passed(lastShown, kProgressInterval)) {
+            lastShown = OutsideSteps([] {
+                CallFrontend(EngineFrontend.RedrawViews, -2);
+                CallFrontend(EngineFrontend.RefreshDataPanel);
+                CallFrontend(EngineFrontend.UpdateGraphPanel, 0, 0, 0);
+            });
+        }
+        if (gStepClock.last - lastInput < kInputInterval)
+            continue;
+        lastInput = OutsideSteps([] { CallFrontend(EngineFrontend.DoEvents); });
+        if (CallFrontend(EngineFrontend.Closing)) {
+            StepsDue = 0;
+            return FrameSteps::MainClosed;
+        }
+        if (running && (RunState != -1 || TimeScale != scale)) {
+            StepsDue = 0;
+            break;
+        }
+    }
+    return FrameSteps::Done;
+}
+
 void FrameLoop() {
     ++gLoopDepth;
     for (;;) {
         TakeStepsDue();
+        // A pending single step (now 0) and a caller's one frame (0) run all their steps.
+        const bool running = RunState == -1;
+        gPlanCut = false;
+        if (running)
+            PlanSteps();
         RefreshControlLinkConfig();
         FrameStartClock = RunClock();
         gInFrameSteps = true;
-        while (StepsDue > 0) {
-            if (!OneTimeStep())
-                break;
-            --StepsDue;
+        if (RunFrameSteps(running) == FrameSteps::MainClosed) {
+            EndFrameSteps();
+            ExitSequence();
+            break;
         }
         FrameEnd();
         if (RunState == -1 || RunState == 7)
@@ -399,10 +578,15 @@ void TakeStepsDue() {
 }
 
 void RecordPathPoint() {
-    if (!(SimTime >= NextPathPointTime))
+    if (!(SimTime >= double(NextPathPointTime)))
         return;
     if (SavedPathIndex < 0)
         SavedPathIndex = 0;
+    // A zero interval from an old settings file must not make every point a snapshot point.
+    const int32_t every = std::max(1, PathPointsTime);
+    const int32_t n = SnapPointsTime < every ? 1 : SnapPointsTime / every;
+    if (SavedPathIndex >= kPathPointsBound)
+        ThinPathPoints(n);
     if (size_t(SavedPathIndex) >= SavedPathPoints.size())
         SavedPathPoints.resize(size_t(SavedPathIndex) + 1000);
     PathPoint &p = SavedPathPoints[size_t(SavedPathIndex)];
@@ -425,15 +609,34 @@ void RecordPathPoint() {
     p.EarthRotation = Earth.RotationAngle;
     p.Time = SimTime;
     p.StationCount = StationsInView;
-    // A zero interval from an old settings file must not make every point a snapshot point.
-    const int32_t every = std::max(1, PathPointsTime);
-    const int32_t n = SnapPointsTime < every ? 1 : SnapPointsTime / every;
     const bool snapshotDue = SavedPathIndex > 0 && SavedPathIndex % n == 0;
-    NextPathPointTime = int32_t(std::floor(SimTime + every + 0.5));
+    NextPathPointTime = int64_t(std::floor(SimTime + every + 0.5));
     ++SavedPathIndex;
     SavedPathEnd = std::max(SavedPathEnd, SavedPathIndex);
     if (snapshotDue)
         TakeSnapshot(false, false, CalcRunning);
+}
+
+void ThinPathPoints(int32_t snapshotEvery) {
+    const int32_t index = std::clamp<int32_t>(SavedPathIndex, 0, int32_t(SavedPathPoints.size()));
+    const int32_t end = std::clamp<int32_t>(SavedPathEnd, index, int32_t(SavedPathPoints.size()));
+    // Every other point of the oldest half goes: a quarter of the points, made a whole number
+    // of snapshot periods where one fits, so that SavedPathIndex keeps its place in the rhythm
+    // of the periodic snapshots.
+    int32_t removed = std::min(kPathPointsBound, index) / 4;
+    if (snapshotEvery > 1 && removed >= snapshotEvery)
+        removed -= removed % snapshotEvery;
+    if (removed < 1)
+        return;
+    // Points 0, 2, 4 ... of the oldest 2 x removed are kept; the first point is the launch.
+    auto &v = SavedPathPoints;
+    for (int32_t k = 1; k < removed; ++k)
+        v[size_t(k)] = v[size_t(2 * k)];
+    std::move(v.begin() + 2 * removed, v.begin() + end, v.begin() + removed);
+    SavedPathIndex = index - removed;
+    SavedPathEnd = end - removed;
+    // The room above the points stays in blocks of 1000, as the path grows.
+    v.resize((size_t(SavedPathEnd) / 1000 + 1) * 1000);
 }
 
 bool SetGraphLength(int32_t samples) {

@@ -53,6 +53,13 @@ bool WholeSecondStep();
 // before it run with TimeStep set to that advance, which differs from TimeStep only in the
 // step after a change of it, so that the vehicle keeps the clock's time.
 void RecordPathPoint();
+// The recorded path keeps at most this many points: the point that would go past it first
+// thins the oldest half of the path to every other point (ThinPathPoints).
+constexpr int32_t kPathPointsBound = 1000000;
+// Removes every other point of the oldest points of the path, about a quarter of them in all and
+// a whole number of snapshotEvery points where one fits; SavedPathIndex and SavedPathEnd move
+// down with the points after them.
+void ThinPathPoints(int32_t snapshotEvery);
 void RecordGraphSample();
 // The graph record's length in samples: 1 to kGraphPointsMax, any other count is refused (the
 // record keeps its length). Samples that still fit are kept, new ones are zero; GraphIndex and

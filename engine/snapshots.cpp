@@ -13,7 +13,9 @@
 #include "world/bodies.h"
 #include "world/environment.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tarvo {
 
@@ -242,11 +244,12 @@ void RestartPathRecording() {
     if (end == 0)
         NextPathPointTime = PathPointsTime;
     else if (i < end)
-        NextPathPointTime = int32_t(std::floor(SavedPathPoints[size_t(i)].Time + 0.5));
+        NextPathPointTime = int64_t(std::floor(SavedPathPoints[size_t(i)].Time + 0.5));
     else
         NextPathPointTime =
-            int32_t(std::floor(SavedPathPoints[size_t(end - 1)].Time + 0.5)) + PathPointsTime;
-    GraphCursor = int32_t(std::floor(SimTime));
+            int64_t(std::floor(SavedPathPoints[size_t(end - 1)].Time + 0.5)) + PathPointsTime;
+    // Flights of more than 68 years end past the graph's 32-bit seconds.
+    GraphCursor = int32_t(std::min(std::floor(SimTime), double(INT32_MAX)));
 }
 
 void RedrawAll(bool graph) {
@@ -265,9 +268,42 @@ void ClearSnapshots() {
     ReturnPoint = -1;
 }
 
+void ThinSnapshots() {
+    const int32_t count = std::clamp<int32_t>(SnapshotCount, 0, int32_t(Snapshots.size()));
+    const int32_t oldest = std::min(count, kSnapshotsBound) / 2;
+    // Where an index lands: the snapshots kept before it come along.
+    std::vector<int32_t> keptBefore(size_t(oldest) + 1, 0);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < oldest; ++i) {
+        keptBefore[size_t(i)] = kept;
+        if (i % 2 != 0 && i != ReturnPoint)
+            continue;
+        if (kept != i)
+            Snapshots[size_t(kept)] = std::move(Snapshots[size_t(i)]);
+        ++kept;
+    }
+    keptBefore[size_t(oldest)] = kept;
+    const int32_t removed = oldest - kept;
+    if (removed < 1)
+        return;
+    std::move(Snapshots.begin() + oldest, Snapshots.begin() + count, Snapshots.begin() + kept);
+    const auto moved = [&](int32_t index) {
+        if (index < 0)
+            return index;
+        return index < oldest ? keptBefore[size_t(index)] : index - removed;
+    };
+    ReturnPoint = moved(ReturnPoint);
+    CurrentSnapshot = moved(CurrentSnapshot);
+    SnapshotCount = count - removed;
+    // The room above stays in blocks of 100, as the list grows.
+    Snapshots.resize(size_t(SnapshotCount / 100 + 1) * 100);
+}
+
 void TakeSnapshot(bool manual, bool named, bool redraw) {
     if (CurrentSnapshot < 0)
         CurrentSnapshot = 0;
+    if (CurrentSnapshot >= kSnapshotsBound)
+        ThinSnapshots();
     if (int32_t(Snapshots.size()) <= CurrentSnapshot)
         Snapshots.resize(size_t(CurrentSnapshot) + 100);
     if (manual) {

@@ -67,6 +67,13 @@ extern int32_t ReturnPoint;
 // The reset's list: 100 empty slots, count 0, current 0, no return point.
 void ClearSnapshots();
 
+// The list keeps at most this many snapshots: the snapshot that would go past it first thins
+// the oldest half of the list (ThinSnapshots).
+constexpr int32_t kSnapshotsBound = 10000;
+// Removes every other snapshot of the oldest half of the list, keeping the first and the
+// return point; CurrentSnapshot, SnapshotCount and ReturnPoint move down with the snapshots
+// after them.
+void ThinSnapshots();
 // Stores the present state at CurrentSnapshot (the list grows by 100 when full). manual writes
 // the "Snapshot" log lines first; named keeps EventName as the name; redraw redraws while
 // stopped.

@@ -26,6 +26,7 @@
 #include "state/simulation.h"
 #include "state/tracks.h"
 #include "world/bodies.h"
+#include "world/geodesy.h"
 
 #include <GL/gl.h>
 
@@ -95,7 +96,7 @@ FlatDrawers DefaultFlatDrawers() {
     d.DrawSatelliteFlat = [](const SatelliteRecord &s, bool labels, bool track, bool selected) {
         DrawSatelliteFlat(s, labels, track, selected);
     };
-    d.DrawSnapshotFlat = [](const Snapshot &s) { DrawSnapshotFlat(s); };
+    d.DrawSnapshotFlat = [](const Snapshot &s, LabelOffset offset) { DrawSnapshotFlat(s, offset); };
     d.DrawCompassFlat = [] { DrawCompassFlat(); };
     d.DrawTrackedObjectFlat = [](int32_t role) {
         DrawTrackedObjectFlat(TrackingEndStates.at(size_t(role)));
@@ -174,8 +175,33 @@ void PlacemarksAndSnapshots() {
             });
     }
     const int32_t count = std::min(SnapshotCount, static_cast<int32_t>(Snapshots.size()));
-    for (int32_t i = 0; i < count; ++i)
-        SkipOnError([&] { D().DrawSnapshotFlat(Snapshots[size_t(i)]); });
+    LabelStack stack;
+    // The snapshot labels keep clear of the launch site's label and of the vehicle's.
+    const WindowProjection window;
+    double wx = 0, wy = 0;
+    if (Tool(ToolFlags::Launch) && FrameDistance < kFarLabels &&
+        window.At(LaunchLongitude, LaunchLatitude, LaunchAltitude, wx, wy))
+        stack.Reserve("Launch", wx, wy, {});
+    if (Tool(ToolFlags::StageInfo)) {
+        double lat = 0, lon = 0, alt = 0;
+        CartesianToGeodetic(Earth, lat, lon, alt, 0, 0, 0, true);
+        if (window.At(lon, lat, alt, wx, wy))
+            stack.Reserve(SpacecraftLabelText(Earth, true, "0.00"), wx, wy,
+                          {SpacecraftLabelDx(), SpacecraftLabelDy()});
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const Snapshot &s = Snapshots[size_t(i)];
+        LabelOffset offset;
+        if (const std::string text = SnapshotLabelText(s);
+            !text.empty() && Tool(ToolFlags::InfoLabel)) {
+            // Placed where the flat view draws it: longitude, latitude, altitude.
+            double x = 0, y = 0, z = 0, lat = 0, lon = 0, alt = 0;
+            SnapshotPosition(CodeEarthAlias, s, x, y, z);
+            CartesianToGeodetic(Earth, lat, lon, alt, x, y, z, true);
+            offset = stack.Place(text, lon, lat, alt);
+        }
+        SkipOnError([&] { D().DrawSnapshotFlat(s, offset); });
+    }
 }
 
 void TrackedObjects() {

@@ -7,6 +7,7 @@
 
 #include "common/hook_entries.h"
 #include "engine/snapshots.h"
+#include "scene/point_labels.h"
 #include "state/views.h"
 #include "world/geodesy.h"
 #include "world/kepler.h"
@@ -43,7 +44,8 @@ struct FlatDrawers {
     std::function<void(bool labels, bool tracks)> DrawSatellitesFlat;
     std::function<void(const SatelliteRecord &satellite, bool labels, bool track, bool selected)>
         DrawSatelliteFlat;
-    std::function<void(const Snapshot &snapshot)> DrawSnapshotFlat;
+    // offset: where its text starts, stacked above the snapshots before it at one place.
+    std::function<void(const Snapshot &snapshot, LabelOffset offset)> DrawSnapshotFlat;
     std::function<void()> DrawCompassFlat;
     // role 0 the tracked object, 1 the station.
     std::function<void(int32_t role)> DrawTrackedObjectFlat;

@@ -5,6 +5,7 @@
 #include "common/quantity_format.h"
 #include "common/timespan_format.h"
 #include "engine/snapshots.h"
+#include "frame/globe_pass.h"
 #include "frame/later_passes.h"
 #include "frame/redraw.h"
 #include "platform/toolkit/desktop.h"
@@ -12,6 +13,7 @@
 #include "platform/toolkit/picture_box.h"
 #include "render/fonts.h"
 #include "render/view_windows.h"
+#include "scene/gravity_field.h"
 #include "scene/primitives.h"
 #include "startup/named_colours.h"
 #include "state/paths.h"
@@ -26,13 +28,12 @@ namespace tarvo {
 
 namespace {
 
-
 double DistanceBetween(const BodyRecord &a, const BodyRecord &b) {
     const double dx = a.X - b.X, dy = a.Y - b.Y, dz = a.Z - b.Z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void Ranges(const BodyRecord &frameBody, double distance) {
+void Ranges(double distance) {
     PictureBox &g = *GdiSurface;
     if (ToolExt(ToolFlagsExt::Ionosphere)) {
         DrawCircleGDI(Earth.X, Earth.Y, Earth.EquatorialRadius + 500000, ColorIonosphere2D);
@@ -54,15 +55,18 @@ void Ranges(const BodyRecord &frameBody, double distance) {
     const double low = moon ? MinAltitudeMoon : MinAltitudeEarth;
     const double high = moon ? MaxAltitudeMoon : MaxAltitudeEarth;
     if (ToolExt(ToolFlagsExt::Apsis)) {
-        if (low > 0)
+        // The lowest Earth and the highest Moon altitude wait for their first apsis.
+        if (low > 0 && !(!moon && RangePending(true)))
             DrawCircleGDI(b.X, b.Y, b.EquatorialRadius + low, ColorPeriapsis2D);
-        if (high > 0)
+        if (high > 0 && !(moon && RangePending(false)))
             DrawCircleGDI(b.X, b.Y, b.EquatorialRadius + high, ColorApoapsis2D);
     }
     if (ToolExt(ToolFlagsExt::Altitude))
         DrawCircleGDI(b.X, b.Y, b.Distance, ColorAltitudeCircle2D);
+    if (moon && ToolExt(ToolFlagsExt::BrakingDistance) && Moon.SurfSpeed > 0 && FlightPhase == 5)
+        DrawCircleGDI(Moon.X, Moon.Y, Moon.EquatorialRadius + AbsoluteBrakingDistance(),
+                      ColorBraking2D);
     g.SetDrawStyle(0);
-    (void)frameBody;
 }
 
 void Bodies() {
@@ -271,7 +275,7 @@ void DrawViewGDI(ViewData &view, BodyRecord &body) {
     g.SetFillStyle(1);
     g.SetForeColor(SchemeReportColor);
     if (Tool(ToolFlags::Ranges))
-        SkipOnError([&] { Ranges(body, distance); });
+        SkipOnError([&] { Ranges(distance); });
     SkipOnError(Bodies);
     SkipOnError([&] { EngineGlow(m); });
     SkipOnError([&] { Path(m); });

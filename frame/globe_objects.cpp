@@ -17,6 +17,7 @@
 #include "scene/point_labels.h"
 #include "scene/primitives.h"
 #include "scene/satellites_draw.h"
+#include "scene/selection_overlay.h"
 #include "scene/small_bodies.h"
 #include "scene/spacecraft.h"
 #include "scene/stars.h"
@@ -558,9 +559,7 @@ const std::vector<ObjectStep> kObjectSteps = {
     {9, "axes", [](const State &s) { return Vehicle(s) && Tool(ToolFlags::Axes); }, Axes},
     {9, "stage label", [](const State &s) { return Vehicle(s) && Tool(ToolFlags::StageInfo); },
      [](State &s) {
-         const bool ground = FrameBody == CodeEarth || FrameBody == CodeEarthAlias ||
-                             (GravityMode > 3 && FrameBody == CodeMars);
-         D().DrawSpacecraftLabel(s.body, ground, "0.00");
+         D().DrawSpacecraftLabel(s.body, SpacecraftLabelAir(FrameBody), "0.00");
      }},
     {9, "spacecraft", Vehicle,
      [](State &) {

@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 #include "engine/catalogue_refs.h"
+#include "engine/events.h"
 #include "frame/redraw.h"
 #include "render/body_textures.h"
 #include "render/eye_depth.h"
@@ -345,12 +346,6 @@ struct ApsisSource {
     bool apoapsisWaits;
 };
 
-// Whether the run loop has yet to record the first lowest altitude above the Earth (earth) or
-// highest above the Moon. The engine does not keep these flags in this build.
-bool RangePending(bool) {
-    return false;
-}
-
 void ReferenceCircles(State &s) {
     const bool earth = FrameBody == CodeEarth || FrameBody == CodeEarthAlias;
     const bool moon = FrameBody == CodeMoon;
@@ -393,12 +388,6 @@ void Ionosphere(State &) {
                      ColorAtmosphereOuter, false);
     D().DrawGlowRing(Earth.X, Earth.Y, Earth.Z, r + 100000, r + 500000, 1, ColorIonosphereInner,
                      ColorIonosphereOuter, false);
-}
-
-// The hover stage's braking height is not parsed in this build: the ring has no width and
-// draws nothing.
-double AbsoluteBrakingDistance() {
-    return 0;
 }
 
 void BrakingRing(State &) {
@@ -563,6 +552,10 @@ const std::vector<GlobeStep> kSteps = {
 };
 
 } // namespace
+
+bool RangePending(bool earth) {
+    return (earth ? FirstApogee : FirstPeriselene) != 0;
+}
 
 const std::vector<GlobeStep> &GlobePassSteps() {
     return kSteps;

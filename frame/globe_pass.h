@@ -94,4 +94,9 @@ const std::vector<GlobeStep> &GlobePassSteps();
 // Runs the table for the view and its frame's body; a failing drawer costs only its row.
 GlobeContinuation DrawGlobePass(ViewData &view, BodyRecord &body);
 
+// Whether the run loop has yet to record the lowest altitude above the Earth (earth) or the
+// highest above the Moon: from a reset until the first apogee, respectively periselene, the
+// values are the start of the climb or the fall and no apsis.
+bool RangePending(bool earth);
+
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "links/link_log.h"
 #include "platform/audio/audio_input.h"
 #include "startup/link_settings.h"
+#include "startup/startup.h"
 
 #include <cstdlib>
 #include <memory>
@@ -104,13 +105,14 @@ AudioDecodeResult DecodeAudioFrames(AudioModem &m, const int16_t *frames, size_t
 bool StartAudioInput() {
     LinkLog("Initializing audio input");
     StopAudioInput();
+    // A new start never hands out the lines of an earlier input, opened or not.
+    PendingLines.clear();
     Input = OpenAudioInput(AudioDevice);
     if (!Input) {
         LinkLog("Audio input error");
         return false;
     }
     Modem = AudioModem{};
-    PendingLines.clear();
     LinkLog("Audio input started");
     return true;
 }
@@ -119,9 +121,22 @@ bool DecodeAudio() {
     AudioLineLength = 0;
     if (!Input)
         return false;
+    // Input is delivered before each block, and a handler may come back here: the one decode
+    // under way finishes alone.
+    static bool decoding = false;
+    if (decoding)
+        return false;
+    struct Busy {
+        Busy() { decoding = true; }
+        ~Busy() { decoding = false; }
+    } busy;
     static std::vector<int16_t> block(static_cast<size_t>(kAudioRate) * kAudioChannels);
     bool ended = false;
     for (int32_t done = 0; done < kAudioDecodeFrames;) {
+        if (StartupHooks.DoEvents)
+            StartupHooks.DoEvents();
+        if (!Input)
+            break; // a handler stopped the input
         const int32_t n = Input->Read(block.data(), kAudioRate);
         if (n < 0) {
             LinkLog("Audio input error");

@@ -5,7 +5,6 @@
 #include "common/files.h"
 #include "common/number_format.h"
 #include "common/quantity_format.h"
-#include "common/text_builder.h"
 #include "links/kml_text.h"
 #include "startup/status_note.h"
 
@@ -18,6 +17,24 @@ namespace {
 constexpr double kDegree = 0.0174532925199433;
 
 const char *const kPointIcon = "/images/kml-icons/track-directional/track-none.png";
+
+// The document's two parts while a log is read, held as the file's own bytes (UTF-8): the
+// document is built once, in its output encoding, and written as it stands.
+std::string Placemarks, PathCoordinates;
+
+// Every "]]>" split over two CDATA sections.
+void AppendCdata(std::string &out, std::string_view text) {
+    for (size_t at = 0;;) {
+        const size_t end = text.find("]]>", at);
+        if (end == std::string_view::npos) {
+            out += text.substr(at);
+            return;
+        }
+        out += text.substr(at, end - at);
+        out += "]]]]><![CDATA[>";
+        at = end + 3;
+    }
+}
 
 std::string Row(std::string_view heading, const std::string &value) {
     return "            <tr><th>" + std::string(heading) + "</th><td>" + value + "</td></tr>";
@@ -47,10 +64,13 @@ std::string FixTable(const GpsFix &fix, double t) {
 
 void AppendPlacemark(const GpsFix &fix, int32_t counter, const std::string &coordinates) {
     const double t = fix.Date + fix.TimeOfDay;
-    std::string s = "      <Placemark> <name>" + std::to_string(counter) + "</name>\r\n";
+    std::string &s = Placemarks;
+    s += "      <Placemark> <name>" + std::to_string(counter) + "</name>\r\n";
     s += "        <styleUrl>#point</styleUrl>\r\n";
     s += "        <description>\r\n";
-    s += "          <![CDATA[" + KmlCdata(FixTable(fix, t)) + "]]>\r\n";
+    s += "          <![CDATA[";
+    AppendCdata(s, FixTable(fix, t));
+    s += "]]>\r\n";
     s += "        </description>\r\n";
     s += "        <TimeStamp> <when>" + FormatTimeStamp(t) + "</when> </TimeStamp>\r\n";
     s += "        <Point>\r\n";
@@ -58,7 +78,6 @@ void AppendPlacemark(const GpsFix &fix, int32_t counter, const std::string &coor
     s += "          <coordinates>" + coordinates + "</coordinates>\r\n";
     s += "        </Point>\r\n";
     s += "      </Placemark>\r\n";
-    Append(s);
 }
 
 const char *const kDocumentStart[] = {
@@ -93,12 +112,13 @@ const char *const kPathStart[] = {
 };
 
 const char *const kDocumentEnd[] = {
-    "        </coordinates>", "      </LineString>", "    </Placemark>", "  </Document>",
-    "</kml>",
+    "        </coordinates>", "      </LineString>", "    </Placemark>", "  </Document>", "</kml>",
 };
 
 template <size_t N> void AddLines(std::string &text, const char *const (&lines)[N]) {
     for (const char *line : lines) {
+        // The icon address is ASCII (KmlIconAddress falls back to the default host otherwise),
+        // so its builder form is its byte form.
         text += line ? line : "               <href>" + KmlIconAddress(kPointIcon) + "</href>";
         text += "\r\n";
     }
@@ -117,7 +137,7 @@ void WriteKmlPoint(const GpsFix &fix, int32_t &counter, bool convert) {
                                     FormatNumber(fix.Latitude, "0.000000") + "," +
                                     FormatNumber(fix.Altitude, "0.0");
     AppendPlacemark(fix, counter, coordinates);
-    Append2("          " + coordinates + "\r\n");
+    PathCoordinates += "          " + coordinates + "\r\n";
     ++counter;
 }
 
@@ -126,18 +146,23 @@ std::string ConvertedKmlPath(const std::string &sourcePath) {
     return path == sourcePath ? "" : path;
 }
 
+void DiscardConvertedKml() {
+    std::string().swap(Placemarks);
+    std::string().swap(PathCoordinates);
+}
+
 bool WriteConvertedKml(const std::string &sourcePath, int32_t points) {
-    const std::string placemarks = Append("");
-    const std::string coordinates = Append2("");
     const std::string path = ConvertedKmlPath(sourcePath);
     std::string text = std::string(KmlDeclaration) + "\r\n" + KmlRootTag + "\r\n";
-    text += "  <Document> <name>" + KmlEscaped(BaseNameOf(sourcePath)) + "</name>\r\n";
+    text += "  <Document> <name>" + XmlEscape(BaseNameOf(sourcePath)) + "</name>\r\n";
     AddLines(text, kDocumentStart);
-    text += placemarks;
+    text.reserve(text.size() + Placemarks.size() + PathCoordinates.size() + 200);
+    text += Placemarks;
     AddLines(text, kPathStart);
-    text += coordinates;
+    text += PathCoordinates;
     AddLines(text, kDocumentEnd);
-    if (path.empty() || !WriteAllText(path, text)) {
+    DiscardConvertedKml();
+    if (path.empty() || !WriteAllBytes(path, text)) {
         ShowStatus("Error writing " + FileNameOf(path.empty() ? sourcePath : path), 5000, 0, -1);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "links/link_modes.h"
 
+#include "common/text.h"
+#include "engine/control_link.h"
 #include "engine/frontend.h"
 #include "links/link_hooks.h"
 #include "links/link_log.h"
@@ -68,6 +70,16 @@ void SetLinkMode(int32_t mode, bool sendWaypoints) {
 }
 
 void StartLink() {
+    // Start on a row whose port is None would otherwise do nothing without a word.
+    const bool rover = Is(LinkType::Rover);
+    if (rover || Is(LinkType::Control) || Is(LinkType::Terminal) || Is(LinkType::Graph)) {
+        CallLinkHook(LinkHooks.ReadRows);
+        const std::string &port = LinkRows[rover ? 2 : 0].LinkPort;
+        if (port.empty() || UCase(port) == "NONE") {
+            LinkLog("No port is set for " + std::string(LinkTypeCaption(LinkMode)));
+            return;
+        }
+    }
     switch (static_cast<LinkType>(LinkMode)) {
     case LinkType::Rover: CallLinkHook(LinkHooks.StartRover, true, false); break;
     case LinkType::Control: OpenControlLink(); break;
@@ -78,6 +90,7 @@ void StartLink() {
 }
 
 void StopLink() {
+    EndControlLinkFailures();
     CloseTerminalLink(false);
     CallLinkHook(LinkHooks.StopRover, false);
     CloseComPort(false);
@@ -93,6 +106,7 @@ bool OpenControlLink() {
 }
 
 void CloseControlLink() {
+    EndControlLinkFailures();
     CloseComPort(false);
     CloseUdp();
 }

@@ -58,11 +58,26 @@ bool OpenUdp(int32_t row) {
         return false;
     }
     UdpPingMs = std::max(ParseTimeoutMs(r.Ping), 1);
-    UdpSendAddress = {static_cast<uint32_t>(ResolveHost(r.IP)), port};
+    const int32_t address = ResolveHost(r.IP);
+    if (address == -1) {
+        // The all-ones address would take every datagram nowhere, without a word.
+        LinkLog("Unknown UDP host " + r.IP);
+        CloseUdp();
+        return false;
+    }
+    UdpSendAddress = {static_cast<uint32_t>(address), port};
     SetReceiveTimeout(UdpReceiveSocket, UdpPingMs);
     SetReuseAddress(UdpReceiveSocket, true);
     if (!BindAnyAddress(UdpReceiveSocket, port)) {
         LinkLog("Bind UDP port error");
+        CloseUdp();
+        return false;
+    }
+    // Only the partner's datagrams reach the receive socket. With the partner on this host at
+    // the same port the program's own messages would otherwise come back at once, and each
+    // wait would end at once in place of the Ping time-out.
+    if (!AcceptFromOnly(UdpReceiveSocket, UdpSendAddress)) {
+        LinkLog("Bind UDP port error: " + NetErrorText(LastNetError()));
         CloseUdp();
         return false;
     }
@@ -86,20 +101,18 @@ bool OpenTcp(int32_t row, bool nonBlocking) {
     const uint16_t port = RowPort(r, "TCP");
     if (port == 0)
         return false;
-    TcpSocket = OpenTcpSocket();
+    TcpConnectFailure failure;
+    TcpSocket = TcpConnect(r.IP, port, nonBlocking, &failure);
     if (TcpSocket < 0) {
         TcpSocket = -1;
-        LinkLog("Open TCP socket error");
+        if (failure.Stage == TcpConnectFailure::Socket) {
+            LinkLog("Open TCP socket error");
+            return false;
+        }
+        LinkLog("Connect TCP port error: " + failure.Reason);
+        LinkLog("TCP socket closed"); // the socket TcpConnect made and closed
         return false;
     }
-    const int32_t address = ResolveHost(r.IP);
-    if (address == -1 ||
-        !ConnectWithin(TcpSocket, {static_cast<uint32_t>(address), port}, kTcpConnectTimeoutMs)) {
-        LinkLog("Connect TCP port error");
-        CloseTcp();
-        return false;
-    }
-    SetNonBlocking(TcpSocket, nonBlocking);
     LinkLog("TCP socket opened");
     return true;
 }

@@ -1,6 +1,7 @@
 #include "links/rover.h"
 
 #include "common/calendar.h"
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/number_format.h"
 #include "links/link_hooks.h"
@@ -33,12 +34,18 @@ constexpr uint8_t kPageUp = 33, kPageDown = 34;
 
 int32_t RoverIntervalMs = 100;
 
-bool RemoteControlOn() { return CallLinkHook(LinkHooks.ControlHighlighted); }
+bool RemoteControlOn() {
+    return CallLinkHook(LinkHooks.ControlHighlighted);
+}
 
-bool Held(uint8_t key) { return DriveKeys[key] != 0; }
+bool Held(uint8_t key) {
+    return DriveKeys[key] != 0;
+}
 
 // -1 with the first key held, else +1 with the second, else 0.
-double KeyPair(uint8_t minus, uint8_t plus) { return Held(minus) ? -1 : Held(plus) ? 1 : 0; }
+double KeyPair(uint8_t minus, uint8_t plus) {
+    return Held(minus) ? -1 : Held(plus) ? 1 : 0;
+}
 
 // -1 with Left and not Right, +1 with Right and not Left.
 double Steering() {
@@ -78,13 +85,20 @@ void Turn(double &p, double &q, double angle) {
 
 double Mapped(int32_t map, double a, double b, double c, double own) {
     switch (map) {
-    case 1: return a;
-    case 2: return b;
-    case 3: return c;
-    case -1: return -a;
-    case -2: return -b;
-    case -3: return -c;
-    default: return own;
+    case 1:
+        return a;
+    case 2:
+        return b;
+    case 3:
+        return c;
+    case -1:
+        return -a;
+    case -2:
+        return -b;
+    case -3:
+        return -c;
+    default:
+        return own;
     }
 }
 
@@ -150,8 +164,8 @@ std::string RoverDriveCommand() {
     if (RemoteControlMode == 1) {
         const double thrust = input(KeyPair(kDown, kUp), mouseY, MapRoverThrust);
         const double steering = input(Steering(), mouseX, MapRoverSteering);
-        command = Letter(thrust, MapRoverThrust, 'B', 'F') +
-                  Letter(steering, MapRoverSteering, 'L', 'R');
+        command =
+            Letter(thrust, MapRoverThrust, 'B', 'F') + Letter(steering, MapRoverSteering, 'L', 'R');
         if (Held(kSpace))
             command = "H";
     } else {
@@ -170,23 +184,38 @@ void HandleRoverMessage(const char *bytes, size_t count) {
         LinkLog(std::string(bytes, count));
     LoadCsvText(bytes, count);
     const std::string command = NextCsvText();
+    const bool data = command == "D" || command == "DATA";
+    const bool vector = command == "A" || command == "ATTI" || command == "ACCE";
+    const bool euler = command == "E" || command == "EULR";
+    if (!data && !vector && !euler) {
+        LinkLog("Unknown command");
+        return;
+    }
+    // All fields are read before any is stored: a number beyond a double drops the message.
+    double v[4] = {};
+    try {
+        for (int i = 0; i < (data ? 4 : 3); ++i)
+            v[i] = NextCsvNumber();
+    } catch (const OverflowError &) {
+        LinkLog("Number error");
+        return;
+    }
     RoverState &rover = RoverStates[0];
-    if (command == "D" || command == "DATA") {
-        rover.time = NextCsvNumber();
-        rover.x = NextCsvNumber();
-        rover.y = NextCsvNumber();
-        rover.z = NextCsvNumber();
+    if (data) {
+        rover.time = v[0];
+        rover.x = v[1];
+        rover.y = v[2];
+        rover.z = v[3];
         CallLinkHook(LinkHooks.UpdateMap);
-    } else if (command == "A" || command == "ATTI" || command == "ACCE") {
-        const double a = NextCsvNumber(), b = NextCsvNumber(), c = NextCsvNumber();
+    } else if (vector) {
+        const double a = v[0], b = v[1], c = v[2];
         rover.upX = Mapped(MapInputAxisX, a, b, c, a);
         rover.upY = Mapped(MapInputAxisY, a, b, c, b);
         rover.upZ = Mapped(MapInputAxisZ, a, b, c, c);
         CallLinkHook(LinkHooks.RedrawRoverModel);
-    } else if (command == "E" || command == "EULR") {
+    } else {
         constexpr double kRadians = 3.14159265358979323846 / 180;
-        const double e1 = NextCsvNumber() * kRadians, e2 = NextCsvNumber() * kRadians,
-                     e3 = NextCsvNumber() * kRadians;
+        const double e1 = v[0] * kRadians, e2 = v[1] * kRadians, e3 = v[2] * kRadians;
         double x = 0, y = 1, z = 0;
         Turn(y, z, e1);
         Turn(x, z, e2);
@@ -195,8 +224,6 @@ void HandleRoverMessage(const char *bytes, size_t count) {
         rover.upY = y;
         rover.upZ = z;
         CallLinkHook(LinkHooks.RedrawRoverModel);
-    } else {
-        LinkLog("Unknown command");
     }
 }
 
@@ -237,9 +264,8 @@ void StopRover(bool hideRemote) {
 
 std::string RoverWaypointMessage() {
     std::string message = "I";
-    const int32_t count = std::min<int32_t>(
-        std::min<int32_t>(WaypointCount, kMaxWaypointsSent),
-        static_cast<int32_t>(Waypoints.size()) - 1);
+    const int32_t count = std::min<int32_t>(std::min<int32_t>(WaypointCount, kMaxWaypointsSent),
+                                            static_cast<int32_t>(Waypoints.size()) - 1);
     for (int32_t i = 1; i <= count; ++i)
         message += "," + NumberText(Waypoints[i].X) + "," + NumberText(Waypoints[i].Y);
     return message + ";";

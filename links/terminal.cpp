@@ -19,7 +19,9 @@ namespace {
 
 constexpr int32_t kReadChunk = 128;
 
-bool InGraphMode() { return LinkMode == static_cast<int32_t>(LinkType::Graph); }
+bool InGraphMode() {
+    return LinkMode == static_cast<int32_t>(LinkType::Graph);
+}
 
 bool InTerminalOrGraph() {
     return LinkMode == static_cast<int32_t>(LinkType::Terminal) || InGraphMode();
@@ -57,16 +59,22 @@ std::string MarkLineEnds(std::string_view received) {
 }
 
 void TakeLines(std::string &pending, const std::function<void(const std::string &line)> &each) {
+    // Detached while its lines are handed on: a handler that empties the pending text (a graph
+    // header clears the graph) spares the lines of this read and cannot pull the text from
+    // under the loop.
+    std::string text = std::move(pending);
+    pending.clear();
     size_t start = 0;
-    for (size_t end; (end = pending.find(';', start)) != std::string::npos; start = end + 1)
+    for (size_t end; (end = text.find(';', start)) != std::string::npos; start = end + 1)
         if (end > start)
-            each(pending.substr(start, end - start));
-    pending.erase(0, start);
-    if (pending.size() >= kTerminalTextLimit) {
+            each(text.substr(start, end - start));
+    text.erase(0, start);
+    if (text.size() >= kTerminalTextLimit) {
         LinkLog("Link line too long");
-        each(pending);
-        pending.clear();
+        each(text);
+        text.clear();
     }
+    pending.insert(0, text);
 }
 
 bool WriteSerialText(int32_t port, std::string_view text) {

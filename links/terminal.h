@@ -17,8 +17,8 @@ namespace tarvo {
 
 constexpr size_t kTerminalTextLimit = 65536;
 
-// Serial text received and not yet handed on as lines. Only the Graph mode's start empties it:
-// a graph header line in the middle of a read spares the lines after it.
+// Serial text received and not yet handed on as lines. The input graph's clear empties it (and
+// TcpPendingText); a graph header line in the middle of a read still spares the lines after it.
 extern std::string TerminalText;
 // The same for the TCP path, kept between ticks so that a line split over two reads arrives
 // whole.

@@ -5,15 +5,14 @@
 #include "common/files.h"
 #include "common/host.h"
 #include "common/text.h"
-#include "common/text_builder.h"
 #include "links/field_numbers.h"
 #include "links/gps_log_kml.h"
 #include "links/gps_logs.h"
 #include "links/kml_text.h"
-#include "state/loaded_track.h"
 #include "startup/named_colours.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
+#include "state/loaded_track.h"
 
 #include <array>
 #include <exception>
@@ -361,8 +360,7 @@ bool ImportTrackText(std::string_view text, bool convert, const std::string &sou
         // A text without one usable fix is no log: nothing is written over a file beside it.
         if (read && counter > 1)
             return WriteConvertedKml(sourcePath, counter - 1);
-        Append("");
-        Append2("");
+        DiscardConvertedKml();
         ShowStatus("Error reading " + FileNameOf(sourcePath), 5000, 0, -1);
         return false;
     }

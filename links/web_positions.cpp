@@ -2,6 +2,7 @@
 
 #include "common/busy_flag.h"
 #include "common/calendar.h"
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/quantity_parse.h"
 #include "links/http_get.h"
@@ -23,8 +24,8 @@ constexpr double kJ2000Unix = 9.46728e8; // 2000-01-01 12:00 UTC in seconds sinc
 bool AprsBusy = false, ServerBusy = false;
 
 std::string Get(const std::string &url, const std::string &endMarker) {
-    return RequestText(url, LinkRequestOptions(kWebPositionSeconds * 1000,
-                                               kWebPositionSizeLimit, endMarker));
+    return RequestText(
+        url, LinkRequestOptions(kWebPositionSeconds * 1000, kWebPositionSizeLimit, endMarker));
 }
 
 std::string_view Trimmed(std::string_view line) {
@@ -68,8 +69,8 @@ std::string AprsQueryUrl(const std::string &user, const std::string &key) {
     std::string host = WithScheme(AprsHost, "https://");
     while (!host.empty() && host.back() == '/')
         host.pop_back();
-    return host + "/api/get?name=" + PercentEncode(user) + "&what=loc&apikey=" +
-           PercentEncode(key) + "&format=xml";
+    return host + "/api/get?name=" + PercentEncode(user) +
+           "&what=loc&apikey=" + PercentEncode(key) + "&format=xml";
 }
 
 std::string TrackingServerUrl(const std::string &ip) {
@@ -88,18 +89,26 @@ bool ReadAprsAnswer(std::string_view answer, TrackingEnd &end) {
         const std::string text = XmlValue(answer, tags[i]);
         if (text.empty())
             return false;
-        const double value = LeadingNumber(text);
+        double value = 0;
+        try {
+            value = LeadingNumber(text);
+        } catch (const OverflowError &) {
+            return false; // a number beyond a double: no position to trust
+        }
         *targets[i] = i < 2 ? value * kDegree : i == 3 ? value - kJ2000Unix : value;
     }
     return true;
 }
 
-bool ReadFixLog(std::string_view body, TrackingEnd &end) {
+namespace {
+
+bool ReadFixLine(std::string_view body, TrackingEnd &end) {
     // The last line that is not empty, looking back over at most three empty ones.
     std::vector<std::string_view> lines;
     for (size_t start = 0; start <= body.size();) {
         const size_t lf = body.find('\n', start);
-        lines.push_back(Trimmed(body.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start)));
+        lines.push_back(Trimmed(body.substr(
+            start, lf == std::string_view::npos ? std::string_view::npos : lf - start)));
         if (lf == std::string_view::npos)
             break;
         start = lf + 1;
@@ -123,7 +132,8 @@ bool ReadFixLog(std::string_view body, TrackingEnd &end) {
 
     const size_t comma = line.find(',', pos);
     std::vector<std::string> fields;
-    for (size_t start = comma == std::string_view::npos ? line.size() : comma + 1; start < line.size();) {
+    for (size_t start = comma == std::string_view::npos ? line.size() : comma + 1;
+         start < line.size();) {
         const size_t next = std::min(line.find(',', start), line.size());
         fields.emplace_back(line.substr(start, next - start));
         start = next + 1;
@@ -133,6 +143,16 @@ bool ReadFixLog(std::string_view body, TrackingEnd &end) {
     end.Longitude = LeadingNumber(fields[1]) * kDegree;
     end.Altitude = LeadingNumber(fields[2]);
     return end.FixTime > 0;
+}
+
+} // namespace
+
+bool ReadFixLog(std::string_view body, TrackingEnd &end) {
+    try {
+        return ReadFixLine(body, end);
+    } catch (const OverflowError &) {
+        return false; // a field beyond a double refuses the fix like an unreadable one
+    }
 }
 
 bool QueryAprs(TrackingEnd &end) {

@@ -11,12 +11,12 @@
 #include "engine/model_setters.h"
 #include "engine/reset.h"
 #include "engine/run_loop.h"
-#include "state/loaded_track.h"
 #include "startup/preset_hooks.h"
 #include "startup/presets.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "startup/terrain_grids.h"
+#include "state/loaded_track.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "state/tracks.h"
@@ -189,14 +189,19 @@ void PredictBalloonFlight() {
     if (AtmosphereMode == 0) {
         SetAtmosphereModel(3, true, true);
         CallFrontend(EngineFrontend.OptionsUpdateSimulation);
-        if (GridRecordCount == 0)
+        if (GridRecordCount == 0) {
+            ShowStatus(kBalloonNoWeatherNote, 5000);
             return;
+        }
     }
     const auto &f = MissionFields;
     if (f.Text("Date") != Weather.Date || f.Text("Time") != Weather.Time)
         LoadAtmosphericModel(true, true);
-    if (GridRecordCount == 0)
-        return; // nothing to sample: the old track stays
+    if (GridRecordCount == 0) {
+        // Nothing to sample: the old track and the fields stay.
+        ShowStatus(kBalloonNoWeatherNote, 5000);
+        return;
+    }
 
     TrackPoint launch;
     const bool keepSetup = BalloonTrajectory && TrackShown < TrackLast && !(SimTime > 0);

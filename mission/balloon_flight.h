@@ -25,6 +25,10 @@ double BalloonFloatEnd(const std::string &mission, double launchTime);
 inline constexpr const char *kBalloonAloftNote =
     "Balloon still aloft a year after launch or float: prediction stopped";
 
+// The status note of a prediction without a weather model for the launch time.
+inline constexpr const char *kBalloonNoWeatherNote =
+    "The balloon prediction needs a weather model for the launch time: none could be loaded";
+
 // The prediction (MainServices.PredictBalloonFlight, the Trajectory editor's mode 0): nothing
 // while the simulation runs or when no weather model can be had; otherwise the track, its files
 // beside the preset (not in test mode), the Setup date, time and site, and a reset.

@@ -37,13 +37,24 @@ std::function<void()> TrialRunner;
 namespace {
 
 constexpr int32_t kEarth = 5;
+// The bounds of a design that cannot converge: each trial moves a field by at most 5 %, so a
+// block crosses its whole range (the total mass from 20 to a million times the payload) in
+// about 220 trials, and the designs that converge take 200 to 400 trials in all. A block whose
+// error has not improved by its tolerance over 200 of its adjustments, or a design still
+// searching after 2000 trials, ends with the advice.
+constexpr int32_t kTrialLimit = 2000;
+constexpr int32_t kStallAdjustments = 200;
 constexpr int kTotalRow = 0, kHoverRow = 6, kPayloadRow = 7;
 const std::string kBreak = "\r\n";
 
 SearchRun lastRun;
 
-double EarthGM() { return BodyGM(kEarth); }
-double EarthRadius() { return BodyRadius(kEarth); }
+double EarthGM() {
+    return BodyGM(kEarth);
+}
+double EarthRadius() {
+    return BodyRadius(kEarth);
+}
 
 // The altitude of the circular orbit with period p seconds.
 double AltitudeOfPeriod(double p) {
@@ -109,7 +120,9 @@ void AppendResults(const SearchRun &run) {
     AddRow(t, "  Orbital speed:", [&] {
         return FormatSpeed(speed, "0.000") + " (" + FormatNumber(speed / run.v, "0.000%") + ")";
     });
-    AddRow(t, "  Vertical speed:", [] { return FormatLength(Earth.RadialSpeed, "0.000", false) + "/s"; });
+    AddRow(t, "  Vertical speed:", [] {
+        return FormatLength(Earth.RadialSpeed, "0.000", false) + "/s";
+    });
     AddRow(t, "  Burn time:", [] { return FormatMinutes(SimTime); });
     AddRow(t, "  Simulation time:", [&] { return FormatMinutes(Clock() - run.startClock); });
     AppendLog(t);
@@ -118,12 +131,20 @@ void AppendResults(const SearchRun &run) {
 // ---- The low Earth orbit design.
 
 // A text beyond a double reads as 0, as one that does not parse.
-double ReadMass(const std::string &text) { return FiniteOr(Safe(ParseMass, text, 1, false), 0); }
-double ReadAngle(const std::string &text) { return FiniteOr(Safe(LeadingNumber, text), 0); }
-double ReadDelay(const std::string &text) { return FiniteOr(Safe(ParsePeriod, text), 0); }
+double ReadMass(const std::string &text) {
+    return FiniteOr(Safe(ParseMass, text, 1, false), 0);
+}
+double ReadAngle(const std::string &text) {
+    return FiniteOr(Safe(LeadingNumber, text), 0);
+}
+double ReadDelay(const std::string &text) {
+    return FiniteOr(Safe(ParsePeriod, text), 0);
+}
 
 // The flight did not fall below half of its highest altitude after reaching it.
-bool StayedUp() { return MaxAltitudeEarth / 2 <= MinAltitudeEarth; }
+bool StayedUp() {
+    return MaxAltitudeEarth / 2 <= MinAltitudeEarth;
+}
 
 const AdjustBlock kLeoMass = {
     .field = "Mass",
@@ -239,13 +260,15 @@ void SetFieldText(const AdjustBlock &b, const std::string &text) {
         MissionFields.SetText(b.field, text);
 }
 
-double Factor(const SearchRun &run, AdjustBlock &b, double x, double y, double target) {
+// held: the angle limits cut the step (the block is then held at a limit of its range).
+double Factor(const SearchRun &run, AdjustBlock &b, double x, double y, double target, bool &held) {
     double f = target / y;
     if (b.rule == AdjustBlock::Rule::Own) {
         f = b.ownFactor(run, x, y);
         // Past the target since the last trial: the line through both trials, not a step that
         // would overshoot back by as much.
-        if (b.bracketSecant && b.prevX != 0 && b.prevX != x && (y - target) * (b.prevY - target) < 0)
+        if (b.bracketSecant && b.prevX != 0 && b.prevX != x &&
+            (y - target) * (b.prevY - target) < 0)
             f = (x + (x - b.prevX) / (y - b.prevY) * (target - y)) / x;
         b.prevX = x;
         b.prevY = y;
@@ -263,11 +286,15 @@ double Factor(const SearchRun &run, AdjustBlock &b, double x, double y, double t
     if (b.damping && run.flags == 7)
         f = 1 - (1 - f) / b.dampDivisor;
     f = std::clamp(f, 0.95, 1.05);
+    held = false;
     if (b.angleLimits) {
-        if (x * f < 10)
+        if (x * f < 10) {
             f = 10 / x;
-        else if (x * f > 88)
+            held = true;
+        } else if (x * f > 88) {
             f = 88 / x;
+            held = true;
+        }
     }
     return f;
 }
@@ -292,6 +319,10 @@ double ReadOrbitTarget(const std::string &text) {
 }
 
 bool RunTrial(SearchRun &run) {
+    if (run.trials >= kTrialLimit) {
+        run.verdict = Verdict::Advice;
+        return false;
+    }
     ++run.trials;
     if (TrialRunner)
         TrialRunner();
@@ -320,19 +351,35 @@ StepResult AdjustField(SearchRun &run, AdjustBlock &b) {
         ++run.converged;
         return StepResult::Converged;
     }
+    const double e = b.error(run, y);
+    if (e < b.bestError - b.tolerance) {
+        b.bestError = e;
+        b.sinceBest = 0;
+    } else if (++b.sinceBest >= kStallAdjustments) {
+        run.verdict = Verdict::Advice;
+        return StepResult::Ended;
+    }
     if (!b.precondition(run, x)) {
         run.verdict = Verdict::Advice;
         return StepResult::Ended;
     }
-    const double f = Factor(run, b, x, y, target);
+    bool held = false;
+    const double f = Factor(run, b, x, y, target, held);
     std::string next = text;
     try {
         next = b.format(b.divide ? x / f : x * f);
     } catch (const std::exception &) {
     }
     if (next == text) {
+        // The step is below the text's resolution: the block is met as well as its field can
+        // give, unless it is held at a limit of its range.
+        if (held || !(x > 0)) {
+            run.verdict = Verdict::Advice;
+            return StepResult::Ended;
+        }
         run.flags |= b.bit;
         ++run.unchanged;
+        ++run.converged;
         return StepResult::Unchanged;
     }
     SetFieldText(b, next);
@@ -367,7 +414,6 @@ void RunDesign(const DesignTable &design) {
     SetEventPause(EventFlags[size_t(design.pauseEvent)], true, false, true);
     EventsAll = 6;
     SilentEnd = 255;
-    CalcRunning = true;
     try {
         CallFrontend(EngineFrontend.SetLogText,
                      design.header ? design.header(run)
@@ -385,8 +431,15 @@ void RunDesign(const DesignTable &design) {
     // The preparation may already have found the vehicle unfit (its verdict set).
     if (run.lastStage == 0)
         run.verdict = Verdict::Advice;
-    else if (run.verdict == Verdict::None && RunTrial(run))
-        design.search(run);
+    else if (run.verdict == Verdict::None && RunTrial(run)) {
+        // Whatever way the search ends, the clean-up below runs.
+        try {
+            design.search(run);
+        } catch (const std::exception &) {
+            if (run.verdict == Verdict::None || run.verdict == Verdict::Success)
+                run.verdict = Verdict::Advice;
+        }
+    }
 
     AppendMessage(run, design);
     if (design.results && (run.verdict == Verdict::Success || run.verdict == Verdict::Aborted ||
@@ -407,7 +460,9 @@ void RunDesign(const DesignTable &design) {
     lastRun = run;
 }
 
-const SearchRun &LastDesignRun() { return lastRun; }
+const SearchRun &LastDesignRun() {
+    return lastRun;
+}
 
 const DesignTable &LeoDesign() {
     static const DesignTable t{"a low Earth orbit", int32_t(EventKind::LastStageEnginesOff),
@@ -415,7 +470,9 @@ const DesignTable &LeoDesign() {
     return t;
 }
 
-void CalcLeoTrajectory() { RunDesign(LeoDesign()); }
+void CalcLeoTrajectory() {
+    RunDesign(LeoDesign());
+}
 
 } // namespace tarvo
 
@@ -427,10 +484,16 @@ namespace {
 
 constexpr double kParkingAltitude = 150000;
 
-uint8_t &Pause(EventKind kind) { return EventFlag(kind); }
-void SetPause(EventKind kind, bool on) { SetEventPause(Pause(kind), on, false, true); }
+uint8_t &Pause(EventKind kind) {
+    return EventFlag(kind);
+}
+void SetPause(EventKind kind, bool on) {
+    SetEventPause(Pause(kind), on, false, true);
+}
 
-double CircularSpeed(double h) { return std::sqrt(EarthGM() / (EarthRadius() + h)); }
+double CircularSpeed(double h) {
+    return std::sqrt(EarthGM() / (EarthRadius() + h));
+}
 
 // The dry fraction of a Dry text: its leading number once "%" is removed, over 100.
 double ReadDry(const std::string &text) {
@@ -489,9 +552,7 @@ AdjustBlock ParkingDelayBlock(const char *what, int32_t row) {
 }
 
 // The parking cycles of both designs: the start angle (repeated while only the mass has
-// settled), then the delay, until three blocks in a row converged. The phase has no limit of
-// its own, but six adjustments in a row that change nothing run no trial and so could never
-// see a stop: they end it with the stall.
+// settled), then the delay, until three blocks in a row were met. The trial limit bounds it.
 bool ParkingCycles(SearchRun &run, AdjustBlock &angle, AdjustBlock &delay) {
     for (;;) {
         angle.ClearHistory();
@@ -518,18 +579,14 @@ bool ParkingCycles(SearchRun &run, AdjustBlock &angle, AdjustBlock &delay) {
     }
 }
 
-// A mass block repeated after each trial until it converges or its text stays. An unchanged
-// text does not count as converged: the phase then ends by its pass limit.
+// A mass block repeated after each trial until it is met (within its tolerance, or its text
+// stays).
 StepResult RepeatBlock(SearchRun &run, AdjustBlock &b) {
     StepResult s;
     do {
         s = AdjustField(run, b);
     } while (s == StepResult::Tried);
     return s;
-}
-
-bool WithinTolerance(const SearchRun &run, const AdjustBlock &b) {
-    return b.error(run, b.measure(run)) < b.tolerance;
 }
 
 // ---- Medium Earth orbit.
@@ -659,6 +716,9 @@ void SearchMeo(SearchRun &run) {
     run.v = run.speedTarget = run.vH;
     if (!ran)
         return;
+    // Both blocks of this phase must be met on one trial: the count starts as after a change.
+    run.converged = 4;
+    run.unchanged = 0;
     AdjustBlock last = kLeoDelay;
     last.row = run.lastStage;
     last.bit = 16;
@@ -689,12 +749,10 @@ void SearchMeo(SearchRun &run) {
         .changeConverged = 4,
         .format = [](double d) { return FormatNumber(d, "0.00%"); },
     };
-    // Six converged or three unchanged texts end the loop, but only a last trial that met both
-    // tolerances is a success: an unchanged text in between leaves the counter standing.
+    // Both blocks met after the last change (a change sets the count to 4) is the success.
     const auto finished = [&] {
-        if (run.converged >= 6 || run.unchanged > 2)
-            run.verdict = WithinTolerance(run, last) && WithinTolerance(run, dry) ? Verdict::Success
-                                                                                  : Verdict::Stall;
+        if (run.converged >= 6)
+            run.verdict = Verdict::Success;
         return run.verdict != Verdict::None;
     };
     for (;;) {
@@ -820,6 +878,9 @@ void SearchMoon(SearchRun &run) {
     CalcRunning = true;
     if (!RunTrial(run))
         return;
+    // Both aim blocks must be met on one trial: the count starts as after a change.
+    run.converged = 4;
+    run.unchanged = 0;
     run.extraInput = true;
     for (;;) {
         if (!AimLaunchTime(run))
@@ -895,7 +956,9 @@ double InjectionSpeed(const std::string &mission) {
     return speeds[i] + (speeds[i + 1] - speeds[i]) * (x - days[i]) / (days[i + 1] - days[i]);
 }
 
-double LaunchShiftForAim(double alpha) { return -std::floor(300 * alpha); }
+double LaunchShiftForAim(double alpha) {
+    return -std::floor(300 * alpha);
+}
 
 double WrapParkingTime(double p, double period) {
     if ((p < 0 || p >= period) && period > 0)
@@ -923,7 +986,9 @@ const DesignTable &MeoDesign() {
     return t;
 }
 
-void CalcMeoTrajectory() { RunDesign(MeoDesign()); }
+void CalcMeoTrajectory() {
+    RunDesign(MeoDesign());
+}
 
 const DesignTable &MoonDesign() {
     static const DesignTable t{.orbitName = "a Moon mission",
@@ -936,6 +1001,8 @@ const DesignTable &MoonDesign() {
     return t;
 }
 
-void CalcMoonTrajectory() { RunDesign(MoonDesign()); }
+void CalcMoonTrajectory() {
+    RunDesign(MoonDesign());
+}
 
 } // namespace tarvo

@@ -8,6 +8,13 @@
 // adjustment step with its counters, the messages, the results and the clean-up. A design is a
 // table on it (its constants, blocks and pass order), so another design is another table.
 //
+// One rule ends every design: a block is met when its error is within its tolerance, or when
+// its text no longer changes (the step is below what one step of the text gives); a block held
+// at a limit of its range (an angle at 10º or 88º, a value at 0) is not met and the design ends
+// with the advice. Success needs every block of the last phase met on the last trial. A block
+// whose error has not improved by its tolerance over 200 of its adjustments, or a design still
+// searching after 2000 trials, ends with the advice.
+//
 // Everything runs on the one thread; input is delivered only inside Run, where a press of the
 // Calculate button only clears Note().Active, which the frame reads after every trial.
 #pragma once
@@ -73,6 +80,9 @@ struct AdjustBlock {
     // The secant history: the value and result of the latest step and of the one before.
     double prevX = 0, prevY = 0;
     void ClearHistory() { prevX = prevY = 0; }
+    // The smallest error seen and the adjustments since it last improved by the tolerance.
+    double bestError = 1e300;
+    int32_t sinceBest = 0;
 };
 
 enum class StepResult { Converged, Unchanged, Tried, Ended };
@@ -110,7 +120,7 @@ bool RunAscentTrial(SearchRun &run);
 // One adjustment of the block's field; Tried after a trial that went on, Ended when the run has
 // its verdict (a failed precondition, a stop).
 StepResult AdjustField(SearchRun &run, AdjustBlock &block);
-// After a block: three converged in a row end with success, six unchanged with a stall.
+// After a block: three blocks met in a row end with success, six unchanged texts with a stall.
 bool SearchFinished(SearchRun &run);
 
 // The whole frame on a design: stage checks, preparation, events, trials, verdict, results and

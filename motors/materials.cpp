@@ -39,8 +39,12 @@ std::vector<CaseMaterial> ReadMaterials(std::string_view text) {
         std::string_view rest = line;
         CaseMaterial m;
         m.Name = NextField(rest);
-        m.Stress = NextDouble(rest);
-        m.Density = NextDouble(rest);
+        try {
+            m.Stress = NextDouble(rest);
+            m.Density = NextDouble(rest);
+        } catch (const OverflowError &) {
+            continue; // a number beyond a double: the line offers no material
+        }
         list.push_back(m);
     }
     return list;

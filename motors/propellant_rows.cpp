@@ -19,9 +19,9 @@ constexpr int32_t kErrorNote = 5000;
 
 // The fields after the component pairs, in row order, with their captions.
 constexpr std::pair<const char *, const char *> kTailFields[] = {
-    {"Chamber", "Chamber"}, {"Nozzle", "Exit"},  {"Ratio", "Ratio"},    {"Temp", "Temp"},
-    {"Density", "Density"}, {"Cost", "Cost"},    {"Class", "Type"},     {"Curve", "Thrust curve"},
-    {"Hypergolic", nullptr}, {"Volume", "Volume"}, {"IspV", "IspV"},     {"IspSL", "IspSL"},
+    {"Chamber", "Chamber"},  {"Nozzle", "Exit"},   {"Ratio", "Ratio"}, {"Temp", "Temp"},
+    {"Density", "Density"},  {"Cost", "Cost"},     {"Class", "Type"},  {"Curve", "Thrust curve"},
+    {"Hypergolic", nullptr}, {"Volume", "Volume"}, {"IspV", "IspV"},   {"IspSL", "IspSL"},
 };
 
 bool RowCounts(const PropellantEditorModel &fields, int32_t i) {
@@ -34,6 +34,29 @@ bool RowCounts(const PropellantEditorModel &fields, int32_t i) {
 
 bool Unstorable(const std::string &text) {
     return text.find_first_of("|\r\n") != std::string::npos;
+}
+
+// True when every number the load reads from the row fits a double; the row is read as the load
+// reads it, so that a refused row changes nothing.
+bool RowReadable(std::string row) {
+    try {
+        int32_t i = 1;
+        for (; i <= kRows; ++i) {
+            if (!(LeadingNumber(NextBarField(row)) > 0) || NextBarField(row).empty())
+                break;
+        }
+        if (i > kRows)
+            NextBarField(row);
+        for (const auto &[field, caption] : kTailFields) {
+            if (caption)
+                NextBarField(row);
+            else
+                NextBarNumber(row);
+        }
+        return true;
+    } catch (const OverflowError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -55,6 +78,11 @@ bool LoadPropellantRow(PropellantEditorModel &fields, const std::string &name) {
     std::string row = PropellantRowFields(name);
     if (row.empty())
         return false;
+    if (!RowReadable(row)) {
+        ShowStatus("The propellant " + name + " holds a number beyond range: it was not loaded",
+                   kErrorNote, 0, -1);
+        return false;
+    }
     fields.Filling = true;
     int32_t i = 1;
     for (; i <= kRows; ++i) {
@@ -90,8 +118,8 @@ std::string BuildPropellantRow(const PropellantEditorModel &fields) {
     std::string row = "|" + fields.Text("Fuel") + "|";
     for (int32_t i = 1; i <= kRows; ++i)
         if (RowCounts(fields, i))
-            row += fields.Text(RowField("Mix", i)) + "|" + fields.Text(RowField("Component", i)) +
-                   "|";
+            row +=
+                fields.Text(RowField("Mix", i)) + "|" + fields.Text(RowField("Component", i)) + "|";
     row += "|";
     bool first = true;
     for (const auto &[field, caption] : kTailFields) {

@@ -63,7 +63,7 @@ struct Run {
 };
 
 // The header's column cells into the plot; false when no column was accepted.
-bool ReadHeader(PlotData &plot, std::string cells, Run &columns) {
+bool ReadHeader(PlotData &plot, std::string_view cells, Run &columns) {
     std::string corner = Trim(NextField(cells));
     const size_t colon = corner.find(':');
     if (colon != std::string::npos) {
@@ -96,9 +96,11 @@ bool ReadHeader(PlotData &plot, std::string cells, Run &columns) {
 // The rows until the first empty line, a row off the step or a cell outside the grid.
 void ReadRows(PlotData &plot, const std::string &text, int32_t pos, int32_t columnStep, Run &rows) {
     while (pos > 0) {
-        std::string cells = NextLine(text, pos);
-        if (cells.empty())
+        const std::string line = NextLine(text, pos);
+        if (line.empty())
             return;
+        // A cursor over the line: taking a cell never moves the rest of it.
+        std::string_view cells = line;
         const double x = LeadingNumber(Trim(NextField(cells)));
         const bool first = !rows.started;
         if (!InTable(x)) // also keeps the index inside an integer

@@ -12,11 +12,15 @@
 #include "startup/named_colours.h"
 #include "startup/status_note.h"
 
+#include <cmath>
+#include <limits>
+
 namespace tarvo {
 
 InputGraphState InputGraph;
 std::function<double()> InputGraphClock = [] { return NowJ2000(true); };
 std::function<void()> InputGraphRedraw;
+std::function<void()> InputGraphClearLinkText;
 
 namespace {
 
@@ -223,6 +227,9 @@ void ClearInputGraph(bool redraw) {
     g.ChannelMin = {};
     g.ChannelMax = {};
     g.HistogramCounts = {};
+    // A line half received before the clear must not be glued to the next one.
+    if (InputGraphClearLinkText)
+        InputGraphClearLinkText();
     Redraw(redraw);
 }
 
@@ -242,11 +249,16 @@ double InputGraphMax() {
     return Extreme(InputGraph.ChannelMax, false);
 }
 
+std::string InputGraphNumber(double v) {
+    const bool fitsSingle = std::abs(v) <= std::numeric_limits<float>::max();
+    return NumberTextR(v, DoublePrecision || !fitsSingle);
+}
+
 std::string InputGraphReadout() {
     const InputGraphState &g = InputGraph;
     if (NothingToExport() || g.CursorRow < 0 || g.CursorRow >= g.RowCount)
         return "";
-    auto number = [](double v) { return NumberTextR(v, DoublePrecision); };
+    auto number = [](double v) { return InputGraphNumber(v); };
     std::string s;
     auto line = [&s](const std::string &label, const std::string &value) {
         s += label + "\t" + value + "\r\n";

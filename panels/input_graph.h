@@ -55,6 +55,9 @@ extern InputGraphState InputGraph;
 extern std::function<double()> InputGraphClock;
 // Called by every redraw the data operations ask for (DrawInputGraph(0, 0), bound above).
 extern std::function<void()> InputGraphRedraw;
+// Empties the Graph link's pending receive text (TerminalText and TcpPendingText of the links
+// layer, bound above); ClearInputGraph calls it.
+extern std::function<void()> InputGraphClearLinkText;
 
 // Parses one received line without its terminator. Does not redraw.
 void AddInputGraphData(const std::string &line);
@@ -70,6 +73,10 @@ double InputGraphMin();
 double InputGraphMax();
 // Channel n (1 to 8) hidden by its bit of InputGraphLines.
 bool InputGraphHidden(int32_t channel);
+
+// A value as the readout and the labels show it: single precision unless DoublePrecision, and a
+// value beyond a single in full, so that every stored value can be shown.
+std::string InputGraphNumber(double v);
 
 // The readout at the cursor as "Copy data" puts it on the clipboard; "" when there is nothing
 // to copy.

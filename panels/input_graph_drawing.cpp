@@ -271,7 +271,7 @@ public:
     }
 
 private:
-    static std::string Number(double v) { return NumberTextR(v, DoublePrecision); }
+    static std::string Number(double v) { return InputGraphNumber(v); }
     void Stroke(const std::vector<PanelCanvas::Point> &points, int32_t colour) {
         StrokeRuns(c_, points, colour);
     }

@@ -164,7 +164,10 @@ bool ReadFaces(Lines &lines, std::string_view tagLine, ModelMesh &mesh) {
     std::optional<size_t> n = Count(tagLine, lines, 2);
     if (!n)
         return false;
-    mesh.Faces.reserve(mesh.Faces.size() + *n);
+    // A file may repeat its "Faces" line many times: grow by doubling, never by the group alone.
+    const size_t needed = mesh.Faces.size() + *n;
+    if (needed > mesh.Faces.capacity())
+        mesh.Faces.reserve(std::max(needed, 2 * mesh.Faces.capacity()));
     for (size_t i = 0; i < *n; ++i) {
         ModelFace face;
         std::string_view line = lines.Next();

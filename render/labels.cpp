@@ -308,6 +308,33 @@ int32_t TextWidthGL(const std::string &text, const GLFont &font) {
     return width;
 }
 
+WindowProjection::WindowProjection() {
+    GLdouble mv[16], pr[16];
+    GLint v[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, v);
+    for (size_t c = 0; c < 4; ++c)
+        for (size_t r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (size_t k = 0; k < 4; ++k)
+                sum += pr[k * 4 + r] * mv[c * 4 + k];
+            m_[c * 4 + r] = sum;
+        }
+    viewport_ = {v[0], v[1], v[2], v[3]};
+}
+
+bool WindowProjection::At(double x, double y, double z, double &wx, double &wy) const {
+    double clip[4];
+    for (size_t r = 0; r < 4; ++r)
+        clip[r] = m_[r] * x + m_[4 + r] * y + m_[8 + r] * z + m_[12 + r];
+    if (!(clip[3] > 0))
+        return false;
+    wx = viewport_[0] + (clip[0] / clip[3] + 1) * viewport_[2] / 2;
+    wy = viewport_[1] + (clip[1] / clip[3] + 1) * viewport_[3] / 2;
+    return true;
+}
+
 bool IsRasterVisible() {
     if (HiddenPointsOn()) {
         if (Picking)

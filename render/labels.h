@@ -75,6 +75,20 @@ std::vector<WrapSegment> WrapTextLines(const std::string &ansi,
 // Sum of the font's advance widths of the text's Windows-1252 codes.
 int32_t TextWidthGL(const std::string &text, const GLFont &font);
 
+// Window positions (pixels, y up) of points of the current coordinates as glRasterPos would put
+// them, worked out from the matrices and viewport current when it is made: no raster position
+// is set, which would make a software rasteriser finish the frame drawn so far.
+class WindowProjection {
+public:
+    WindowProjection();
+    // False for a point behind the camera.
+    bool At(double x, double y, double z, double &wx, double &wy) const;
+
+private:
+    std::array<double, 16> m_{}; // projection x modelview, column-major
+    std::array<int, 4> viewport_{};
+};
+
 // The current raster position is valid and not behind the depth buffer by more than 0.0001
 // (always true with "Hidden points" on); records a pick point while Picking.
 bool IsRasterVisible();

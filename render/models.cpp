@@ -7,11 +7,13 @@
 #include "engine/launch_fields.h"
 #include "engine/stages.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/gl_surface.h"
 #include "render/body_textures.h"
 #include "render/cob_reader.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
 #include "render/model_textures.h"
+#include "render/view_windows.h"
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
 #include "startup/startup.h"
@@ -145,7 +147,16 @@ bool HaveGL() {
 }
 
 void RedrawAfterLoad() {
-    // The Model and Model2 windows are not built yet; the main views are redrawn while stopped.
+    // The Model and Model2 windows draw their frame when asked to paint; they are drawn apart
+    // from the run loop's frames, so even while it runs.
+    bool drawn = false;
+    for (ViewData *view : {&ModelView, &Model2View})
+        if (GlSurface *surface = ViewSurface(*view); view->GLContext && surface) {
+            surface->repaint();
+            drawn = true;
+        }
+    if (drawn)
+        MakeViewCurrent(MainView);
     if (RunState == 0)
         RequestRedraw(-2);
 }

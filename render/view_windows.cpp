@@ -14,6 +14,9 @@
 #include "render/images.h"
 #include "render/models.h"
 #include "render/render_hooks.h"
+#include "render/selection.h"
+#include "startup/names.h"
+#include "startup/sensors.h"
 #include "startup/status_note.h"
 #include "state/settings.h"
 #include "state/simulation.h"
@@ -47,9 +50,49 @@ Display *ViewDisplay(const ViewData &view) {
     return s ? s->Handle().display : nullptr;
 }
 
-// The camera sensors are not loaded in this build, so no view is ever an onboard camera.
+// The camera sensor chosen in the Options window, null when none is loaded.
+const SensorRecord *SelectedSensor() {
+    if (CurrentSensor < 0 || CurrentSensor >= SensorCount ||
+        CurrentSensor >= static_cast<int32_t>(Sensors.size()))
+        return nullptr;
+    return &Sensors[static_cast<size_t>(CurrentSensor)];
+}
+
 bool SensorSelected() {
-    return false;
+    return SelectedSensor() != nullptr;
+}
+
+// The name of the mission target the onboard camera looks for; "" without one.
+std::string MissionTargetName() {
+    if (MissionTarget < 0) {
+        const int32_t row = -MissionTarget;
+        if (TargetCount >= 1 && row <= TargetCount &&
+            static_cast<size_t>(row) < TargetList.size()) {
+            const TargetEntry &t = TargetList[static_cast<size_t>(row)];
+            return GetObjectName(t.Kind, t.Index);
+        }
+        return GetObjectName(ObjectStation, row - 1);
+    }
+    if (MissionTarget >= 1 && MissionTarget < CodeEarth)
+        return "Earth";
+    if (MissionTarget >= CodeEarth && MissionTarget <= CodePluto)
+        return BodyName(MissionTarget);
+    if (MissionTarget == 17)
+        return GetObjectName(Selected.Kind, Selected.Index);
+    return "";
+}
+
+// The caption of a view window showing the onboard camera: the sensor, and its target.
+void CaptionAsSensor(ViewData &view) {
+    const SensorRecord *sensor = SelectedSensor();
+    Form *f = static_cast<Form *>(view.Form);
+    if (!sensor || !f)
+        return;
+    std::string caption = sensor->Name;
+    if (MissionTarget != 0)
+        caption += " - " + MissionTargetName();
+    if (f->Caption() != caption)
+        f->SetCaption(caption);
 }
 
 bool SnapOn() {
@@ -103,6 +146,29 @@ void ClientSize(const ViewData &view, int32_t &width, int32_t &height) {
         width = f->ScaleWidth();
         height = f->ScaleHeight();
     }
+}
+
+// Resizes an onboard view's window so that its client is the sensor's picture, pixel for pixel,
+// and lays the panels out again; nothing when it already is or cannot be (no window, a window
+// not in its normal state, a sensor without a size).
+void FitToSensor(ViewData &view) {
+    static bool fitting = false; // the window's resize handler comes back here
+    const SensorRecord *sensor = SelectedSensor();
+    Form *f = ViewFormOf(view);
+    if (fitting || !sensor || !f || sensor->Width <= 0 || sensor->Height <= 0 ||
+        f->WindowState() != StateNormal)
+        return;
+    int32_t w = 0, h = 0;
+    ClientSize(view, w, h);
+    if (w == sensor->Width && h == sensor->Height)
+        return;
+    fitting = true;
+    const double width = f->Width() + (sensor->Width - w) * TwipsPerPixelX();
+    const double height = f->Height() + (sensor->Height - h) * TwipsPerPixelY();
+    f->Move(f->Left(), f->Top(), static_cast<int>(std::lround(width)),
+            static_cast<int>(std::lround(height)));
+    Snap(true);
+    fitting = false;
 }
 
 void MoveFormPixels(Form &form, int left, int top) {
@@ -565,14 +631,22 @@ void ResizeView(ViewData &view) {
     }
     const bool onboard = view.Follow == FollowOnboard && SensorSelected();
     if (view.Mode == ViewWindow) {
-        if (onboard)
-            SetViewCaption();
-        else if (Form *f = ViewFormOf(view); f && f->Caption() != "View")
+        if (onboard) {
+            CaptionAsSensor(view);
+            FitToSensor(view);
+        } else if (Form *f = ViewFormOf(view); f && f->Caption() != "View") {
             f->SetCaption("View");
+        }
     }
     MakeViewCurrent(view);
-    if (!(view.FieldOfView > 0))
-        view.FieldOfView = 45;
+    if (!(view.FieldOfView > 0)) {
+        // The onboard camera's follow mode clears it for the sensor's own; a sensor without a
+        // readable field of view gets the default one.
+        const SensorRecord *sensor = SensorCount > 0 ? SelectedSensor() : nullptr;
+        view.FieldOfView = sensor && sensor->FieldOfView > 0 ? sensor->FieldOfView : 45;
+    }
+    // A window just fitted to its sensor still has its old size until the window system answers;
+    // its resize handler then comes back here with the new one.
     ClientSize(view, w, h);
     const ProjectionSetup p =
         ComputeProjection(w, h, view.FieldOfView, view.Distance, view.Ortho != 0, onboard,
@@ -599,10 +673,8 @@ void ResizeViews() {
 }
 
 void SetViewCaption() {
-    // The caption names the selected camera sensor; no sensor catalogue is loaded here, so no
-    // sensor is ever selected and the caption stays.
-    if (!SensorSelected())
-        return;
+    if (!Views.empty())
+        CaptionAsSensor(Views[0]);
 }
 
 bool IsFollowed(int32_t code) {

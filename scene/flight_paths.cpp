@@ -3,7 +3,11 @@
 #include "common/timespan_format.h"
 #include "common/vector_math.h"
 #include "render/fonts.h"
+#include "render/frame_record.h"
+#include "render/render_hooks.h"
+#include "scene/places.h"
 #include "scene/point_labels.h"
+#include "scene/selection_overlay.h"
 #include "startup/named_colours.h"
 #include "state/simulation.h"
 #include "state/views.h"
@@ -28,7 +32,6 @@ void Colour(int32_t colour) {
 void Vertex(double x, double y, double z) {
     glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
-
 
 // Colour of a flown point: by its station flag with Stations on, else the given colour.
 void FlownColour(const PathPoint &point, int32_t plain) {
@@ -420,11 +423,19 @@ void SnapshotPosition(int32_t frameBody, const Snapshot &s, double &x, double &y
     z = b.body->Z + vz;
 }
 
-void DrawSnapshotPointLabel(const std::string &text, double elapsed, double x, double y, double z) {
+std::string SnapshotLabelText(const Snapshot &snapshot) {
+    if (!snapshot.Name.empty())
+        return snapshot.Name;
+    return UnnamedShown() ? FormatDurationShort(snapshot.SimTime, false) : "";
+}
+
+void DrawSnapshotPointLabel(const std::string &text, double elapsed, double x, double y, double z,
+                            LabelOffset offset) {
     if (!text.empty())
-        DrawPointLabel(text, x, y, z, GreenDotMarker, true);
+        DrawPointLabel(text, x, y, z, GreenDotMarker, true, offset);
     else if (UnnamedShown())
-        DrawPointLabel(FormatDurationShort(elapsed, false), x, y, z, SmallGreenDotMarker, true);
+        DrawPointLabel(FormatDurationShort(elapsed, false), x, y, z, SmallGreenDotMarker, true,
+                       offset);
 }
 
 void DrawSnapshotPoint(int32_t frameBody, const Snapshot &snapshot) {
@@ -433,33 +444,63 @@ void DrawSnapshotPoint(int32_t frameBody, const Snapshot &snapshot) {
     DrawSnapshotPointLabel(snapshot.Name, snapshot.SimTime, x, y, z);
 }
 
+namespace {
+
+// The labels of a list of snapshots, placed clear of those placed before them.
+void DrawSnapshotList(int32_t frameBody, const std::vector<Snapshot> &snapshots, int32_t count,
+                      LabelStack &stack) {
+    count = std::clamp<int32_t>(count, 0, static_cast<int32_t>(snapshots.size()));
+    for (int32_t k = 0; k < count; ++k) {
+        const Snapshot &s = snapshots[static_cast<size_t>(k)];
+        const std::string text = SnapshotLabelText(s);
+        if (text.empty())
+            continue;
+        double x, y, z;
+        SnapshotPosition(frameBody, s, x, y, z);
+        DrawSnapshotPointLabel(s.Name, s.SimTime, x, y, z, stack.Place(text, x, y, z));
+    }
+}
+
+} // namespace
+
 void DrawSnapshotLabels(int32_t frameBody) {
+    LabelStack stack;
+    // The frame's own labels by the path: the launch site's before these and the vehicle's
+    // after them stay where they are; the snapshot labels keep clear of them.
+    if (Tool(ToolFlags::Launch) && FrameDistance < 3e8) {
+        double wx = 0, wy = 0;
+        LabelOffset offset;
+        if (SurfaceLabelPlace(Earth, LaunchLatitude, LaunchLongitude, LaunchAltitude, wx, wy,
+                              offset))
+            stack.Reserve(LoadedTrackIndex() != 0 ? "Balloon" : "Launch", wx, wy, offset);
+    }
+    if (Tool(ToolFlags::StageInfo)) {
+        double wx = 0, wy = 0;
+        if (WindowProjection().At(0, 0, 0, wx, wy))
+            stack.Reserve(
+                SpacecraftLabelText(BodyByCode(frameBody), SpacecraftLabelAir(frameBody), "0.00"),
+                wx, wy, {SpacecraftLabelDx(), SpacecraftLabelDy()});
+    }
     if (Tool(ToolFlags::PathPoints)) {
         for (int32_t i = 0; i < PathCount(); ++i) {
             if (IsSelected(i))
                 continue;
             const SavedPath &path = SavedPaths[i];
-            const int32_t count = std::clamp<int32_t>(path.SnapshotCount, 0,
-                                                      static_cast<int32_t>(path.Snapshots.size()));
-            for (int32_t k = 0; k < count; ++k)
-                DrawSnapshotPoint(frameBody, path.Snapshots[k]);
+            DrawSnapshotList(frameBody, path.Snapshots, path.SnapshotCount, stack);
         }
     }
-    const int32_t count =
-        std::clamp<int32_t>(SnapshotCount, 0, static_cast<int32_t>(Snapshots.size()));
-    for (int32_t k = 0; k < count; ++k)
-        DrawSnapshotPoint(frameBody, Snapshots[k]);
+    DrawSnapshotList(frameBody, Snapshots, SnapshotCount, stack);
 }
 
-void DrawSnapshotFlat(const Snapshot &snapshot) {
+void DrawSnapshotFlat(const Snapshot &snapshot, LabelOffset offset) {
     double x, y, z;
     SnapshotPosition(CodeEarthAlias, snapshot, x, y, z);
     const bool info = Tool(ToolFlags::InfoLabel);
     if (!snapshot.Name.empty()) {
-        DrawPointLabelFlat(info ? snapshot.Name : "", x, y, z, GreenDotMarker, true);
+        DrawPointLabelFlat(info ? snapshot.Name : "", x, y, z, GreenDotMarker, true, offset);
     } else if (UnnamedShown()) {
         DrawPointLabelFlat(info ? FormatDurationShort(snapshot.SimTime, false) : "", x, y, z,
-                           SmallGreenDotMarker, true);
+                           SmallGreenDotMarker, true, offset);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/saved_paths.h"
 #include "engine/snapshots.h"
+#include "scene/point_labels.h"
 #include "state/paths.h"
 #include "world/bodies.h"
 
@@ -85,12 +86,17 @@ void DrawSavedPathLabels(int32_t frameBody);
 void SnapshotPosition(int32_t frameBody, const Snapshot &snapshot, double &x, double &y, double &z);
 // One snapshot's label: a named one its name (GreenDotMarker); an unnamed one, only with Path
 // and TimePoints on, its elapsed time (SmallGreenDotMarker).
-void DrawSnapshotPointLabel(const std::string &text, double elapsed, double x, double y, double z);
+void DrawSnapshotPointLabel(const std::string &text, double elapsed, double x, double y, double z,
+                            LabelOffset offset = {});
 void DrawSnapshotPoint(int32_t frameBody, const Snapshot &snapshot);
+// The text of a snapshot's label: its name, or its time with Path and TimePoints on; "" for
+// none.
+std::string SnapshotLabelText(const Snapshot &snapshot);
 // The snapshot labels of the frame body: with PathPoints on those of every saved path but the
-// selected one, then the current snapshots.
+// selected one, then the current snapshots; labels that fall on one place of the window stack
+// (LabelStack).
 void DrawSnapshotLabels(int32_t frameBody);
-// One current snapshot in the flat view; texts only with InfoLabel.
-void DrawSnapshotFlat(const Snapshot &snapshot);
+// One current snapshot in the flat view, its text (only with InfoLabel) at the offset.
+void DrawSnapshotFlat(const Snapshot &snapshot, LabelOffset offset = {});
 
 } // namespace tarvo

@@ -240,9 +240,12 @@ void DrawDisks() {
     if (ranges && (RenderToolsExt & ToolFlagsExt::Ionosphere))
         earth += 500000;
     disks(Earth, CodeEarth, earth);
-    // The braking height of a hover landing is not kept by the engine yet, so the Moon's and
-    // Mars's disks start at the surface.
-    disks(Moon, CodeMoon, Moon.EquatorialRadius);
+    // During a hover descent the disks of the body landed on start at the braking height.
+    const bool descent = ranges && FlightPhase == 5;
+    double moon = Moon.EquatorialRadius;
+    if (descent && Moon.SurfSpeed > 0 && (RenderToolsExt & ToolFlagsExt::BrakingDistance))
+        moon += AbsoluteBrakingDistance();
+    disks(Moon, CodeMoon, moon);
     disks(Sun, CodeSun, Sun.EquatorialRadius);
     if (!(RenderTools & ToolFlags::Planets))
         return;
@@ -250,11 +253,21 @@ void DrawDisks() {
         {&Mercury, CodeMercury}, {&Venus, CodeVenus},   {&Mars, CodeMars},
         {&Jupiter, CodeJupiter}, {&Saturn, CodeSaturn}, {&Uranus, CodeUranus},
         {&Neptune, CodeNeptune}, {&Pluto, CodePluto}};
-    for (const auto &[b, code] : planets)
-        disks(*b, code, b->EquatorialRadius);
+    for (const auto &[b, code] : planets) {
+        double inner = b->EquatorialRadius;
+        // Mars's disks follow the descent without the "Braking distance" box.
+        if (code == CodeMars && descent && Mars.SurfSpeed > 0)
+            inner += AbsoluteBrakingDistance();
+        disks(*b, code, inner);
+    }
 }
 
 } // namespace
+
+double AbsoluteBrakingDistance() {
+    const double d = std::fabs(BrakeValue);
+    return std::isfinite(d) ? d : 0;
+}
 
 void GravityAt(double x, double y, double z, double &ax, double &ay, double &az, double &g) {
     size_t n = 0;

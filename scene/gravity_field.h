@@ -39,4 +39,9 @@ double GravityVectorFactor(double g, double k, double e);
 // Surface gravity (m/s²) of a body code, from the drawer's own table; 0 for none.
 double SurfaceGravity(int32_t code);
 
+// The hover stage's braking height as the views show it (m, >= 0): the setup's height, or, with
+// the "Auto" braking text, the distance to a stop at full thrust that the descent keeps
+// negative in BrakeValue. 0 for a value that is not finite.
+double AbsoluteBrakingDistance();
+
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "render/fonts.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/models.h"
 #include "scene/body_frames.h"
@@ -189,9 +190,11 @@ void DrawCompass(BodyRecord &body) {
             DrawTickCircle(1e30, 2, inner, 0, ColorCompassCircle);
             glDisable(GL_DEPTH_TEST);
         });
-        DrawDegreeLabels(1e30, 10, ColorCompassCircle);
-        DrawText3D("N", 0, 0, 1e30, 7, -3, 0, -1);
-        DrawText3D("S", 0, 0, -1e30, 7, -3, 0, -1);
+        // The grid's lines are drawn with the depth test: its labels hide behind a body too.
+        const LabelBatch batch;
+        DrawDegreeLabels(1e30, 10, ColorCompassCircle, true);
+        DrawText3D("N", 0, 0, 1e30, 7, -3, 0, 1);
+        DrawText3D("S", 0, 0, -1e30, 7, -3, 0, 1);
     }
     if (RenderToolsExt & ToolFlagsExt::Compass) {
         bool placed = true;

@@ -9,6 +9,7 @@
 #include "render/labels.h"
 #include "render/selection.h"
 #include "scene/body_frames.h"
+#include "scene/point_labels.h"
 #include "startup/named_colours.h"
 #include "state/environment.h"
 #include "state/simulation.h"
@@ -18,6 +19,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvo {
 
@@ -49,21 +51,64 @@ bool InfoLabelOn() {
     return (RenderTools & ToolFlags::InfoLabel) != 0;
 }
 
+namespace {
+
+// The point of a surface label in the body's frame, lifted as DrawSurfaceLabel lifts it.
+void SurfaceLabelPoint(const BodyRecord &body, double latitude, double longitude, double altitude,
+                       double &x, double &y, double &z) {
+    GeodeticToCartesian2(body, latitude, longitude, altitude + FrameScale * DistanceKm, x, y, z);
+}
+
+// A place under the vehicle (the launch site about the lift-off) has its text a line up,
+// clear of the vehicle's base and of its stage label below the point. vehicle: the vehicle's
+// window position, when it is in front of the camera; (x, y) the label point's.
+LabelOffset SurfaceLabelOffset(const double *vehicle, double x, double y) {
+    const double half = MainGLFont.LineHeight / 2.0;
+    const bool under =
+        vehicle && std::fabs(vehicle[0] - x) < half && std::fabs(vehicle[1] - y) < half;
+    return LinesUp(under ? 1 : 0);
+}
+
+} // namespace
+
 void DrawSurfaceLabel(const BodyRecord &body, const std::string &text, double latitude,
                       double longitude, double altitude) {
-    const double h = altitude + FrameScale * DistanceKm;
     double x = 0, y = 0, z = 0;
-    GeodeticToCartesian2(body, latitude, longitude, h, x, y, z);
+    SurfaceLabelPoint(body, latitude, longitude, altitude, x, y, z);
+    double vehicle[2] = {0, 0};
+    const bool vehicleShown =
+        !text.empty() && WindowProjection().At(0, 0, 0, vehicle[0], vehicle[1]);
     glPushMatrix();
     ApplyBodyFrame(body);
     glRasterPos3f(float(x), float(y), float(z));
     if (IsRasterVisible()) {
-        if (text.empty())
+        if (text.empty()) {
             CallMarker(GreenDotMarker);
-        else
-            DrawText3D(text, x, y, z, 7, -3, GreenDotMarker, 0);
+        } else {
+            GLfloat at[4] = {0, 0, 0, 0};
+            if (vehicleShown)
+                glGetFloatv(GL_CURRENT_RASTER_POSITION, at);
+            const LabelOffset o =
+                SurfaceLabelOffset(vehicleShown ? vehicle : nullptr, at[0], at[1]);
+            DrawText3D(text, x, y, z, o.dx, o.dy, GreenDotMarker, 0);
+        }
     }
     glPopMatrix();
+}
+
+bool SurfaceLabelPlace(const BodyRecord &body, double latitude, double longitude, double altitude,
+                       double &wx, double &wy, LabelOffset &offset) {
+    double x = 0, y = 0, z = 0;
+    SurfaceLabelPoint(body, latitude, longitude, altitude, x, y, z);
+    double vehicle[2] = {0, 0};
+    const bool vehicleShown = WindowProjection().At(0, 0, 0, vehicle[0], vehicle[1]);
+    glPushMatrix();
+    ApplyBodyFrame(body);
+    const bool shown = WindowProjection().At(x, y, z, wx, wy);
+    glPopMatrix();
+    if (shown)
+        offset = SurfaceLabelOffset(vehicleShown ? vehicle : nullptr, wx, wy);
+    return shown;
 }
 
 void DrawPoleLabels(const BodyRecord &body) {

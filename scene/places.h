@@ -10,6 +10,7 @@
 // location's unknown body code) skips only that object. Need a current GL context.
 #pragma once
 
+#include "scene/point_labels.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
 
@@ -20,9 +21,14 @@
 namespace tarvo {
 
 // The text, or the green marker alone when the text is empty, at the point of the body lifted
-// FrameScale x DistanceKm above the altitude, where the point is visible.
+// FrameScale x DistanceKm above the altitude, where the point is visible; a text whose point
+// falls on the vehicle (the launch site about the lift-off) stands a line higher.
 void DrawSurfaceLabel(const BodyRecord &body, const std::string &text, double latitude,
                       double longitude, double altitude);
+// Where DrawSurfaceLabel would put a label of the place: the window position of its point (y
+// up) and the offset of its text. False when the point is behind the camera.
+bool SurfaceLabelPlace(const BodyRecord &body, double latitude, double longitude, double altitude,
+                       double &wx, double &wy, LabelOffset &offset);
 // "S" at latitude -90 degrees, "N" at +90 degrees and "0" at latitude 0, longitude 0 of the
 // body, at altitude 0.
 void DrawPoleLabels(const BodyRecord &body);

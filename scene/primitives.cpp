@@ -4,6 +4,8 @@
 #include "platform/toolkit/picture_box.h"
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "render/label_batch.h"
+#include "render/labels.h"
 #include "scene/body_frames.h"
 #include "scene/places.h"
 #include "startup/named_colours.h"
@@ -70,9 +72,11 @@ void RingStrip(double inner, double outer, int32_t step, int32_t innerColour, in
     glEnd();
 }
 
-// Text at a scene point with a pixel offset, the raster position set there first. The GL
-// fonts arrive with the labels; until then the text is left out.
-void DrawLabel(const std::string &, double, double, double, int32_t, int32_t) {}
+// Text at a scene point with a pixel offset in the main GL font; mode as DrawText3D's.
+void DrawLabel(const std::string &text, double x, double y, double z, int32_t dx, int32_t dy,
+               int32_t mode = -1) {
+    DrawText3D(text, x, y, z, dx, dy, 0, mode);
+}
 
 // Window pixel of a scene point in the fallback frame.
 double PixelX(double x) {
@@ -205,10 +209,13 @@ void DrawTickCircle(double radius, int32_t step, double &innerRadius, int32_t ti
     glEnd();
 }
 
-void DrawDegreeLabels(double radius, int32_t step, int32_t) {
+void DrawDegreeLabels(double radius, int32_t step, int32_t, bool hidden) {
     step = Step(step);
+    // Nothing else is drawn between the labels: one batch, one read of the depth buffer.
+    const LabelBatch batch;
     for (int32_t a = 0; a <= 359; a += step)
-        DrawLabel(std::to_string(a) + "\xC2\xBA", radius * Cos(a), radius * Sin(a), 0, 7, -3);
+        DrawLabel(std::to_string(a) + "\xC2\xBA", radius * Cos(a), radius * Sin(a), 0, 7, -3,
+                  hidden ? 1 : -1);
 }
 
 void DrawWireSphere(double radius, int32_t step, int32_t gridStep, int32_t colour) {

@@ -32,7 +32,8 @@ void SetAmbientLight(double ambient);
 // A segment from (x, y, z) to (x2, y2, z2), or to (x + x2, y + y2, z + z2) with relative.
 void DrawLine(double x, double y, double z, double x2, double y2, double z2, int32_t colour,
               bool relative);
-// The segment, then the text (when not "") at its end, 3 pixels up.
+// The segment, then the text (when not "") at its end, 3 pixels up, in the main GL font. Like
+// the segment, the text is not hidden behind what is drawn.
 void DrawLabelledLine(const std::string &text, double x, double y, double z, double x2, double y2,
                       double z2, int32_t colour, bool relative);
 // Axes "X", "Y", "Z" from the point, each max(length, 3 MarkerSize) long.
@@ -53,8 +54,10 @@ void DrawCircle(double radius, int32_t step, int32_t colour);
 // written back.
 void DrawTickCircle(double radius, int32_t step, double &innerRadius, int32_t tickStep,
                     int32_t colour);
-// "0º", "45º" ... at (r cos a, r sin a, 0) for a = 0 to 359 by the step, in the current colour.
-void DrawDegreeLabels(double radius, int32_t step, int32_t colour);
+// "0º", "45º" ... at (r cos a, r sin a, 0) for a = 0 to 359 by the step, 7 pixels right and 3
+// up, in the main GL font. With hidden, the labels whose points lie behind what is drawn are
+// left out (labels.h, IsRasterVisible), for a circle drawn with the depth test.
+void DrawDegreeLabels(double radius, int32_t step, int32_t colour, bool hidden = false);
 // Parallels every gridStep degrees (no pole parallels) and meridians, each a strip by step.
 void DrawWireSphere(double radius, int32_t step, int32_t gridStep, int32_t colour);
 // A band from inner to outer with the colours blended across it, at (x, y, z), facing the

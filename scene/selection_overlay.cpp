@@ -183,9 +183,22 @@ std::string SpacecraftLabelText(const BodyRecord &body, bool air, const std::str
     return tag + "  " + speed + "\x08\r    " + altitude;
 }
 
+bool SpacecraftLabelAir(int32_t frameBody) {
+    return frameBody == CodeEarth || frameBody == CodeEarthAlias ||
+           (GravityMode > 3 && frameBody == CodeMars);
+}
+
+int32_t SpacecraftLabelDx() {
+    return 4;
+}
+
+int32_t SpacecraftLabelDy() {
+    return MainGLFont.LineHeight - 1;
+}
+
 void DrawSpacecraftLabel(BodyRecord &body, bool air, const std::string &format, int32_t mode) {
-    DrawText3D(SpacecraftLabelText(body, air, format), 0, 0, 0, 4, MainGLFont.LineHeight - 1, 0,
-               mode);
+    DrawText3D(SpacecraftLabelText(body, air, format), 0, 0, 0, SpacecraftLabelDx(),
+               SpacecraftLabelDy(), 0, mode);
 }
 
 } // namespace tarvo

@@ -30,6 +30,13 @@ std::string MeasureText(const BodyRecord &body, const std::array<double, 3> &p0,
 // The spacecraft label: the stage tag ("S", "H" or the stage number), and with "Extra
 // information" the speed and, on a second line, the altitude.
 std::string SpacecraftLabelText(const BodyRecord &body, bool air, const std::string &format);
+// The air flag the globe frame draws the spacecraft label with: the frame body is the Earth, or
+// Mars with the all-planets gravity model.
+bool SpacecraftLabelAir(int32_t frameBody);
+// Where the globe frame puts the spacecraft label's text from the vehicle: 4 pixels right, the
+// first line just below the point.
+int32_t SpacecraftLabelDx();
+int32_t SpacecraftLabelDy();
 void DrawSpacecraftLabel(BodyRecord &body, bool air, const std::string &format, int32_t mode);
 
 } // namespace tarvo

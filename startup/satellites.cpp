@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace tarvo {
 
@@ -216,7 +217,20 @@ bool ParseTleSet(const std::string &nameLine, const std::string &line1, const st
     return true;
 }
 
-void ParseTleFile(const std::string &groupName, const std::string &fileName) {
+namespace {
+
+// The element files one load has read, by name: a list that names a file on many lines reads
+// it once.
+using ElementTexts = std::unordered_map<std::string, std::string>;
+
+const std::string &ElementText(const std::string &name, ElementTexts &cache) {
+    auto found = cache.find(name);
+    if (found == cache.end())
+        found = cache.emplace(name, ReadAllText(SatellitesFolder + name)).first;
+    return found->second;
+}
+
+void ParseTleGroup(const std::string &groupName, const std::string &fileName, ElementTexts &cache) {
     if (CatalogueHooks.AddToList)
         CatalogueHooks.AddToList("Satellites", groupName, SatelliteCount);
     SatelliteGroups.push_back(GroupRange{SatelliteCount, groupName});
@@ -224,7 +238,7 @@ void ParseTleFile(const std::string &groupName, const std::string &fileName) {
     std::string name = SafeUrlFileName(fileName);
     if (name.empty())
         return;
-    std::string text = ReadAllText(SatellitesFolder + name);
+    const std::string &text = ElementText(name, cache);
     if (text.empty())
         return;
     int32_t pos = 1;
@@ -247,11 +261,19 @@ void ParseTleFile(const std::string &groupName, const std::string &fileName) {
         s.Group = g;
         if (!ParseTleSet(nameLine, line1, line2, s))
             continue; // bad check digit or a damaged number: skip the set
+        // Grown by half again, not by a fixed step: many groups make a long list.
         if (size_t(SatelliteCount) >= Satellites.size())
-            Satellites.resize(Satellites.size() + 100);
+            Satellites.resize(Satellites.size() + std::max<size_t>(100, Satellites.size() / 2));
         Satellites[size_t(SatelliteCount)] = std::move(s);
         ++SatelliteCount;
     }
+}
+
+} // namespace
+
+void ParseTleFile(const std::string &groupName, const std::string &fileName) {
+    ElementTexts once;
+    ParseTleGroup(groupName, fileName, once);
 }
 
 void LoadSatellites(bool redraw) {
@@ -271,13 +293,14 @@ void LoadSatellites(bool redraw) {
         CatalogueHooks.ClearList("Satellites");
     if (CatalogueHooks.AddToList)
         CatalogueHooks.AddToList("Satellites", "All satellites", 0);
+    ElementTexts elements;
     int32_t pos = 1;
     while (pos > 0) {
         std::string line = NextLine(text, pos);
         if (line.empty())
             break;
         std::string group = NextField(line);
-        ParseTleFile(group, SafeUrlFileName(line));
+        ParseTleGroup(group, SafeUrlFileName(line), elements);
     }
     Satellites.resize(SatelliteCount > 0 ? size_t(SatelliteCount) : 1);
     if (SatelliteCount == 0)

@@ -1,5 +1,6 @@
 #include "startup/small_lists.h"
 
+#include "common/codepage.h"
 #include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
@@ -174,9 +175,33 @@ void LoadRoverCommands() {
     ShowStatus("");
 }
 
+namespace {
+
+// The notes file is Windows-1252 while its text fits that code page, else UTF-8, so that no
+// character the user typed turns into "?"; it is read in the form it was written.
+std::string ReadNotes(const std::string &path) {
+    std::string bytes;
+    if (!ReadAllBytes(path, bytes))
+        return "";
+    return IsNonAsciiUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
+}
+
+void WriteNotes(const std::string &path, const std::string &text) {
+    if (FitsCp1252(text)) {
+        WriteTextIfChanged(path, text);
+        return;
+    }
+    std::string current;
+    ReadAllBytes(path, current);
+    if (current != text)
+        WriteAllBytes(path, text);
+}
+
+} // namespace
+
 void LoadNotepad() {
     ShowStatus("Loading notepad …");
-    CallFrontend(PresetHooks.SetNotepadText, ReadAllText(DataFolder + "Notepad.txt"));
+    CallFrontend(PresetHooks.SetNotepadText, ReadNotes(DataFolder + "Notepad.txt"));
     LoadVariables();
     ShowStatus("");
 }
@@ -184,7 +209,7 @@ void LoadNotepad() {
 void SaveNotepad() {
     // Without a Notepad window there is no text to save: the file stays as it is.
     if (PresetHooks.NotepadText)
-        WriteTextIfChanged(DataFolder + "Notepad.txt", CallFrontend(PresetHooks.NotepadText));
+        WriteNotes(DataFolder + "Notepad.txt", CallFrontend(PresetHooks.NotepadText));
     SaveVariables();
 }
 

@@ -22,17 +22,17 @@ static_assert(sizeof(PathPoint) == 96);
 // One second of the Graph panel (80 bytes). Speeds and altitude relative to the Moon while it is
 // the reference body, else to the Earth.
 struct GraphSample {
-    double Speed;          // relative to the body's centre, m/s
-    double Airspeed;       // relative to the atmosphere, m/s
-    double Altitude;       // m
-    double Mass;           // kg
-    double Gravity;        // gravity minus the centrifugal term, m/s²
-    double Thrust;         // Thrust x Throttle, N
-    double Acceleration;   // ShipAcceleration, m/s²
-    double Drag;           // DragAcceleration, m/s²
-    double Temperature;    // VehicleTemperature, K
-    int32_t Stations;      // ground stations that saw the vehicle
-    int32_t Airspaces;     // airspaces the vehicle is inside
+    double Speed;        // relative to the body's centre, m/s
+    double Airspeed;     // relative to the atmosphere, m/s
+    double Altitude;     // m
+    double Mass;         // kg
+    double Gravity;      // gravity minus the centrifugal term, m/s²
+    double Thrust;       // Thrust x Throttle, N
+    double Acceleration; // ShipAcceleration, m/s²
+    double Drag;         // DragAcceleration, m/s²
+    double Temperature;  // VehicleTemperature, K
+    int32_t Stations;    // ground stations that saw the vehicle
+    int32_t Airspaces;   // airspaces the vehicle is inside
 };
 static_assert(sizeof(GraphSample) == 80);
 
@@ -41,7 +41,9 @@ static_assert(sizeof(GraphSample) == 80);
 extern std::vector<PathPoint> SavedPathPoints;
 extern int32_t SavedPathEnd;
 extern int32_t SavedPathIndex;
-extern int32_t NextPathPointTime; // SimTime of the next path point, s
+// SimTime of the next path point, s; 64 bits, as a flight at the highest time scale passes the
+// 68 years of 32 bits within minutes.
+extern int64_t NextPathPointTime;
 
 // Graph samples 0 to GraphPointsTime - 1, one per whole second of SimTime. GraphIndex never
 // exceeds GraphSamples.size(): it is raised only for a sample written.

@@ -156,7 +156,7 @@ double MissionDuration = 216000;
 std::vector<PathPoint> SavedPathPoints;
 int32_t SavedPathEnd = 0;
 int32_t SavedPathIndex = 0;
-int32_t NextPathPointTime = 0;
+int64_t NextPathPointTime = 0;
 std::vector<GraphSample> GraphSamples;
 int32_t GraphIndex = 0;
 int32_t GraphCursor = 0;

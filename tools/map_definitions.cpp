@@ -1,6 +1,7 @@
 #include "tools/map_definitions.h"
 
 #include "common/calendar.h"
+#include "common/errors.h"
 #include "common/field_readers.h"
 #include "common/files.h"
 #include "common/text.h"
@@ -28,7 +29,12 @@ bool SafeFileWord(const std::string &s) {
 
 // The leading number of the next field as a tile size; 0 when it is no usable size.
 int32_t NextTileSize(std::string &text) {
-    const double v = std::nearbyint(NextDouble(text));
+    double v = 0;
+    try {
+        v = std::nearbyint(NextDouble(text));
+    } catch (const OverflowError &) {
+        return 0;
+    }
     // Larger tiles would ask the canvas for gigabytes.
     if (!(v >= 1 && v <= 4096))
         return 0;
@@ -44,7 +50,7 @@ MapDefinition ParseMapDefinition(const std::string &tag) {
     d.Body = BodyId(NextField(text));
     d.TileSize = NextTileSize(text);
     for (int i = 0; i < 4; ++i)
-        NextDouble(text);
+        NextField(text); // numbers nobody uses: skipped unread, so none can overflow
     d.Ext = NextField(text);
     d.WebPage = NextField(text);
     d.Template = text;
@@ -57,7 +63,7 @@ OverlayDefinition ParseOverlayDefinition(const std::string &tag) {
     d.Name = NextField(text);
     NextField(text);
     for (int i = 0; i < 5; ++i)
-        NextDouble(text);
+        NextField(text);
     d.Ext = NextField(text);
     NextField(text);
     d.Template = text;
@@ -92,7 +98,9 @@ MapMenus ReadMapMenus(const std::string &fileText) {
     return m;
 }
 
-MapMenus LoadMapMenus() { return ReadMapMenus(ReadAllText(TerrainFolder + "Maps.ini")); }
+MapMenus LoadMapMenus() {
+    return ReadMapMenus(ReadAllText(TerrainFolder + "Maps.ini"));
+}
 
 void XY2LL(double &lat, double &lon, int64_t x, int64_t y, int64_t mapPixels) {
     const double n = static_cast<double>(mapPixels);
@@ -110,8 +118,7 @@ void LL2XY(double lat, double lon, int64_t &x, int64_t &y, int64_t mapPixels) {
     } else if (s <= -1) {
         y = mapPixels - 1;
     } else {
-        const double fy =
-            std::floor((0.5 - std::log((1 + s) / (1 - s)) / kMapTwoPi / 2) * n + 0.5);
+        const double fy = std::floor((0.5 - std::log((1 + s) / (1 - s)) / kMapTwoPi / 2) * n + 0.5);
         y = std::isfinite(fy) ? static_cast<int64_t>(std::clamp(fy, -1.0, n)) : 0;
     }
     y = std::clamp<int64_t>(y, 0, mapPixels - 1);
@@ -130,7 +137,9 @@ std::string QuadKey(int64_t x, int64_t y, int32_t z, char first, bool flip) {
     return key;
 }
 
-std::string WikiKey(int64_t x, int64_t y) { return std::to_string(((y * 4) & 15) | (x & 3)); }
+std::string WikiKey(int64_t x, int64_t y) {
+    return std::to_string(((y * 4) & 15) | (x & 3));
+}
 
 std::string TileURL(const std::string &templ, int64_t x, int64_t y, int32_t z) {
     const int64_t tiles = int64_t{1} << std::clamp(z, 0, 40);
@@ -162,8 +171,8 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     return q;
 }
 
-std::string TileCachePath(const std::string &folder, const std::string &name, int32_t z,
-                          int64_t x, int64_t y, const std::string &ext) {
+std::string TileCachePath(const std::string &folder, const std::string &name, int32_t z, int64_t x,
+                          int64_t y, const std::string &ext) {
     return folder + name + "/" + std::to_string(z) + "/" + std::to_string(x) + "/" +
            std::to_string(y) + "." + ext + ".tile";
 }

@@ -10,40 +10,6 @@
 
 namespace tarvo {
 
-namespace {
-
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
-// U+10FFFF) and hold at least one non-ASCII character.
-bool IsNonAsciiUtf8(const std::string &bytes) {
-    bool nonAscii = false;
-    for (size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        nonAscii = true;
-        // The number of continuation bytes the lead byte announces.
-        const size_t n = c >= 0xC2 && c <= 0xDF   ? 1
-                         : c >= 0xE0 && c <= 0xEF ? 2
-                         : c >= 0xF0 && c <= 0xF4 ? 3
-                                                  : 0;
-        if (n == 0 || i + n >= bytes.size())
-            return false;
-        const unsigned char c1 = static_cast<unsigned char>(bytes[i + 1]);
-        if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F) || (c == 0xF0 && c1 < 0x90) ||
-            (c == 0xF4 && c1 > 0x8F))
-            return false;
-        for (size_t k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += n + 1;
-    }
-    return nonAscii;
-}
-
-} // namespace
-
 bool ReadNotepadFile(const std::string &path, NotepadFile &file) {
     file = {};
     namespace fs = std::filesystem;
@@ -71,7 +37,11 @@ bool ReadNotepadFile(const std::string &path, NotepadFile &file) {
 
 std::string NotepadFileBytes(const std::string &text, bool isShort, bool utf8) {
     const std::string t = isShort ? ReplaceAll(text, "\r\n", "\n") : text;
-    return utf8 ? t : Utf8ToCp1252(t);
+    if (utf8)
+        return t;
+    // A character the code page has no byte for would become "?": the file turns UTF-8 instead,
+    // so that what the user typed is kept exactly.
+    return FitsCp1252(t) ? Utf8ToCp1252(t) : t;
 }
 
 bool SaveNotepadFile(const std::string &path, const std::string &text, bool isShort, bool utf8) {

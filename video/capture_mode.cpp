@@ -74,7 +74,9 @@ ScreenRect RecordingArea(int32_t mode) {
 
 std::string VideoBaseName(const std::string &folder, const std::string &preset,
                           const std::string &stamp) {
-    return folder + FileNamePart(preset) + "." + stamp;
+    // Without a preset name the stamp alone names the file, which is then not a hidden one.
+    const std::string part = FileNamePart(preset);
+    return folder + (part.empty() ? stamp : part + "." + stamp);
 }
 
 std::string VideoBaseNameNow() {

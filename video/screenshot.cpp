@@ -40,8 +40,10 @@ std::string SaveScreenshot() {
     for (const char *format : {"png", "bmp"}) {
         const std::string path = FreeFileName(base, format);
         if (SavePictureBgr(path, frame.bits.data(), frame.Width(), frame.Height(), frame.Stride(),
-                           true, format[0] == 'p' ? "PNG" : "BMP"))
+                           true, format[0] == 'p' ? "PNG" : "BMP")) {
+            ShowStatus("Screenshot saved: " + path, 3000);
             return path;
+        }
     }
     Fail(FreeFileName(base, "png") + " could not be written");
     return "";

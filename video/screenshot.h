@@ -7,9 +7,9 @@ namespace tarvo {
 
 // Copies the area of ScreenshotArea(VideoMode), draws the pointer into it when CaptureMouse is
 // on and the pointer shows, and saves it as VideoBaseNameNow() + ".png" (".bmp" when the PNG
-// cannot be written), with ".2", ".3" ... before the extension when that name is taken. A copy
-// or save that fails is told on the status note and leaves no file. Gives the path written, ""
-// on failure.
+// cannot be written), with ".2", ".3" ... before the extension when that name is taken. The
+// status note names the file written; a copy or save that fails is told there and leaves no
+// file. Gives the path written, "" on failure.
 std::string SaveScreenshot();
 
 } // namespace tarvo

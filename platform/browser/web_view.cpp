@@ -22,6 +22,17 @@ bool IsOpenableAddress(const std::string &url) {
     return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
+bool AcceptsNavigation(const std::string &url, bool mainFrame) {
+    if (IsOpenableAddress(url))
+        return true;
+    // A frame inside a page gets nothing more than the page itself may open, but for an empty
+    // frame; data: and the engine's own about: pages would slip past the page's rules.
+    if (!mainFrame)
+        return url == "about:blank";
+    const QString scheme = QUrl(QString::fromStdString(url)).scheme().toLower();
+    return scheme == "about" || scheme == "data";
+}
+
 std::function<bool(const std::string &url)> DesktopUrlOpener = [](const std::string &url) {
     return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 };
@@ -88,9 +99,8 @@ public:
 protected:
     // A pop-up opens in the same view.
     QWebEnginePage *createWindow(WebWindowType) override { return this; }
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
-        return IsOpenableAddress(url.toString().toStdString()) || url.scheme() == "about" ||
-               url.scheme() == "data";
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool mainFrame) override {
+        return AcceptsNavigation(url.toString().toStdString(), mainFrame);
     }
     void javaScriptAlert(const QUrl &origin, const QString &msg) override {
         if (!silent)

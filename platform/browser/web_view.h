@@ -1,8 +1,8 @@
 // The web browser control: a page view that navigates, goes back and forward, reloads, tells
 // its address and title and reports title changes. Pages never download anything, pop-ups stay
 // in the same view, requests for the camera, microphone, position and notifications are
-// denied, and only http, https and file addresses are opened. In silent mode script dialogs
-// are dropped.
+// denied, and only http, https and file addresses are opened (frames inside a page too). In silent
+// mode script dialogs are dropped.
 #pragma once
 
 #include <QWidget>
@@ -46,6 +46,9 @@ void SetWebEngineAllowed(bool allowed);
 void PrepareWebEngine();
 // http, https or file, compared without case.
 bool IsOpenableAddress(const std::string &url);
+// Whether the view goes to the address: the top frame opens what IsOpenableAddress allows and
+// its own about: and data: pages; a frame inside a page only the former and "about:blank".
+bool AcceptsNavigation(const std::string &url, bool mainFrame);
 // Hands an http or https address to the desktop's browser; false for any other.
 bool OpenInDesktopBrowser(const std::string &url);
 // What hands it over: the desktop's URL handler (tests replace it).

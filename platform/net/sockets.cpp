@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace tarvo {
 
@@ -76,10 +77,17 @@ ReceivedDatagram ReceiveDatagram(int32_t socket, char *buffer, int32_t capacity)
         r.TimedOut = errno == EAGAIN || errno == EWOULDBLOCK;
         return r;
     }
-    r.Length = static_cast<int32_t>(n);
+    // With MSG_TRUNC the system gives the datagram's whole length; only capacity bytes are
+    // in the buffer.
     r.Truncated = n > capacity;
+    r.Length = static_cast<int32_t>(std::min<ssize_t>(n, std::max(capacity, 0)));
     r.From = {from.sin_addr.s_addr, ntohs(from.sin_port)};
     return r;
+}
+
+bool AcceptFromOnly(int32_t socket, const NetAddress &peer) {
+    const sockaddr_in a = SocketAddress(peer);
+    return ::connect(socket, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0;
 }
 
 int32_t OpenTcpSocket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP); }
@@ -90,39 +98,61 @@ bool SetNonBlocking(int32_t socket, bool on) {
            ::fcntl(socket, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK) == 0;
 }
 
-bool ConnectWithin(int32_t socket, const NetAddress &to, int32_t timeoutMs) {
-    if (!SetNonBlocking(socket, true))
+bool ConnectWithin(int32_t socket, const NetAddress &to, int32_t timeoutMs, int *error) {
+    int failure = 0;
+    auto fail = [&](int e) {
+        if (error)
+            *error = e;
         return false;
+    };
+    if (!SetNonBlocking(socket, true))
+        return fail(errno);
     const sockaddr_in a = SocketAddress(to);
     if (::connect(socket, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
         if (errno != EINPROGRESS && errno != EINTR)
-            return false;
+            return fail(errno);
         const int64_t end = NowMs() + timeoutMs;
         pollfd p{socket, POLLOUT, 0};
         int r;
         do {
             r = ::poll(&p, 1, static_cast<int>(std::max<int64_t>(end - NowMs(), 0)));
         } while (r < 0 && errno == EINTR);
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (r <= 0 || ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-            return false;
+        if (r < 0)
+            return fail(errno);
+        if (r == 0)
+            return fail(ETIMEDOUT);
+        socklen_t size = sizeof failure;
+        if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &failure, &size) != 0)
+            return fail(errno);
+        if (failure != 0)
+            return fail(failure);
     }
-    return SetNonBlocking(socket, false);
+    return SetNonBlocking(socket, false) || fail(errno);
 }
 
-int32_t TcpConnect(std::string_view host, int32_t port, bool nonBlocking) {
-    const int32_t address = ResolveHost(host);
-    if (address == -1 || port < 1 || port > 65535)
+int32_t TcpConnect(std::string_view host, int32_t port, bool nonBlocking,
+                   TcpConnectFailure *failure) {
+    auto fail = [&](TcpConnectFailure::Kind stage, std::string reason) {
+        if (failure)
+            *failure = {stage, std::move(reason)};
         return -1;
+    };
+    const int32_t address = ResolveHost(host);
+    if (address == -1)
+        return fail(TcpConnectFailure::Address, "unknown host " + std::string(host));
+    if (port < 1 || port > 65535)
+        return fail(TcpConnectFailure::Address, "invalid port " + std::to_string(port));
     const int32_t s = OpenTcpSocket();
     if (s < 0)
-        return -1;
+        return fail(TcpConnectFailure::Socket, NetErrorText(errno));
+    int error = 0;
     if (!ConnectWithin(s, {static_cast<uint32_t>(address), static_cast<uint16_t>(port)},
-                       kTcpConnectTimeoutMs) ||
+                       kTcpConnectTimeoutMs, &error) ||
         !SetNonBlocking(s, nonBlocking)) {
+        if (error == 0)
+            error = errno;
         CloseSocket(s);
-        return -1;
+        return fail(TcpConnectFailure::Connect, NetErrorText(error));
     }
     return s;
 }
@@ -149,6 +179,16 @@ int32_t ReceiveBytes(int32_t socket, char *buffer, int32_t capacity) {
         n = ::recv(socket, buffer, static_cast<size_t>(std::max(capacity, 0)), 0);
     } while (n < 0 && errno == EINTR);
     return static_cast<int32_t>(n);
+}
+
+int LastNetError() {
+    return errno;
+}
+
+std::string NetErrorText(int error) {
+    // The thread-safe form; the GNU one may return a static text in place of the buffer.
+    char buffer[128] = "";
+    return ::strerror_r(error, buffer, sizeof buffer);
 }
 
 void CloseSocket(int32_t socket) {

@@ -2,7 +2,12 @@
 // input, and run commands posted as key codes to be handled later.
 #pragma once
 
+#include <QApplication>
 #include <QEvent>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
 
 class QObject;
 
@@ -20,6 +25,34 @@ void SetShuttingDown(bool shuttingDown);
 
 // Delivers pending input and posted events, then returns.
 void DoEvents();
+
+// What a handler threw must not end the program: the toolkit's dispatch (timers, menu items, key
+// handlers, and Application::notify for every other event) catches it, writes
+// "Internal error in <handler>: <what>" to the standard error log and hands the same text to
+// HandlerFaultNote, which start-up binds to the status note; then the program goes on.
+extern std::function<void(const std::string &text)> HandlerFaultNote;
+void ReportHandlerFault(std::string_view handler, std::string_view what);
+
+// Runs a handler under that rule. True when it returned normally.
+template <class Handler> bool RunHandler(std::string_view name, Handler &&handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception &e) {
+        ReportHandlerFault(name, e.what());
+    } catch (...) {
+        ReportHandlerFault(name, "unknown exception");
+    }
+    return false;
+}
+
+// The program's application object: every event is delivered under RunHandler, so a throw
+// from any event handler or the signal handlers it runs is reported instead of ending Qt's loop.
+class Application : public QApplication {
+public:
+    Application(int &argc, char **argv) : QApplication(argc, argv) {}
+    bool notify(QObject *receiver, QEvent *event) override;
+};
 
 // The stand-ins for the fonts the program names: "Tahoma" by DejaVu Sans, "Arial" by Liberation
 // Sans, "Lucida Console" by DejaVu Sans Mono; settings and holders keep the names. Registered

@@ -1,11 +1,11 @@
 // Keys as the program's keyboard maps know them: Windows virtual-key codes and a shift set.
 //
 // The shift set has 1 for Shift, 2 for Ctrl and 4 for Alt. Codes: Break (Ctrl+Pause) 3,
-// Backspace 8, Tab 9, Return and keypad Enter 13, Pause 19, Escape 27, Space 32, Page Up 33 ... Down 40, Print 44,
-// Insert 45, Delete 46, digits 48-57, letters 65-90 (upper case whatever the shift), Menu 93,
-// keypad digits 96-105, keypad * + - . / 106 107 109 110 111, F1-F24 112-135. Keypad + and -
-// give 107 and 109 only when they come from the keypad; the main-row keys give 187 and 189.
-// Shifted symbols of the main rows are mapped back to their key (a US layout): "!" is 49.
+// Backspace 8, Tab 9, Return and keypad Enter 13, Pause 19, Escape 27, Space 32, Page Up 33 ...
+// Down 40, Print 44, Insert 45, Delete 46, digits 48-57, letters 65-90 (upper case whatever the
+// shift), Menu 93, keypad digits 96-105, keypad * + - . / 106 107 109 110 111, F1-F24 112-135.
+// Keypad + and - give 107 and 109 only when they come from the keypad; the main-row keys give 187
+// and 189. Shifted symbols of the main rows are mapped back to their key (a US layout): "!" is 49.
 #pragma once
 
 #include <Qt>
@@ -45,7 +45,8 @@ struct KeyHandlers {
 
 // Hands a key press or release, or a key code posted to the control (PostRunCommand, with the
 // shift set held when it is handled), to the handlers. True when the event is used up: a
-// posted code, or a key whose code the handler set to 0.
+// posted code, or a key whose code the handler set to 0. What a handler throws is reported
+// (RunHandler, as "KeyDown" or "KeyUp") and the key counts as not used.
 bool DispatchKey(const KeyHandlers &handlers, QEvent *event);
 
 } // namespace tarvo

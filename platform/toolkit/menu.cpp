@@ -1,6 +1,7 @@
 #include "platform/toolkit/menu.h"
 
 #include "common/errors.h"
+#include "platform/toolkit/application.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,6 +21,19 @@ QAction *NewAction(QMenu *menu, const std::string &caption) {
     auto *a = new QAction(menu);
     SetActionCaption(a, caption);
     return a;
+}
+
+// "menu item Open" for a fault report: the caption as shown, without its mnemonic marks and key
+// hint.
+std::string HandlerName(const QAction *a) {
+    const std::string caption = a->text().section('\t', 0, 0).toStdString();
+    std::string shown;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && ++i == caption.size())
+            break;
+        shown += caption[i];
+    }
+    return "menu item " + shown;
 }
 
 } // namespace
@@ -49,9 +63,13 @@ std::string MenuItem::Caption() const {
     return action_->isSeparator() ? "-" : action_->text().toStdString();
 }
 
-void MenuItem::SetCaption(const std::string &caption) { SetActionCaption(action_, caption); }
+void MenuItem::SetCaption(const std::string &caption) {
+    SetActionCaption(action_, caption);
+}
 
-bool MenuItem::Checked() const { return action_->isChecked(); }
+bool MenuItem::Checked() const {
+    return action_->isChecked();
+}
 
 void MenuItem::SetChecked(bool checked) {
     checked_ = checked;
@@ -64,10 +82,18 @@ void MenuItem::SetChecked(bool checked) {
         action_->setCheckable(false);
 }
 
-bool MenuItem::Enabled() const { return action_->isEnabled(); }
-void MenuItem::SetEnabled(bool enabled) { action_->setEnabled(enabled); }
-bool MenuItem::Visible() const { return action_->isVisible(); }
-void MenuItem::SetVisible(bool visible) { action_->setVisible(visible); }
+bool MenuItem::Enabled() const {
+    return action_->isEnabled();
+}
+void MenuItem::SetEnabled(bool enabled) {
+    action_->setEnabled(enabled);
+}
+bool MenuItem::Visible() const {
+    return action_->isVisible();
+}
+void MenuItem::SetVisible(bool visible) {
+    action_->setVisible(visible);
+}
 
 // MenuArray --------------------------------------------------------------------------------
 
@@ -78,9 +104,9 @@ MenuItem &MenuArray::Load(int index, const std::string &caption) {
     auto next = items_.upper_bound(index);
     menu_->insertAction(next == items_.end() ? end_ : next->second->Action(), a);
     auto item = std::make_unique<MenuItem>(a, index);
-    QObject::connect(a, &QAction::triggered, a, [this, index] {
+    QObject::connect(a, &QAction::triggered, a, [this, a, index] {
         if (Click)
-            Click(index);
+            RunHandler(HandlerName(a), [&] { Click(index); });
     });
     return *(items_[index] = std::move(item));
 }
@@ -122,14 +148,17 @@ Menu::~Menu() {
         delete menu_.data();
 }
 
-void Menu::SetEntry(QAction *action) { entry_ = std::make_unique<MenuItem>(action, 0); }
+void Menu::SetEntry(QAction *action) {
+    entry_ = std::make_unique<MenuItem>(action, 0);
+}
 
 MenuItem &Menu::AddItem(const std::string &caption, std::function<void()> click) {
     QAction *a = NewAction(menu_, caption);
     menu_->addAction(a);
     items_.push_back(std::make_unique<MenuItem>(a, 0));
     if (click)
-        QObject::connect(a, &QAction::triggered, a, [click = std::move(click)] { click(); });
+        QObject::connect(a, &QAction::triggered, a,
+                         [a, click = std::move(click)] { RunHandler(HandlerName(a), click); });
     return *items_.back();
 }
 

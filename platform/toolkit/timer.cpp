@@ -1,11 +1,13 @@
 #include "platform/toolkit/timer.h"
 
+#include "platform/toolkit/application.h"
+
 namespace tarvo {
 
 Timer::Timer(int interval, bool enabled) : interval_(interval), enabled_(enabled) {
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
         if (Tick)
-            Tick();
+            RunHandler(Name.empty() ? "timer" : "timer " + Name, Tick);
     });
     Restart();
 }

@@ -24,6 +24,7 @@
 #include "panels/input_graph.h"
 #include "panels/input_graph_drawing.h"
 #include "platform/browser/web_view.h"
+#include "platform/toolkit/application.h"
 #include "propulsion/propulsion_hooks.h"
 #include "render/frame_record.h"
 #include "render/gl_record.h"
@@ -171,6 +172,8 @@ WalkedTable LooseHooks() {
             TARVO_LOOSE_HOOK(MakeViewWindow),
             TARVO_LOOSE_EMPTY(PrimitiveObserver, "an observer of the drawing for tests"),
             TARVO_LOOSE_HOOK(TrackingRandom),
+            TARVO_LOOSE_HOOK(HandlerFaultNote),
+            TARVO_LOOSE_HOOK(InputGraphClearLinkText),
         },
         0};
 }

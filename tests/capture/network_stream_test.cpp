@@ -46,6 +46,27 @@ TEST_F(NetworkStream, ServesH264AndOpusAtTheSourceSizeAndStopsFreeingThePort) {
     EXPECT_TRUE(PortFree(port));
 }
 
+TEST_F(NetworkStream, ASecondStartOnARunningRecordLeavesOneServer) {
+    Record r;
+    int first = 0, second = 0;
+    {
+        Listener a, b; // two ports, told apart
+        first = a.Port();
+        second = b.Port();
+    }
+    ASSERT_EQ(Start(r, first), 1) << r.Message();
+    ASSERT_EQ(Start(r, second), 1) << r.Message();
+    EXPECT_TRUE(PortFree(first)); // the first server is gone
+    EXPECT_EQ(Url(), "rtsp://127.0.0.1:" + std::to_string(second) + "/stream");
+    EXPECT_NE(ProbeStream(Url()).text.find("h264,video,320,240"), std::string::npos);
+    // Again on the same port: the first stream's server gives it up before the second binds.
+    ASSERT_EQ(Start(r, second), 1) << r.Message();
+    EXPECT_NE(ProbeStream(Url()).text.find("h264,video,320,240"), std::string::npos);
+    DSStopStream(&r.state);
+    EXPECT_TRUE(r.Empty());
+    EXPECT_TRUE(PortFree(second));
+}
+
 TEST_F(NetworkStream, ClientsSeeTheSourcesPicture) {
     Record r;
     ASSERT_EQ(Start(r, FreePort(), 3), 1) << r.Message();

@@ -154,6 +154,8 @@ protected:
     void SetUp() override {
         EngineWorld::SetUp();
         FullReset();
+        EngineFrontend.LinkLog = nullptr;
+        EndControlLinkFailures(); // no stretch carried over from another test
         LinkConfig = ControlLinkConfig();
         LinkConfig.LinkMode = 3;
         LinkConfig.TextMode = true;
@@ -208,10 +210,11 @@ TEST_F(ControlLinkExchangeTest, RefusedRepliesLeaveTheAcceptedOneAndRaiseOneLink
         const char *message;
     };
     const Case cases[] = {
+        // No two alike in a row: a repeated failure is logged once a stretch.
         {"STOP,1,1,1,0.9,0,0,1", "Unknown command"},
         {"CTRL,1.25,1,1,0.9,0,0,1", "Incorrect time"},
-        {"CTRL,1.5", "Incorrect time"},
         {"", "Unknown command"},
+        {"CTRL,1.5", "Incorrect time"},
     };
     for (const Case &c : cases) {
         reply = c.reply;
@@ -259,25 +262,68 @@ TEST_F(ControlLinkExchangeTest, FailuresStopTheRunWithWaitDevice) {
     EXPECT_FALSE(ControlLinkExchange());
 }
 
-TEST_F(ControlLinkExchangeTest, ComWriteErrorClosesThePortUnlessWaiting) {
+TEST_F(ControlLinkExchangeTest, ComWriteErrorIsLoggedThenClosesThePortUnlessWaiting) {
     auto &f = EngineFrontend;
     f.UdpOpen = [] { return false; };
     f.ComPortOpen = [] { return true; };
-    f.ComSendData = [] { return true; };
-    std::vector<bool> closes;
-    f.CloseComPort = [&](bool keepOpen) { closes.push_back(keepOpen); };
-    SimTime = 1;
-    EXPECT_TRUE(ControlLinkExchange());
-    EXPECT_EQ(linkLog.back(), "COM write error");
-    ASSERT_EQ(closes.size(), 1u);
-    EXPECT_FALSE(closes[0]);
+    // One record of both, so that the order shows: the close ends the log file's stretch.
+    std::vector<std::string> order;
+    f.LinkLog = [&](const std::string &text) { order.push_back(text); };
+    f.CloseComPort = [&](bool keepOpen) { order.push_back(keepOpen ? "keep" : "close"); };
+    struct Case {
+        bool init, waitDevice;
+        const char *close;
+    };
+    for (const Case c :
+         {Case{true, false, "close"}, Case{false, false, "close"}, Case{false, true, "keep"}}) {
+        SCOPED_TRACE(std::string(c.init ? "INIT" : "DATA") + (c.waitDevice ? " waiting" : ""));
+        EndControlLinkFailures();
+        order.clear();
+        LinkConfig.WaitDevice = c.waitDevice;
+        RunState = -1;
+        SimTime = c.init ? 0 : 1;
+        f.ComSendInit = [] { return true; };
+        f.ComSendData = [] { return true; };
+        EXPECT_EQ(ControlLinkExchange(), !c.waitDevice);
+        EXPECT_EQ(order, (std::vector<std::string>{"COM write error", c.close}));
+        EXPECT_EQ(RunState, c.waitDevice ? 0 : -1);
+    }
+    LinkConfig.WaitDevice = false;
     f.ComSendData = [] { return false; };
     f.ComReadReply = [] { return 0; };
     EXPECT_TRUE(ControlLinkExchange());
-    EXPECT_EQ(linkLog.back(), "COM connection timeout");
+    EXPECT_EQ(order.back(), "COM connection timeout");
     f.ComReadReply = [] { return -1; };
     EXPECT_TRUE(ControlLinkExchange());
-    EXPECT_EQ(linkLog.back(), "COM read error");
+    EXPECT_EQ(order.back(), "COM read error");
+}
+
+TEST_F(ControlLinkExchangeTest, ARepeatedFailureIsLoggedOnceAStretchWithItsCount) {
+    udpOpen = true;
+    SimTime = 1;
+    readError = true;
+    for (int step = 0; step < 50; ++step)
+        EXPECT_TRUE(ControlLinkExchange());
+    EXPECT_EQ(linkLog, (std::vector<std::string>{"UDP read error"}));
+    // A different failure ends the stretch; so does a reply taken.
+    readError = false;
+    reply = "STOP,1,1,1,0.5,0,0,1";
+    ControlLinkExchange();
+    ControlLinkExchange();
+    reply = "CTRL,1,1,1,0.5,0,0,1";
+    EXPECT_TRUE(ControlLinkExchange());
+    EXPECT_EQ(linkLog, (std::vector<std::string>{"UDP read error", "UDP read error (50 times)",
+                                                 "Unknown command", "Unknown command (2 times)"}));
+    // A stretch of one is not counted again; the link's stop ends a running stretch.
+    linkLog.clear();
+    readError = true;
+    ControlLinkExchange();
+    EndControlLinkFailures();
+    ControlLinkExchange();
+    ControlLinkExchange();
+    EndControlLinkFailures();
+    EXPECT_EQ(linkLog, (std::vector<std::string>{"UDP read error", "UDP read error",
+                                                 "UDP read error (2 times)"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // controls and the real-time speed.
 #include "engine_test_support.h"
 
+#include "common/errors.h"
 #include "engine/event_catalogue.h"
 
 #include <cmath>
@@ -366,6 +367,33 @@ TEST_F(FlightEndTest, RealTimeOfTheLastFrameIsCountedOnce) {
     EXPECT_NEAR(last.RunRealTime, 0.105, 1e-9);
 }
 
+TEST_F(FlightEndTest, AnErrorRaisedInAStepStopsTheRunAndShowsItButEndsNothingElse) {
+    FullReset();
+    TimeScale = 100;
+    std::string status;
+    EngineFrontend.ShowStatus = [&status](const std::string &text, int32_t) { status = text; };
+    const auto saved = StepOrder;
+    static int steps;
+    steps = 0;
+    StepOrder[12].Work = [] {
+        if (++steps == 150)
+            throw OverflowError();
+        return GroundContactCheck();
+    };
+    tarvo::Run(RunPlayPause); // returns: the error does not leave the loop
+    EXPECT_EQ(RunState, 0);
+    EXPECT_EQ(status, "Overflow");
+    EXPECT_EQ(frames_, 2); // the frame of the error ended as frames do
+    EXPECT_GE(FlightPhase, 0);
+    // Play goes on from there.
+    const double stopped = SimTime;
+    onFrame_ = [] { tarvo::Run(RunPlayPause); };
+    tarvo::Run(RunPlayPause);
+    StepOrder = saved;
+    EXPECT_GT(SimTime, stopped);
+    EXPECT_EQ(RunState, 0);
+}
+
 // ---- Commands and run states.
 
 class RunCommandTest : public EngineWorld {};
@@ -537,6 +565,58 @@ TEST_F(RunCommandTest, FrameRateIsMeasuredOncePerClockSecond) {
     EXPECT_NEAR(FrameRate, 10, 1e-6);
     EXPECT_NEAR(RealTimeFactor, FrameRate * TimeScale * TimeStep, 1e-9);
     FakeClock::Tick = 0.001;
+}
+
+// ---- Frames at the highest time scale.
+
+TEST_F(RunCommandTest, AtTheHighestScaleFramesRunASecondOfStepsAndTakeInputEveryTenth) {
+    FullReset();
+    RealTime = 0;
+    const double scale = TimeScale;
+    TimeScale = 1e9;
+    // Each step takes 1 ms of the clock; a loop that never lets go is stopped after 20 s.
+    FakeClock::Tick = 0;
+    const auto saved = StepOrder;
+    static int steps;
+    steps = 0;
+    StepOrder[12].Work = [] {
+        FakeClock::Now += 0.001;
+        if (++steps > 20000) {
+            RunState = 0;
+            return false;
+        }
+        return GroundContactCheck();
+    };
+    const double start = FakeClock::Now;
+    std::vector<double> inputs, frameEnds;
+    double pausedAt = 0;
+    onFrame_ = [&] {
+        inputs.push_back(FakeClock::Now);
+        if (pausedAt == 0 && FakeClock::Now - start > 5) {
+            pausedAt = FakeClock::Now;
+            tarvo::Run(RunPlayPause);
+        }
+    };
+    EngineFrontend.UpdateGraphPanel = [&](int32_t, int32_t, int32_t) {
+        frameEnds.push_back(FakeClock::Now); // the frame end and the progress shown in between
+    };
+    tarvo::Run(RunPlayPause);
+    StepOrder = saved;
+    FakeClock::Tick = 0.001;
+    TimeScale = scale;
+
+    ASSERT_GT(pausedAt, 0);
+    EXPECT_EQ(RunState, 0);
+    EXPECT_LT(FakeClock::Now - pausedAt, 0.1); // no step after the pause
+    for (size_t i = 1; i < inputs.size(); ++i)
+        EXPECT_LE(inputs[i] - inputs[i - 1], 0.1 + 0.02) << i; // and one clock reading
+    for (size_t i = 1; i < frameEnds.size(); ++i)
+        EXPECT_LE(frameEnds[i] - frameEnds[i - 1], 1 + 1e-9) << i;
+    EXPECT_GE(frameEnds.size(), 4u);
+    // About a second of steps a frame, 20 simulated seconds of 50 ms steps in each, and the
+    // Data panel's "Real" shows that, not the scale asked for.
+    EXPECT_NEAR(SimTime, 5 * 1000 * 0.05, 10);
+    EXPECT_NEAR(RealTimeFactor, 50, 5);
 }
 
 } // namespace

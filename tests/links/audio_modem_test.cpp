@@ -182,6 +182,31 @@ TEST_F(AudioInputTest, DecodesTheFileSourceIntoLines) {
                       "Audio input stopped"}));
 }
 
+TEST_F(AudioInputTest, InputIsDeliveredBeforeEachBlockAndMayStopTheInput) {
+    // Three seconds of signal: the decode reads two blocks of a second each.
+    std::vector<int16_t> samples(size_t(3) * kAudioRate * kAudioChannels, 0);
+    Serve(samples);
+    const auto saved = StartupHooks.DoEvents;
+    int delivered = 0;
+    StartupHooks.DoEvents = [&] {
+        ++delivered;
+        EXPECT_FALSE(DecodeAudio()); // a handler asking again gets nothing
+    };
+    ASSERT_TRUE(StartAudioInput());
+    DecodeAudio();
+    EXPECT_EQ(delivered, 2);
+    // A handler that stops the input ends the decode before the next block.
+    delivered = 0;
+    StartupHooks.DoEvents = [&] {
+        if (++delivered == 1)
+            StopAudioInput();
+    };
+    EXPECT_FALSE(DecodeAudio());
+    EXPECT_EQ(delivered, 1);
+    EXPECT_EQ(log.back(), "Audio input stopped");
+    StartupHooks.DoEvents = saved;
+}
+
 // The checksum of an NMEA sentence's text between "$" and "*".
 std::string Sentence(const std::string &body) {
     int sum = 0;

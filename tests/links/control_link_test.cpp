@@ -16,7 +16,9 @@
 #include "track_files_support.h"
 #include "world/bodies.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <netinet/in.h>
@@ -415,8 +417,9 @@ TEST_F(ControlExchangeTest, UdpRepliesAreCheckedAndTheInitGoesFirst) {
         {R"({"shift": 0.2})", nullptr}, // less than half a step: snapped onto the step
         // The refused replies carry a throttle of their own, which must not be taken.
         {R"({"shift": 0.5, "values": [0.9, 1, 2, 3]})", "Incorrect time"},
-        {R"({"tag": "CTRX", "values": [0.9, 1, 2, 3]})", "Unknown command"},
+        // No two alike in a row: a repeated failure is logged once a stretch.
         {R"({"size": 127, "values": [0.9, 1, 2, 3]})", "UDP read error"},
+        {R"({"tag": "CTRX", "values": [0.9, 1, 2, 3]})", "Unknown command"},
         {R"({"port": )" + std::to_string(otherPort) + R"(, "values": [0.9, 1, 2, 3]})",
          "UDP read error"},
         {R"({"values": [1.7, 0, 0, 0]})", nullptr},
@@ -444,6 +447,25 @@ TEST_F(ControlExchangeTest, UdpRepliesAreCheckedAndTheInitGoesFirst) {
     EXPECT_EQ(got[0], "{\"text\": \"" + init + "\"}"); // whole, in one datagram
     EXPECT_EQ(got[1].rfind("{\"text\": \"DATA, 0,", 0), 0u);
     EXPECT_EQ(got[2].rfind("{\"text\": \"DATA, 0.5,", 0), 0u); // no INIT while open
+}
+
+TEST_F(ControlExchangeTest, WithNoControllerEachStepWaitsThePingAndTheLogGetsOneLine) {
+    // The defaults' shape: the partner is this host at the program's own port, and nobody
+    // answers. The program's own messages must not end the wait.
+    LinkRows[0].IP = "localhost";
+    LinkRows[0].Ping = "50ms";
+    const auto start = std::chrono::steady_clock::now();
+    for (int step = 0; step < 6; ++step)
+        EXPECT_TRUE(Step());
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(6 * 45));
+    StopLink();
+    std::vector<std::string> lines; // without the messages sent
+    std::copy_if(log.begin(), log.end(), std::back_inserter(lines), [](const std::string &l) {
+        return l.rfind("INIT", 0) != 0 && l.rfind("DATA", 0) != 0;
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"Initializing UDP socket", "UDP socket opened",
+                                             "UDP read error", "UDP read error (6 times)",
+                                             "UDP socket closed"}));
 }
 
 TEST_F(ControlExchangeTest, BinaryUdpRepliesFlyWithTheMappedAxes) {

@@ -55,13 +55,22 @@ TEST_F(LinkModesTest, SwitchesStartsAndStops) {
         {"Terminal to Graph clears the graph and shows it", kTerminal, false,
          [] { SetLinkMode(kGraph, true); }, kGraph,
          {"Mode Graph", "ResetInputGraph redraw", "Graph2 shown"}},
-        {"Graph to Graph's Start clears it again", kGraph, true, [] { StartLink(); }, kGraph,
-         {"ResetInputGraph redraw"}},
+        {"Graph to Graph's Start clears it again", kGraph, true,
+         [] {
+             LinkRows[0].LinkPort = "Audio"; // a port named, none opened
+             StartLink();
+         },
+         kGraph, {"ResetInputGraph redraw"}},
         {"Tracking to Rover", kTracking, false, [] { SetLinkMode(kRover, false); }, kRover,
          {"StopTracking", "Mode Rover", "StartRover remote"}},
         {"Rover to Disabled", kRover, false, [] { SetLinkMode(0, true); }, 0,
          {"StopRover hide", "Mode Disabled"}},
-        {"Start in Rover", kRover, false, [] { StartLink(); }, kRover, {"StartRover waypoints"}},
+        {"Start in Rover", kRover, false,
+         [] {
+             LinkRows[2].LinkPort = "COM9";
+             StartLink();
+         },
+         kRover, {"StartRover waypoints"}},
         {"Disabled to Tracking", 0, false, [] { SetLinkMode(kTracking, true); }, kTracking,
          {"Mode Tracking", "StartTracking"}},
         {"Control opens nothing until the run loop asks", 0, false,
@@ -79,6 +88,18 @@ TEST_F(LinkModesTest, SwitchesStartsAndStops) {
         EXPECT_EQ(LinkMode, c.modeAfter);
         EXPECT_EQ(calls, c.calls);
         EXPECT_TRUE(log.empty()); // nothing was named: nothing opened or closed
+    }
+}
+
+TEST_F(LinkModesTest, StartWithNoPortSaysSoAndOpensNothing) {
+    for (const int32_t mode : {kRover, kControl, kTerminal, kGraph}) {
+        SCOPED_TRACE(LinkTypeCaption(mode));
+        LinkRows = {}; // every port None
+        LinkMode = mode;
+        Clear();
+        StartLink();
+        EXPECT_EQ(log, V{std::string("No port is set for ") + LinkTypeCaption(mode)});
+        EXPECT_TRUE(calls.empty());
     }
 }
 

@@ -71,8 +71,10 @@ TEST_F(LinkSocketsTest, UdpBindsEveryAddressSendsToThePartnerAndWaitsThePing) {
 
     sockaddr_in bound{};
     socklen_t n = sizeof bound;
+    // Bound on every address; taking the partner's datagrams only then fixes the local address
+    // to the one the partner is reached from.
     getsockname(UdpReceiveSocket, reinterpret_cast<sockaddr *>(&bound), &n);
-    EXPECT_EQ(bound.sin_addr.s_addr, htonl(INADDR_ANY));
+    EXPECT_EQ(bound.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
     EXPECT_EQ(ntohs(bound.sin_port), port);
     int reuse = 0;
     n = sizeof reuse;
@@ -83,28 +85,12 @@ TEST_F(LinkSocketsTest, UdpBindsEveryAddressSendsToThePartnerAndWaitsThePing) {
     getsockopt(UdpReceiveSocket, SOL_SOCKET, SO_RCVTIMEO, &wait, &n);
     EXPECT_EQ(wait.tv_sec * 1000 + wait.tv_usec / 1000, 200);
 
-    // Both ends on one port: what the send socket sends to the partner comes back here, with
-    // the sender's address.
-    ASSERT_EQ(SendDatagram(UdpSendSocket, "INIT", UdpSendAddress), 4);
+    // Both ends on one port with the partner on this host (the defaults): the program's own
+    // messages do not come back, so the wait lasts the ping rather than ending at once.
+    ASSERT_EQ(SendDatagram(UdpSendSocket, "DATA", UdpSendAddress), 4);
     char buffer[128];
-    ReceivedDatagram got = ReceiveDatagram(UdpReceiveSocket, buffer, sizeof buffer);
-    ASSERT_EQ(got.Length, 4);
-    EXPECT_EQ(std::string(buffer, 4), "INIT");
-    sockaddr_in sender{};
-    n = sizeof sender;
-    getsockname(UdpSendSocket, reinterpret_cast<sockaddr *>(&sender), &n);
-    EXPECT_EQ(got.From, (NetAddress{htonl(INADDR_LOOPBACK), ntohs(sender.sin_port)}));
-
-    // A longer datagram is reported as longer, never cut silently.
-    const std::string reply(200, 'r');
-    SendDatagram(UdpSendSocket, reply, UdpSendAddress);
-    got = ReceiveDatagram(UdpReceiveSocket, buffer, sizeof buffer);
-    EXPECT_EQ(got.Length, 200);
-    EXPECT_TRUE(got.Truncated);
-
-    // Nothing comes: the wait ends after the ping.
     const auto start = std::chrono::steady_clock::now();
-    got = ReceiveDatagram(UdpReceiveSocket, buffer, sizeof buffer);
+    ReceivedDatagram got = ReceiveDatagram(UdpReceiveSocket, buffer, sizeof buffer);
     EXPECT_TRUE(got.TimedOut);
     EXPECT_EQ(got.Length, -1);
     EXPECT_GE(ElapsedMs(start), 190);
@@ -116,6 +102,85 @@ TEST_F(LinkSocketsTest, UdpBindsEveryAddressSendsToThePartnerAndWaitsThePing) {
     EXPECT_EQ(log, std::vector<std::string>{"UDP socket closed"}); // once, then nothing
     EXPECT_EQ(UdpReceiveSocket, -1);
     EXPECT_EQ(UdpSendSocket, -1);
+}
+
+// The partner's own socket at 127.0.0.2 and the link's port, beside the link's socket on every
+// address (both allow reuse, as a controller on this host must).
+struct Partner {
+    explicit Partner(uint16_t port) : port(port) {
+        fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        const timeval wait{2, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = inet_addr("127.0.0.2");
+        a.sin_port = htons(port);
+        bound = bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+    }
+    ~Partner() { close(fd); }
+    Partner(const Partner &) = delete;
+    Partner &operator=(const Partner &) = delete;
+    // A datagram to the link's port on 127.0.0.1, from the socket given.
+    void SendTo(int from, const std::string &bytes) const {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        sendto(from, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    }
+    int fd = -1;
+    uint16_t port;
+    bool bound = false;
+};
+
+TEST_F(LinkSocketsTest, UdpTakesThePartnersDatagramsOnlyAndKeepsTheirLength) {
+    const uint16_t port = GivenUdpPort();
+    LinkRows[0].Port = std::to_string(port);
+    LinkRows[0].IP = "127.0.0.2";
+    ASSERT_TRUE(OpenUdp(0));
+    Partner partner(port);
+    ASSERT_TRUE(partner.bound);
+
+    ASSERT_EQ(SendDatagram(UdpSendSocket, "INIT", UdpSendAddress), 4);
+    char buffer[128];
+    ASSERT_EQ(recv(partner.fd, buffer, sizeof buffer, 0), 4);
+    EXPECT_EQ(std::string(buffer, 4), "INIT");
+
+    // Another sender's datagram never reaches the link; the partner's comes with its address.
+    OwnSocket stranger(SOCK_DGRAM);
+    partner.SendTo(stranger.fd, "STRANGER");
+    partner.SendTo(partner.fd, "CTRL");
+    ReceivedDatagram got = ReceiveDatagram(UdpReceiveSocket, buffer, sizeof buffer);
+    ASSERT_EQ(got.Length, 4);
+    EXPECT_EQ(std::string(buffer, 4), "CTRL");
+    EXPECT_EQ(got.From, (NetAddress{inet_addr("127.0.0.2"), port}));
+
+    // A longer datagram is reported as cut, its length the bytes kept.
+    partner.SendTo(partner.fd, std::string(200, 'r'));
+    got = ReceiveDatagram(UdpReceiveSocket, buffer, sizeof buffer);
+    EXPECT_TRUE(got.Truncated);
+    EXPECT_EQ(got.Length, 128);
+    EXPECT_EQ(std::string(buffer, 128), std::string(128, 'r'));
+}
+
+TEST_F(LinkSocketsTest, AHostThatDoesNotResolveIsRefused) {
+    LinkRows[0].Port = std::to_string(GivenUdpPort());
+    LinkRows[0].IP = "no-such-host.invalid";
+    EXPECT_FALSE(OpenUdp(0));
+    EXPECT_EQ(log, (std::vector<std::string>{"Initializing UDP socket",
+                                             "Unknown UDP host no-such-host.invalid",
+                                             "UDP socket closed"}));
+    EXPECT_EQ(UdpReceiveSocket, -1);
+    EXPECT_EQ(UdpSendSocket, -1);
+    Clear();
+    EXPECT_FALSE(OpenTcp(0, true));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Initializing TCP socket",
+                                        "Connect TCP port error: unknown host no-such-host.invalid",
+                                        "TCP socket closed"}));
+    EXPECT_EQ(TcpSocket, -1);
 }
 
 TEST_F(LinkSocketsTest, APortHeldWithoutReuseCannotBeBound) {
@@ -194,7 +259,8 @@ TEST_F(LinkSocketsTest, APartnerNotListeningIsAConnectError) {
     OwnSocket closed(SOCK_STREAM); // bound, never listening: connections are refused
     LinkRows[0].Port = std::to_string(closed.port);
     EXPECT_FALSE(OpenTcp(0, true));
-    EXPECT_EQ(log, (std::vector<std::string>{"Initializing TCP socket", "Connect TCP port error",
+    EXPECT_EQ(log, (std::vector<std::string>{"Initializing TCP socket",
+                                             "Connect TCP port error: Connection refused",
                                              "TCP socket closed"}));
     EXPECT_EQ(TcpSocket, -1);
 }
@@ -218,7 +284,8 @@ TEST_F(LinkSocketsTest, AConnectThatIsNeverAnsweredGivesUpInFiveSeconds) {
     EXPECT_FALSE(OpenTcp(0, true));
     EXPECT_GE(ElapsedMs(start), 4500);
     EXPECT_LE(ElapsedMs(start), 6000);
-    EXPECT_EQ(log, (std::vector<std::string>{"Initializing TCP socket", "Connect TCP port error",
+    EXPECT_EQ(log, (std::vector<std::string>{"Initializing TCP socket",
+                                             "Connect TCP port error: Connection timed out",
                                              "TCP socket closed"}));
 }
 

@@ -1,8 +1,8 @@
 #include "tests/links/link_fixture.h"
 #include "tests/platform/serial/pty_pair.h"
 
-#include "links/remote_inputs.h"
 #include "links/remote_control.h"
+#include "links/remote_inputs.h"
 #include "links/rover.h"
 #include "platform/joystick/joystick.h"
 #include "startup/small_lists.h"
@@ -112,8 +112,8 @@ TEST_F(RoverTest, JoystickAxesAndTheDeadBand) {
     p.X = 150;
     p.V = 0;
     EXPECT_EQ(JoystickAxis(1, p, 100, 100, -1, 1), 0.5);
-    EXPECT_EQ(JoystickAxis(-1, p, 100, 100, -1, 1), 0.5);  // the sign picks no axis
-    EXPECT_EQ(JoystickAxis(6, p, 100, 100, -1, 1), -1);    // clamped
+    EXPECT_EQ(JoystickAxis(-1, p, 100, 100, -1, 1), 0.5); // the sign picks no axis
+    EXPECT_EQ(JoystickAxis(6, p, 100, 100, -1, 1), -1);   // clamped
     EXPECT_EQ(JoystickAxis(7, p, 100, 100, -1, 1), 0);
     EXPECT_EQ(JoystickAxis(0, p, 100, 100, -1, 1), 0);
     JoystickPosition full;
@@ -156,8 +156,8 @@ TEST_F(RoverTest, MessagesMoveAndTurnTheRover) {
         int32_t mapY;
         double x, y, z;
     } attitudes[] = {
-        {"A,0,0,1;", 2, 0, 0, 1},   {"A,0,0,1;", -3, 0, -1, 1}, {"ATTI,1,2,3;", 7, 1, 2, 3},
-        {"E,0,0,0;", 2, 0, 1, 0},   {"E,90,0,0;", 2, 0, 0, 1},  {"EULR,0,90,0;", 2, 0, 1, 0},
+        {"A,0,0,1;", 2, 0, 0, 1},    {"A,0,0,1;", -3, 0, -1, 1}, {"ATTI,1,2,3;", 7, 1, 2, 3},
+        {"E,0,0,0;", 2, 0, 1, 0},    {"E,90,0,0;", 2, 0, 0, 1},  {"EULR,0,90,0;", 2, 0, 1, 0},
         {"E,0,0,-90;", 2, 0, 0, -1},
     };
     for (const auto &a : attitudes) {
@@ -172,6 +172,22 @@ TEST_F(RoverTest, MessagesMoveAndTurnTheRover) {
     Message("X;");
     Message("d,1,2,3,4;"); // compared exactly
     EXPECT_EQ(log, (V{"X;", "Unknown command", "d,1,2,3,4;", "Unknown command"}));
+
+    // A number beyond a double drops the whole message: nothing of it is stored or drawn.
+    Clear();
+    Message("D,7,8,9,10;");
+    const RoverState before = r;
+    Message("D,1,2,1e930,4;");
+    Message("A,1e930;");
+    Message("E,0,0,-1e999;");
+    EXPECT_EQ(r.time, before.time);
+    EXPECT_EQ(r.z, before.z);
+    EXPECT_EQ(r.upX, before.upX);
+    EXPECT_EQ(r.upZ, before.upZ);
+    EXPECT_EQ(mapDraws, 3);
+    EXPECT_EQ(modelDraws, 7);
+    EXPECT_EQ(log, (V{"D,7,8,9,10;", "D,1,2,1e930,4;", "Number error", "A,1e930;", "Number error",
+                      "E,0,0,-1e999;", "Number error"}));
 }
 
 TEST_F(RoverTest, WaypointMessages) {

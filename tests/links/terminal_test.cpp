@@ -131,6 +131,24 @@ TEST_F(TerminalTest, GraphHeaderKeepsTheSamplesAfterIt) {
     EXPECT_EQ(draws, 1); // once per tick
 }
 
+TEST_F(TerminalTest, AGraphClearDuringARead) {
+    // The header resets the graph, whose clear empties the pending text: the lines already
+    // read still arrive, and the unfinished rest waits for its end.
+    LinkHooks.AddInputGraphData = [this](const std::string &line) {
+        graph.push_back(line);
+        if (line.starts_with("INIT")) {
+            TerminalText.clear();
+            TcpPendingText.clear();
+        }
+    };
+    OpenSerial(kGraph);
+    Feed(pty.Peer(), "0,0;INIT,a,b;1,2;3");
+    EXPECT_EQ(graph, (V{"0,0", "INIT,a,b", "1,2"}));
+    EXPECT_EQ(TerminalText, "3");
+    Feed(pty.Peer(), ",4;");
+    EXPECT_EQ(graph.back(), "3,4");
+}
+
 TEST_F(TerminalTest, GraphStartEmptiesThePendingText) {
     TerminalText = "old";
     TcpPendingText = "old";

@@ -5,6 +5,7 @@
 #include "common/quantity_parse.h"
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"
+#include "link_fixture.h"
 #include "links/balloon_forecast.h"
 #include "links/http_get.h"
 #include "links/nmea.h"
@@ -12,7 +13,6 @@
 #include "links/tracking_ends.h"
 #include "links/tracking_poll.h"
 #include "links/web_positions.h"
-#include "link_fixture.h"
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
 #include "startup/status_note.h"
@@ -38,12 +38,12 @@ namespace tarvo {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::LoopbackHttp;
-using testing::SocatPair;
 using test::CountOf;
 using test::FileBytes;
 using test::HaveProgram;
 using test::RunCommand;
+using testing::LoopbackHttp;
+using testing::SocatPair;
 
 constexpr double kDeg = std::numbers::pi / 180;
 
@@ -51,7 +51,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-size_t Lines(const std::string &text) { return CountOf(text, "\r\n"); }
+size_t Lines(const std::string &text) {
+    return CountOf(text, "\r\n");
+}
 
 // Every test starts with closed ends, a private presets folder and tracking files written.
 class TrackingTest : public testing::LinkTest {
@@ -172,9 +174,9 @@ TEST(TrackingSources, ByThePortTextWithoutRegardToCase) {
     const struct {
         const char *port;
         int32_t source;
-    } cases[] = {{"None", SourceNone},     {"NETWORK", SourceNone},   {"audio", SourceAudio},
-                 {"Aprs", SourceAprs},     {"server", SourceServer},  {"SELECT", SourceSelect},
-                 {"Fixed", SourceFixed},   {"ttyUSB0", SourceReceiver}, {"COM3", SourceReceiver}};
+    } cases[] = {{"None", SourceNone},   {"NETWORK", SourceNone},     {"audio", SourceAudio},
+                 {"Aprs", SourceAprs},   {"server", SourceServer},    {"SELECT", SourceSelect},
+                 {"Fixed", SourceFixed}, {"ttyUSB0", SourceReceiver}, {"COM3", SourceReceiver}};
     for (const auto &c : cases)
         EXPECT_EQ(TrackingSourceOf(c.port), c.source) << c.port;
     EXPECT_EQ(TrackKmlPath("../x", "Tracking"), "");
@@ -212,8 +214,8 @@ protected:
     void SetUp() override {
         TrackingTest::SetUp();
         LinkRows[0].LinkPort = pair.Path();
-        ASSERT_TRUE(OpenTrackingSource(TrackEnd, 0, "Default", "Tracking", "Track", "ff00ffff",
-                                       0x00ffff));
+        ASSERT_TRUE(
+            OpenTrackingSource(TrackEnd, 0, "Default", "Tracking", "Track", "ff00ffff", 0x00ffff));
     }
     void Send(const std::string &text) {
         testing::WritePeer(pair.Peer(), text);
@@ -230,7 +232,8 @@ TEST_F(ReceiverTest, TheTestBlockGivesItsFixAndTheFirstSlot) {
     int32_t y, mo, d, h, mi, wd;
     double s;
     J2000ToDate(TrackEnd.FixTime, y, mo, d, h, mi, s, wd);
-    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, int(s)}), std::vector<int>({2010, 12, 26, 14, 49, 54}));
+    EXPECT_EQ(std::vector<int>({y, mo, d, h, mi, int(s)}),
+              std::vector<int>({2010, 12, 26, 14, 49, 54}));
     EXPECT_TRUE(TrackEnd.HasFix);
     EXPECT_EQ(TrackEnd.LastPoint, 0);
     EXPECT_EQ(TrackEnd.Points[0].Colour, 0x00ffff);
@@ -259,8 +262,10 @@ TEST_F(ReceiverTest, RmcIsTakenButOnlyAGgaEndsTheReading) {
 TEST_F(ReceiverTest, AStreamWithoutGgaEndsEachPollWithinASecond) {
     std::atomic<bool> stop{false};
     std::thread talker([&] {
-        const std::string rmc = test::NmeaSentence("GPRMC,121212,A,4500.000,N,00700.000,E,1.0,0.0,010203,,");
-        const std::string gsv = test::NmeaSentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+        const std::string rmc =
+            test::NmeaSentence("GPRMC,121212,A,4500.000,N,00700.000,E,1.0,0.0,010203,,");
+        const std::string gsv =
+            test::NmeaSentence("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
         // One burst now and then, as a receiver sends it once a second: the poll's own bound
         // ends the reading, not the line count.
         while (!stop) {
@@ -282,8 +287,9 @@ TEST_F(ReceiverTest, AStreamWithoutGgaEndsEachPollWithinASecond) {
 TEST_F(ReceiverTest, The101stPointGrowsTheListBy100) {
     for (int i = 0; i <= 100; ++i) {
         char body[96];
-        std::snprintf(body, sizeof body, "GPGGA,1000%02d,45%02d.000,N,00700.000,E,1,08,1.0,10.0,M,0.0,M,,",
-                      i % 60, i % 60);
+        std::snprintf(body, sizeof body,
+                      "GPGGA,1000%02d,45%02d.000,N,00700.000,E,1,08,1.0,10.0,M,0.0,M,,", i % 60,
+                      i % 60);
         TrackEnd.Latitude = 0; // each fix differs from the last point
         Send(test::NmeaSentence(body));
         PollTracking(TrackEnd);
@@ -309,7 +315,7 @@ TEST_F(TrackingTest, AnAudioPollReadsOnlyTheModemsNewLines) {
     EXPECT_TRUE(TrackEnd.HasFix);
     EXPECT_NEAR(TrackEnd.Latitude / kDeg, 45, 1e-9);
     const double first = TrackEnd.FixTime;
-    TrackEnd.Latitude = 0; // a repeated fix would show as a move back
+    TrackEnd.Latitude = 0;  // a repeated fix would show as a move back
     PollTracking(TrackEnd); // nothing new from the modem: no fix, no point
     EXPECT_EQ(TrackEnd.FixTime, first);
     EXPECT_EQ(TrackEnd.LastPoint, 0);
@@ -346,7 +352,8 @@ TEST_F(TrackingTest, ASelectStationIgnoresASatellite) {
 TEST_F(TrackingTest, TheStationsViewMatchesAnIndependentComputation) {
     const struct {
         double lat1, lon1, alt1, lat2, lon2, alt2;
-    } cases[] = {{45, 7, 300, 45.5, 7.4, 25000}, {-33.9, 18.4, 0, -34.2, 19.1, 8000},
+    } cases[] = {{45, 7, 300, 45.5, 7.4, 25000},
+                 {-33.9, 18.4, 0, -34.2, 19.1, 8000},
                  {60, -150, 100, 60.02, -149.95, 1200}};
     FullDataLog = true;
     const BodyRecord savedEarth = Earth;
@@ -385,17 +392,20 @@ TEST_F(TrackingTest, TheStationsViewMatchesAnIndependentComputation) {
         const double range = std::hypot(d[0], d[1], d[2]);
         const double la = c.lat1 * kDeg, lo = c.lon1 * kDeg;
         // Above the horizon of the station's radius.
-        const double up = (p1[0] * d[0] + p1[1] * d[1] + p1[2] * d[2]) / std::hypot(p1[0], p1[1], p1[2]);
+        const double up =
+            (p1[0] * d[0] + p1[1] * d[1] + p1[2] * d[2]) / std::hypot(p1[0], p1[1], p1[2]);
         const double elevation = std::asin(up / range) / kDeg;
         const double l2 = TrackEnd.Latitude, dl = TrackEnd.Longitude - lo;
-        double bearing = std::atan2(std::sin(dl) * std::cos(l2),
-                                    std::cos(la) * std::sin(l2) - std::sin(la) * std::cos(l2) * std::cos(dl)) /
-                         kDeg;
+        double bearing =
+            std::atan2(std::sin(dl) * std::cos(l2),
+                       std::cos(la) * std::sin(l2) - std::sin(la) * std::cos(l2) * std::cos(dl)) /
+            kDeg;
         if (bearing < 0)
             bearing += 360;
         std::smatch m;
         const std::string line = log.back();
-        ASSERT_TRUE(std::regex_match(line, m, std::regex(R"(Track: APRS (\d{3}\.\d)º (-?\d+\.\d)º ([\d.]+) ?(k?m))")))
+        ASSERT_TRUE(std::regex_match(
+            line, m, std::regex(R"(Track: APRS (\d{3}\.\d)º (-?\d+\.\d)º ([\d.]+) ?(k?m))")))
             << line;
         EXPECT_NEAR(std::stod(m[1]), bearing, 0.051) << line;
         EXPECT_NEAR(std::stod(m[2]), elevation, 0.06) << line;
@@ -432,8 +442,12 @@ TEST_F(TrackingTest, AprsAnswersAndTheirFaults) {
     } cases[] = {
         {"whole", kAprsAnswer, true, 63.06717, 27.66050, 112, 1292000000 - 9.46728e8},
         {"no altitude", "<xml><lat>10</lat><lng>20</lng></xml>", false, 10, 20, -1, -1},
-        {"epoch", "<xml><lat>1</lat><lng>2</lng><altitude>3</altitude><lasttime>946728000</lasttime></xml>",
+        {"epoch",
+         "<xml><lat>1</lat><lng>2</lng><altitude>3</altitude><lasttime>946728000</lasttime></xml>",
          true, 1, 2, 3, 0},
+        {"altitude beyond a double",
+         "<xml><lat>10</lat><lng>20</lng><altitude>1e999</altitude><lasttime>1</lasttime></xml>",
+         false, 10, 20, -1, -1},
     };
     for (const auto &c : cases) {
         TrackingEnd end;
@@ -505,7 +519,8 @@ TEST_F(TrackingTest, AprsAsksOverVerifiedHttpsWhenTheHostNamesNoScheme) {
 TEST_F(TrackingTest, TrackingServerFixLogs) {
     LoopbackHttp server;
     TrackingServer = server.Url("/fixes.csv");
-    const std::string fixes = "26-12-2010 14:49:50 a,39.5,2.7,90\n26-12-2010 14:49:54 x,39.584535,2.740993,93.0,9\r\n";
+    const std::string fixes =
+        "26-12-2010 14:49:50 a,39.5,2.7,90\n26-12-2010 14:49:54 x,39.584535,2.740993,93.0,9\r\n";
     const struct {
         const char *what;
         testing::Reply reply;
@@ -518,6 +533,8 @@ TEST_F(TrackingTest, TrackingServerFixLogs) {
         {"chunked", LoopbackHttp::Chunked(fixes), true},
         {"unreadable date", LoopbackHttp::Ok("99-99-2010 14:49:54 x,1,2,3\n"), false},
         {"no comma", LoopbackHttp::Ok("26-12-2010 14:49:54\n"), false},
+        {"latitude beyond a double", LoopbackHttp::Ok("26-12-2010 14:49:54 x,1e992,2,3\n"), false},
+        {"date beyond a double", LoopbackHttp::Ok("1e992-12-2010 14:49:54 x,1,2,3\n"), false},
     };
     for (const auto &c : cases) {
         server.Serve("/fixes.csv", c.reply);
@@ -614,7 +631,8 @@ TEST_F(BalloonDownload, ChunkedAndPlainAnswersLoadAndMoveTheSite) {
     test::WriteBytes(dir / "Default.kml", "kept by the user");
     for (const bool chunked : {true, false}) {
         BalloonTrajectory = chunked ? 1 : 0;
-        EXPECT_TRUE(Download(chunked ? LoopbackHttp::Chunked(BalloonKml()) : LoopbackHttp::Ok(BalloonKml())));
+        EXPECT_TRUE(Download(chunked ? LoopbackHttp::Chunked(BalloonKml())
+                                     : LoopbackHttp::Ok(BalloonKml())));
         EXPECT_EQ(Last(), "Download completed");
         const std::string stored = FileBytes(dir / "Default.kml");
         EXPECT_EQ(stored.find("\n"), stored.find("\r\n") + 1);
@@ -633,7 +651,8 @@ TEST_F(BalloonDownload, ChunkedAndPlainAnswersLoadAndMoveTheSite) {
     }
     int kept = 0;
     for (const auto &e : fs::directory_iterator(dir))
-        kept += std::regex_match(e.path().filename().string(), std::regex(R"(Default\.\d{14}(-2)?\.kml)"));
+        kept += std::regex_match(e.path().filename().string(),
+                                 std::regex(R"(Default\.\d{14}(-2)?\.kml)"));
     EXPECT_EQ(kept, 2);
 }
 

@@ -354,9 +354,16 @@ TEST_F(BalloonFlight, NothingWithoutAModelOrWhileRunning) {
     AtmosphereMode = 1;
     Weather.Date = MissionFields.Text("Date");
     Weather.Time = MissionFields.Text("Time");
+    const LaunchFields fields = MissionFields;
+    note_.texts.clear();
     PredictBalloonFlight(); // a loaded model is needed to sample
     EXPECT_EQ(TrackCount, count);
     EXPECT_EQ(LoadedTrack.back().Time, last);
+    // It says so at once and leaves the fields as they were.
+    ASSERT_FALSE(note_.texts.empty());
+    EXPECT_EQ(note_.texts.back(), kBalloonNoWeatherNote);
+    for (const char *name : SetupFieldNames)
+        EXPECT_EQ(MissionFields.Text(name), fields.Text(name)) << name;
 }
 
 } // namespace

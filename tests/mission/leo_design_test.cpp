@@ -4,6 +4,7 @@
 #include "../engine/engine_test_support.h"
 #include "../ui/fake_note_host.h"
 
+#include "common/number_format.h"
 #include "common/quantity_format.h"
 #include "common/quantity_parse.h"
 #include "mission/mission_time.h"
@@ -66,10 +67,9 @@ TEST_F(LeoDesign, OrbitTextGivesTheTargetAltitude) {
     const struct {
         const char *text;
         double altitude;
-    } cases[] = {{"", 150000},       {"50km", 100000},   {"400km", 400000},
-                 {"90m", ninety},    {"1.5h", ninety},   {"5400s", ninety},
-                 {"0d 1h 30m 0s", ninety}, {"10m", 150000}, {"600s", 150000},
-                 {"-5km", 150000},   {"2000km", 2000000}};
+    } cases[] = {{"", 150000},     {"50km", 100000},  {"400km", 400000},        {"90m", ninety},
+                 {"1.5h", ninety}, {"5400s", ninety}, {"0d 1h 30m 0s", ninety}, {"10m", 150000},
+                 {"600s", 150000}, {"-5km", 150000},  {"2000km", 2000000}};
     for (const auto &c : cases)
         EXPECT_NEAR(ReadOrbitTarget(c.text), c.altitude, 1e-6) << c.text;
 }
@@ -237,6 +237,79 @@ TEST_F(LeoDesign, EqualResultsTakeTheProportionalStep) {
     note_.Active = false;
 }
 
+// The one rule of every design, block by block: met within the tolerance, or at the text's
+// resolution when the text stays; held at a limit of its range, the design ends with the advice.
+TEST_F(LeoDesign, ABlockIsMetWithinItsToleranceOrItsTextResolutionButNotAtALimit) {
+    TrialRunner = [] {};
+    note_.Active = true;
+    struct Case {
+        const char *angle;
+        double altitude; // measured after the trial; the target is 300 km
+        StepResult result;
+        const char *after;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {"45.000º", 300000, StepResult::Converged, "45.000º", Verdict::None},
+        {"45.000º", 300001, StepResult::Unchanged, "45.000º", Verdict::None}, // below 0.001º
+        {"45.000º", 330000, StepResult::Tried, "42.750º", Verdict::None},
+        {"10.000º", 330000, StepResult::Ended, "10.000º", Verdict::Advice}, // held at 10º
+        {"88.000º", 270000, StepResult::Ended, "88.000º", Verdict::Advice}, // held at 88º
+        {"10.000º", 270000, StepResult::Tried, "10.500º", Verdict::None},   // leaves the limit
+    };
+    static double measured = 0;
+    for (const Case &c : cases) {
+        MissionFields.SetText("StartAngle", c.angle);
+        measured = c.altitude;
+        AdjustBlock b{
+            .field = "StartAngle",
+            .bit = 2,
+            .read = [](const std::string &t) { return LeadingNumber(t); },
+            .measure = [](const SearchRun &) { return measured; },
+            .target = [](const SearchRun &r) { return r.h; },
+            .error = [](const SearchRun &r, double y) { return std::abs(y / r.h - 1) / 5; },
+            .progress = [](const SearchRun &, double, double) { return std::string(); },
+            .precondition = [](const SearchRun &, double) { return true; },
+            .angleLimits = true,
+            .format = [](double a) { return FormatNumber(a, "0.000º"); }};
+        b.tolerance = 1e-7; // tighter than one step of the text
+        SearchRun run;
+        run.h = 300000;
+        EXPECT_EQ(AdjustField(run, b), c.result) << c.angle << " " << c.altitude;
+        EXPECT_EQ(MissionFields.Text("StartAngle"), c.after) << c.angle << " " << c.altitude;
+        EXPECT_EQ(run.verdict, c.verdict) << c.angle << " " << c.altitude;
+        const bool met = c.result == StepResult::Converged || c.result == StepResult::Unchanged;
+        EXPECT_EQ(run.converged, met ? 1 : 0) << c.angle << " " << c.altitude;
+    }
+    note_.Active = false;
+}
+
+TEST_F(LeoDesign, ASearchThatCannotConvergeEndsWithTheAdviceInBoundedTrials) {
+    const auto flags = EventFlags;
+    // Stages of 99 % dry mass: the burnout speed hardly depends on the total mass, and the
+    // mass block would grow the vehicle for ever.
+    MissionFields.SetRowText("Dry", 1, "99%");
+    MissionFields.SetRowText("Dry", 2, "99%");
+    const std::string abort = MissionFields.Text("Abort");
+    int32_t calcRunningTrials = 0;
+    TrialRunner = [&] {
+        calcRunningTrials += CalcRunning;
+        ResetSimulation(0, -1, -1, -1, 0, 0, 0, 0, 0);
+        tarvo::Run(0);
+    };
+    CalcLeoTrajectory();
+    EXPECT_EQ(LastDesignRun().verdict, Verdict::Advice) << log_;
+    EXPECT_LE(LastDesignRun().trials, 2000);
+    EXPECT_TRUE(LogHas("\r\nError adjusting trajectory:\r\n  Try to use a propellant")) << log_;
+    EXPECT_FALSE(LogHas("Payload mass:")) << log_;
+    EXPECT_EQ(EventFlags, flags);
+    EXPECT_EQ(MissionFields.Text("Abort"), "");
+    EXPECT_EQ(caption_, "Calculate");
+    // The low orbit's trials are short: no redraws between their steps.
+    EXPECT_EQ(calcRunningTrials, 0);
+    EXPECT_FALSE(CalcRunning);
+}
+
 // ---- The stage checks.
 
 struct StageCase {
@@ -249,19 +322,48 @@ struct StageCase {
 
 TEST_F(LeoDesign, StageChecksCorrectTheFieldsForScaling) {
     const StageCase cases[] = {
-        {"fit", {"90.0%", "10.0%"}, {"150%", "150%"}, "1476kg", {"90.0%", "10.0%"},
-         {"150%", "150%"}, ""},
-        {"fixed", {"1000kg", "200kg"}, {"150%", "150%"}, "2000kg", {"90.0%", "10.0%"},
-         {"150%", "150%"}, "Fixed mass in all stages corrected"},
-        {"missing", {"80%", "", ""}, {"150%", "150%", "150%"}, "1476kg",
-         {"80%", "10.0%", "10.0%"}, {"150%", "150%", "150%"},
+        {"fit",
+         {"90.0%", "10.0%"},
+         {"150%", "150%"},
+         "1476kg",
+         {"90.0%", "10.0%"},
+         {"150%", "150%"},
+         ""},
+        {"fixed",
+         {"1000kg", "200kg"},
+         {"150%", "150%"},
+         "2000kg",
+         {"90.0%", "10.0%"},
+         {"150%", "150%"},
+         "Fixed mass in all stages corrected"},
+        {"missing",
+         {"80%", "", ""},
+         {"150%", "150%", "150%"},
+         "1476kg",
+         {"80%", "10.0%", "10.0%"},
+         {"150%", "150%", "150%"},
          "Missing mass in Stages 2,3 corrected"},
-        {"thrusts", {"90.0%", "5.0%", "5.0%"}, {"5000N", "60s", "10m/s"}, "1476kg",
-         {"90.0%", "5.0%", "5.0%"}, {"300%", "60s", "10m/s"}, "Fixed thrust in Stage 1 corrected"},
-        {"mixed", {"1000kg", "20%"}, {"5000N", "5000N"}, "1476kg", {"1000kg", "100.0%"},
-         {"5000N", "300%"}, "Variable mass in stages adjusted to 100%"},
-        {"zero total", {"90.0%", "10.0%"}, {"150%", "150%"}, "0", {"90.0%", "10.0%"},
-         {"150%", "150%"}, ""},
+        {"thrusts",
+         {"90.0%", "5.0%", "5.0%"},
+         {"5000N", "60s", "10m/s"},
+         "1476kg",
+         {"90.0%", "5.0%", "5.0%"},
+         {"300%", "60s", "10m/s"},
+         "Fixed thrust in Stage 1 corrected"},
+        {"mixed",
+         {"1000kg", "20%"},
+         {"5000N", "5000N"},
+         "1476kg",
+         {"1000kg", "100.0%"},
+         {"5000N", "300%"},
+         "Variable mass in stages adjusted to 100%"},
+        {"zero total",
+         {"90.0%", "10.0%"},
+         {"150%", "150%"},
+         "0",
+         {"90.0%", "10.0%"},
+         {"150%", "150%"},
+         ""},
     };
     for (bool errors : {false, true}) {
         for (const StageCase &c : cases) {
@@ -285,9 +387,8 @@ TEST_F(LeoDesign, StageChecksCorrectTheFieldsForScaling) {
                 EXPECT_EQ(Row("Thrust", int(k) + 1), c.thrustAfter[k]) << c.name << k;
             }
             ASSERT_FALSE(note_.texts.empty()) << c.name;
-            EXPECT_EQ(note_.texts.back(), started
-                                              ? "Calculating trajectory, please wait \u2026"
-                                              : std::string(c.message))
+            EXPECT_EQ(note_.texts.back(), started ? "Calculating trajectory, please wait \u2026"
+                                                  : std::string(c.message))
                 << c.name;
             EXPECT_EQ(caption_, started ? "Stop" : "") << c.name;
             EXPECT_EQ(note_.Active, started) << c.name;
@@ -333,9 +434,9 @@ TEST_F(LeoDesign, MissionSpinStepsWithoutBounds) {
         int button, shift;
         std::vector<double> moves;
         const char *after;
-    } cases[] = {{"", 1, 0, {-1}, "2.6d"},         {"90", 1, 0, {-1}, "90.1s"},
-                 {"1h", 1, 2, {-25}, "1.25h"},     {"0.1y", 1, 0, {1, 1}, "-0.1y"},
-                 {"2m", 1, 1, {-5}, "2.005m"},     {"3d", 2, 0, {-1}, "3d"}};
+    } cases[] = {{"", 1, 0, {-1}, "2.6d"},     {"90", 1, 0, {-1}, "90.1s"},
+                 {"1h", 1, 2, {-25}, "1.25h"}, {"0.1y", 1, 0, {1, 1}, "-0.1y"},
+                 {"2m", 1, 1, {-5}, "2.005m"}, {"3d", 2, 0, {-1}, "3d"}};
     for (const auto &c : cases) {
         std::string t = c.text;
         for (double dy : c.moves)

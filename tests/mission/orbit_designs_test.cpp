@@ -190,10 +190,9 @@ TEST_F(OrbitDesigns, MediumOrbitIsCircularAtTheTargetWithTheHohmannBurn) {
     MissionFields.SetText("Orbit", "2000km");
     MissionFields.SetText("TimeStep", "0.2s");
     CalcMeoTrajectory();
-    const Verdict verdict = LastDesignRun().verdict;
-    ASSERT_TRUE(verdict == Verdict::Success || verdict == Verdict::Stall) << log_;
-    EXPECT_EQ(LogHas("Trajectory adjusted for a medium Earth orbit:"), verdict == Verdict::Success)
-        << log_;
+    // Met to the resolution of its texts, the design is a success.
+    ASSERT_EQ(LastDesignRun().verdict, Verdict::Success) << log_;
+    EXPECT_TRUE(LogHas("Trajectory adjusted for a medium Earth orbit:")) << log_;
     const double R = Earth.EquatorialRadius, H = 2000000;
     const Elements end = EarthElements();
     EXPECT_NEAR(end.a, R + H, 0.01 * (R + H)) << log_;

@@ -54,6 +54,8 @@ TEST_F(MaterialsTest, TheFileIsReadUpToItsFirstEmptyLine) {
          {"Copper \t211MPa - 9.0g/cm³", "Kevlar\t3600MPa - 1.4g/cm³", "Wood\t40MPa - 0.6g/cm³"}},
         {";only a comment\r\n", {"Steel\t600MPa - 7.8g/cm³"}},
         {"Odd\r\n", {"Odd\t0MPa - 0.0g/cm³"}},
+        {"Copper,200,8.9\r\nHuge,,1e999\r\nHot,1e999\r\nWood,40,0.6\r\n",
+         {"Copper\t200MPa - 8.9g/cm³", "Wood\t40MPa - 0.6g/cm³"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

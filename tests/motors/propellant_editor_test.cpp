@@ -1,11 +1,11 @@
 // The propellant editor's headless logic over its field model: the species list, the
 // performance calculation (against NASA CEA), the table rows, the preview and the component rows.
-#include "editor_test_support.h"
 #include "common/computation_library.h"
-#include "common/quantity_parse.h"
 #include "common/number_format.h"
+#include "common/quantity_parse.h"
 #include "common/text.h"
 #include "common/value_helpers.h"
+#include "editor_test_support.h"
 #include "motors/component_rows.h"
 #include "motors/design_hooks.h"
 #include "motors/editor_fields.h"
@@ -137,8 +137,10 @@ TEST_F(EditorChemistryTest, ResultTextsFollowTheDisplaySettingsAndThePrecision) 
     const struct {
         int16_t english, relative;
         const char *temp, *density;
-    } cases[] = {{0, 0, "K", "g/cm³"}, {0, -1, "ºC", "g/cm³"},
-                 {-1, 0, "R", "lb/ft³"}, {-1, -1, "ºF", "lb/ft³"}};
+    } cases[] = {{0, 0, "K", "g/cm³"},
+                 {0, -1, "ºC", "g/cm³"},
+                 {-1, 0, "R", "lb/ft³"},
+                 {-1, -1, "ºF", "lb/ft³"}};
     for (const auto &c : cases) {
         EnglishUnits = c.english;
         AbsoluteTemp = c.relative;
@@ -218,8 +220,7 @@ TEST_F(EditorChemistryTest, FrozenResultsAgreeWithCEA) {
         }
         SetRows(editor, mixes);
         for (size_t i = 0; i < names.size(); ++i)
-            editor.SetText(RowField("Component", static_cast<int32_t>(i + 1)),
-                           TitleCase(names[i]));
+            editor.SetText(RowField("Component", static_cast<int32_t>(i + 1)), TitleCase(names[i]));
         editor.SetText("Chamber", NumberText(pc) + "atm");
         const bool byRatio = c[1] == "1";
         editor.SetText("Nozzle", byRatio ? "" : NumberText(value) + "atm");
@@ -340,9 +341,13 @@ TEST_F(EditorRowsTest, ABarOrALineBreakInAnyTextIsRefusedWithANote) {
     const struct {
         const char *field, *text, *named;
     } cases[] = {
-        {"Fuel", "AP|CP", "Propellant name"}, {"Fuel", "AP\r\nCP", "Propellant name"},
-        {"Component(2)", "Sty|rene", "Component 2"}, {"Mix(3)", "20%\n", "Component 3 amount"},
-        {"Cost", "1|2", "Cost"}, {"Curve", "Fin\rocyl", "Thrust curve"}, {"IspSL", "|", "IspSL"},
+        {"Fuel", "AP|CP", "Propellant name"},
+        {"Fuel", "AP\r\nCP", "Propellant name"},
+        {"Component(2)", "Sty|rene", "Component 2"},
+        {"Mix(3)", "20%\n", "Component 3 amount"},
+        {"Cost", "1|2", "Cost"},
+        {"Curve", "Fin\rocyl", "Thrust curve"},
+        {"IspSL", "|", "IspSL"},
     };
     for (const auto &c : cases) {
         e.SetText("Fuel", "APCP");
@@ -364,12 +369,33 @@ TEST_F(EditorRowsTest, ABarOrALineBreakInAnyTextIsRefusedWithANote) {
     BindStatusNote(nullptr, nullptr, nullptr);
 }
 
+TEST_F(EditorRowsTest, ARowWithANumberBeyondADoubleIsRefusedAndNothingChanges) {
+    test::FakeNoteHost host;
+    test::FakeNote note;
+    BindStatusNote(&note, nullptr, &host);
+    const std::string tail = "7atm|1atm|5:1|1K|1g/cm³|1$/kg|Liquid|Linear|";
+    PropellantTable += "|Huge amount|1e999%|A|50%|B||" + tail + "1|3%|300s|290s\r\n";
+    PropellantTable += "|Huge flag|50%|A|50%|B||" + tail + "1e999|3%|300s|290s\r\n";
+    Editor e;
+    ASSERT_TRUE(LoadPropellantRow(e, "APCP"));
+    for (const char *name : {"Huge amount", "Huge flag"}) {
+        e.changes.clear();
+        note.text.clear();
+        EXPECT_FALSE(LoadPropellantRow(e, name)) << name;
+        EXPECT_TRUE(e.changes.empty()) << name;
+        EXPECT_FALSE(e.Filling) << name;
+        EXPECT_NE(note.text.find(name), std::string::npos) << note.text;
+        EXPECT_EQ(e.Mix(1), "70%") << name;
+    }
+    BindStatusNote(nullptr, nullptr, nullptr);
+}
+
 // --- The preview --------------------------------------------------------------------------------
 
 TEST(ThrustPreviewTest, TheMeanLineAndTheCurveAreScaledIntoThePicture) {
     const ThrustPreview p = PreviewOf({{0, 0}, {2, 10}}, 130, 100);
     ASSERT_TRUE(p.drawn);
-    const double h = 98, top = h - (h - 1); // the peak's line
+    const double h = 98, top = h - (h - 1);       // the peak's line
     EXPECT_FLOAT_EQ(p.meanFrom.y, (h + top) / 2); // half the peak height
     EXPECT_FLOAT_EQ(p.meanTo.y, p.meanFrom.y);
     EXPECT_FLOAT_EQ(p.meanFrom.x, 1);
@@ -407,7 +433,8 @@ TEST_F(EditorRowsTest, ThePreviewNamesItsCurveAndLinearHasNoPoints) {
     EXPECT_TRUE(PreviewPoints(e, "").empty());
 }
 
-// --- Component rows -------------------------------------------------------------------------------
+// --- Component rows
+// -------------------------------------------------------------------------------
 
 TEST_F(EditorRowsTest, BalancingHoldsTheCheckedPercentRowsAt100) {
     const struct {
@@ -416,25 +443,30 @@ TEST_F(EditorRowsTest, BalancingHoldsTheCheckedPercentRowsAt100) {
         std::function<void(Editor &)> act;
         std::vector<std::string> want;
     } cases[] = {
-        {"two rows", {"78%", "22%"}, [](Editor &e) { e.SetText("Mix(1)", "80%"); },
-         {"80%", "20%"}},
-        {"three rows", {"60%", "30%", "10%"}, [](Editor &e) { e.SetText("Mix(1)", "50%"); },
+        {"two rows", {"78%", "22%"}, [](Editor &e) { e.SetText("Mix(1)", "80%"); }, {"80%", "20%"}},
+        {"three rows",
+         {"60%", "30%", "10%"},
+         [](Editor &e) { e.SetText("Mix(1)", "50%"); },
          {"50%", "40%", "10%"}},
-        {"unchecked", {"70%", "20%", "10%"},
+        {"unchecked",
+         {"70%", "20%", "10%"},
          [](Editor &e) {
              e.SetChecked("Active(3)", false);
              ActiveClicked(e, 3);
          },
          {"70%", "30%", "10%"}},
-        {"checked again", {"70%", "30%", "10%"},
-         [](Editor &e) {
-             ActiveClicked(e, 3);
-         },
+        {"checked again",
+         {"70%", "30%", "10%"},
+         [](Editor &e) { ActiveClicked(e, 3); },
          {"60%", "30%", "10%"}},
         {"lone row", {"78%"}, [](Editor &e) { BalanceMix(e, 1); }, {"100%"}},
-        {"above 100", {"78%", "22%"}, [](Editor &e) { e.SetText("Mix(1)", "150%"); },
+        {"above 100",
+         {"78%", "22%"},
+         [](Editor &e) { e.SetText("Mix(1)", "150%"); },
          {"100%", "0%"}},
-        {"a mass", {"60%", "2kg", "40%"}, [](Editor &e) { e.SetText("Mix(1)", "70%"); },
+        {"a mass",
+         {"60%", "2kg", "40%"},
+         [](Editor &e) { e.SetText("Mix(1)", "70%"); },
          {"70%", "2kg", "30%"}},
     };
     for (const auto &c : cases) {
@@ -453,8 +485,8 @@ TEST_F(EditorRowsTest, TheCursorFramesTheCurrentRow) {
     EXPECT_EQ(e.Pos, 6);
     const FieldRect a1 = e.Place("Active(1)"), a6 = e.Place("Active(6)"),
                     c1 = e.Place("Component(1)");
-    EXPECT_EQ(e.Cursor,
-              (FieldRect{a1.left - 2, a6.top - 2, c1.left + c1.width - a1.left + 6, c1.height + 5}));
+    EXPECT_EQ(e.Cursor, (FieldRect{a1.left - 2, a6.top - 2, c1.left + c1.width - a1.left + 6,
+                                   c1.height + 5}));
     e.Pos = 0;
     DrawCursor(e);
     EXPECT_EQ(e.Pos, 1);

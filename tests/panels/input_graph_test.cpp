@@ -460,5 +460,19 @@ TEST_F(InputGraphExport, ReadoutInBothModes) {
                                        "\r\nMax\t7\r\nMin\t0\r\nAlt\t1\r\nSpeed\t0\r\n");
 }
 
+TEST_F(InputGraphExport, AValueBeyondASingleIsShownAsStored) {
+    ResetInputGraph(false);
+    AddInputGraphData("I");
+    AddInputGraphData("1E300,-2");
+    InputGraph.CursorRow = 0;
+    ASSERT_FALSE(DoublePrecision);
+    const std::string readout = InputGraphReadout();
+    EXPECT_NE(readout.find("\r\nMax\t1E+300\r\n"), std::string::npos) << readout;
+    EXPECT_NE(readout.find("\r\nData 1\t1E+300\r\nData 2\t-2\r\n"), std::string::npos) << readout;
+    PlotOf(400);
+    EXPECT_NO_THROW(DrawInputGraph(0, -1)); // the cursor's labels
+    EXPECT_NE(InputGraphCsv().find(",1E+300,-2\r\n"), std::string::npos);
+}
+
 } // namespace
 } // namespace tarvo

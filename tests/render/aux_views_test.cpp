@@ -6,11 +6,15 @@
 
 #include "frame/aux_views.h"
 #include "frame/plots.h"
+#include "platform/toolkit/form.h"
 #include "render/models.h"
 #include "startup/named_colours.h"
+#include "state/simulation.h"
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -157,6 +161,62 @@ TEST(AuxViews, ModelTurnsWithTheRoverAttitude) {
     RoverAttitudeSource = nullptr;
     RoverModelList = savedRover;
     ModelView = DefaultModelView();
+}
+
+// A load of the model set redraws the open Model and Model2 windows through their windows'
+// paint handler (which in the program draws the window's frame, as here), running or not, and
+// leaves the main context current; a closed window is not drawn, nor is anything for a load
+// without redraw.
+TEST(AuxViews, ModelWindowsAreDrawnAgainAfterTheModelsLoad) {
+    struct Restore {
+        ~Restore() {
+            AuxFrameObserver = nullptr;
+            RunState = runState;
+            ModelView = DefaultModelView();
+            Model2View = DefaultModel2View();
+        }
+        int32_t runState = RunState;
+    } restore;
+    MainViewGL gl;
+    MAIN_VIEW_GL_OR_FAIL(gl);
+    std::vector<int32_t> drawn;
+    AuxFrameObserver = [&](const ViewData &v) { drawn.push_back(v.Mode); };
+    int left = 0;
+    for (ViewData *v : {&ModelView, &Model2View}) {
+        CreateViewForm(*v);
+        ViewSurface(*v)->Uncovered = [v] { DrawAuxView(*v); };
+        // Side by side: closing one uncovers nothing of the other.
+        static_cast<Form *>(v->Form)->move(left, 0);
+        left += 500;
+        ToggleView(*v, false, false);
+        ASSERT_NE(v->GLContext, nullptr);
+    }
+    // The windows' first frames, when they are shown.
+    auto has = [&](int32_t mode) { return std::count(drawn.begin(), drawn.end(), mode) != 0; };
+    test::WaitFor([&] { return has(ViewModel) && has(ViewModel2); });
+    ASSERT_TRUE(has(ViewModel) && has(ViewModel2));
+    struct Case {
+        const char *what;
+        int32_t runState;
+        bool redraw, model2Open;
+        std::vector<int32_t> drawn;
+    };
+    const Case cases[] = {
+        {"stopped", 0, true, true, {ViewModel, ViewModel2}},
+        {"running", 1, true, true, {ViewModel, ViewModel2}},
+        {"no redraw", 0, false, true, {}},
+        {"Model2 closed", 0, true, false, {ViewModel}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.model2Open && Model2View.GLContext)
+            ToggleView(Model2View, false, false);
+        RunState = c.runState;
+        drawn.clear();
+        LoadModels(c.redraw, false);
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(glXGetCurrentContext(), static_cast<GLXContext>(MainView.GLContext));
+    }
 }
 
 // A 3 x 1 plot: one row holding 5, 0, 7.

@@ -40,6 +40,24 @@ TEST(CobReader, HeaderLine) {
         EXPECT_EQ(ParseCob(c.header + "\r" + body).has_value(), c.accepted) << c.header;
 }
 
+TEST(CobReader, RepeatedFacesLinesAddTheirFacesInOrder) {
+    std::string faces;
+    for (int i = 0; i < 40; ++i)
+        faces += "Faces 1\r\nFace verts 3 flags 0 mat " + std::to_string(i % 2) +
+                 "\r\n<0,0> <1,1> <" + std::to_string(2 + i % 2) + ",1>\r\n";
+    std::optional<CobModel> model = ParseCob(Replace(Fixture("square.cob"),
+                                                     "Faces 1\r\nFace verts 4 flags 0 mat 0\r\n"
+                                                     "<0,0> <1,1> <2,1> <3,0>\r\n",
+                                                     faces));
+    ASSERT_TRUE(model);
+    const std::vector<ModelFace> &got = model->Parts[0].Meshes[0].Faces;
+    ASSERT_EQ(got.size(), 40u);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].Material, int32_t(i % 2)) << i;
+        EXPECT_EQ(got[i].Vertices, (std::vector<int32_t>{0, 1, int32_t(2 + i % 2)})) << i;
+    }
+}
+
 TEST(CobReader, MeshWithoutGroupGetsAnImplicitIdentityPart) {
     std::optional<CobModel> model = ParseCob(Fixture("square.cob"));
     ASSERT_TRUE(model);

@@ -71,7 +71,7 @@ protected:
         d.DrawSatelliteFlat = [this](const SatelliteRecord &s, bool, bool, bool) {
             calls.push_back("satellite " + s.Name);
         };
-        d.DrawSnapshotFlat = [this](const Snapshot &) { calls.push_back("snapshot"); };
+        d.DrawSnapshotFlat = [this](const Snapshot &, LabelOffset) { calls.push_back("snapshot"); };
         d.DrawCompassFlat = [this] { calls.push_back("compass"); };
         d.DrawTrackedObjectFlat = [this](int32_t role) {
             calls.push_back("tracked " + std::to_string(role));

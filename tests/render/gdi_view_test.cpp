@@ -1,5 +1,6 @@
-// The plan drawn without OpenGL: its screen mapping, the scale bar and a frame on a picture box.
+// The plan drawn without OpenGL: its screen mapping, the scale bar and frames on a picture box.
 #include "../platform/qt_app.h"
+#include "engine/events.h"
 #include "engine/snapshots.h"
 #include "frame/gdi_view.h"
 #include "frame/redraw.h"
@@ -14,6 +15,8 @@
 #include "world/bodies.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tarvo {
 namespace {
@@ -192,6 +195,79 @@ TEST_F(GdiViewTest, TheEarthsOrbitAroundTheSunShowsOnlyBeyondThreeMillionKilomet
         // The Moon's orbit is there either way.
         EXPECT_TRUE(Near(m.X0 + 3.844e8 * m.S, m.Y0, 2, orbit));
     }
+}
+
+// Around the Moon: the braking height during the hover descent (phase 5, moving over the
+// surface), and the apsis circles, the highest Moon altitude waiting for the first periselene;
+// around the Earth the lowest altitude waits for the first apogee.
+TEST_F(GdiViewTest, BrakingAndApsisCirclesOfTheFrameBody) {
+    const int32_t savedPhase = FlightPhase;
+    const double savedBrake = BrakeValue;
+    const double saved[4] = {MinAltitudeEarth, MaxAltitudeEarth, MinAltitudeMoon, MaxAltitudeMoon};
+    const uint8_t savedApogee = FirstApogee, savedPeriselene = FirstPeriselene;
+    Snapshots.clear();
+    SnapshotCount = 0;
+    Sun.X = Sun.Y = 1e13;
+    Moon.EquatorialRadius = 1737400;
+    Earth.EquatorialRadius = 6378137;
+    // Radii of the circles from the body's surface, in pixels.
+    const double brakePx = 40, lowPx = 20, highPx = 60;
+    struct Case {
+        const char *what;
+        int32_t frame;
+        int32_t phase;
+        double surfaceSpeed, brake; // brake in pixels, negative as the engine keeps its own
+        bool brakingBit;
+        uint8_t pending; // the frame body's range flag
+        bool braking, low, high;
+    };
+    const Case cases[] = {
+        {"descent, set height", CodeMoon, 5, 10, brakePx, true, 0, true, true, true},
+        {"descent, engine's distance", CodeMoon, 5, 10, -brakePx, true, 0, true, true, true},
+        {"braking started", CodeMoon, 6, 10, brakePx, true, 0, false, true, true},
+        {"on the ground", CodeMoon, 5, 0, brakePx, true, 0, false, true, true},
+        {"box off", CodeMoon, 5, 10, brakePx, false, 0, false, true, true},
+        {"Moon before its first periselene", CodeMoon, 5, 10, brakePx, true, 255, true, true,
+         false},
+        {"Earth before its first apogee", CodeEarth, 5, 10, brakePx, true, 255, false, false, true},
+        {"Earth after it", CodeEarth, 5, 10, brakePx, true, 0, false, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool moon = c.frame == CodeMoon;
+        BodyRecord &b = moon ? Moon : Earth;
+        BodyRecord &other = moon ? Earth : Moon;
+        b.X = b.Y = b.Z = 0;
+        other.X = other.Y = 1e13;
+        // The body about a fifth of the window's height across.
+        const double distance = 12 * b.EquatorialRadius;
+        const double s =
+            GdiScreenMapping(desktop_.width(), desktop_.height(), 45, distance, 0, 0).S;
+        Moon.SurfSpeed = c.surfaceSpeed;
+        FrameBody = c.frame;
+        FlightPhase = c.phase;
+        BrakeValue = c.brake / s;
+        (moon ? MinAltitudeMoon : MinAltitudeEarth) = lowPx / s;
+        (moon ? MaxAltitudeMoon : MaxAltitudeEarth) = highPx / s;
+        FirstPeriselene = moon ? c.pending : 0;
+        FirstApogee = moon ? 0 : c.pending;
+        RenderTools = ToolFlags::Ranges;
+        RenderToolsExt = ToolFlagsExt::Apsis | (c.brakingBit ? ToolFlagsExt::BrakingDistance : 0);
+        const GdiMapping m = Draw(distance);
+        const double r = std::floor(b.EquatorialRadius * s);
+        auto ring = [&](double px, int32_t colour) {
+            return Near(m.X0 + r + px, m.Y0, 2, colour & 0xFFFFFF) &&
+                   Near(m.X0, m.Y0 - r - px, 2, colour & 0xFFFFFF);
+        };
+        EXPECT_EQ(ring(brakePx, ColorBraking2D), c.braking);
+        EXPECT_EQ(ring(lowPx, ColorPeriapsis2D), c.low);
+        EXPECT_EQ(ring(highPx, ColorApoapsis2D), c.high);
+    }
+    FlightPhase = savedPhase;
+    BrakeValue = savedBrake;
+    MinAltitudeEarth = saved[0], MaxAltitudeEarth = saved[1];
+    MinAltitudeMoon = saved[2], MaxAltitudeMoon = saved[3];
+    FirstApogee = savedApogee, FirstPeriselene = savedPeriselene;
 }
 
 } // namespace

@@ -31,6 +31,7 @@ protected:
         Earth.GM = 3.986e14, Earth.EquatorialRadius = 6378137;
         savedField = GravityField, savedMode = GravityMode, savedScale = GravityScale;
         savedTools = RenderTools, savedExt = RenderToolsExt;
+        savedPhase = FlightPhase, savedBrake = BrakeValue;
         GravityScale = 1;
         PlaneTilt = PlaneNode = 0;
     }
@@ -39,11 +40,13 @@ protected:
             *all[i] = saved[i];
         GravityField = savedField, GravityMode = savedMode, GravityScale = savedScale;
         RenderTools = savedTools, RenderToolsExt = savedExt;
+        FlightPhase = savedPhase, BrakeValue = savedBrake;
     }
     std::vector<BodyRecord *> all = {&Sun,    &Mercury, &Venus,   &Earth, &Mars, &Jupiter,
                                      &Saturn, &Uranus,  &Neptune, &Pluto, &Moon};
     std::vector<BodyRecord> saved;
-    int32_t savedField = 0, savedTools = 0, savedExt = 0;
+    int32_t savedField = 0, savedTools = 0, savedExt = 0, savedPhase = 0;
+    double savedBrake = 0;
     uint8_t savedMode = 0;
     double savedScale = 1;
 };
@@ -128,13 +131,14 @@ TEST_F(GravityDisplay, VectorsGrowThenCapAndHighUsesK2) {
         }
 }
 
-// The smallest distance from the Earth's centre of what the disks draw.
-double DiskInnerRadius() {
+// The smallest distance from the body's centre of what the disks draw, seen in a square of
+// half size `half` around it.
+double DiskInnerRadius(const BodyRecord &body = Earth, double half = 1e8) {
     GLfloat buffer[1 << 16];
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(-1e8, 1e8, -1e8, 1e8, -1e9, 1e9);
+    glOrtho(body.X - half, body.X + half, body.Y - half, body.Y + half, -1e9, 1e9);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -157,8 +161,8 @@ double DiskInnerRadius() {
         }
         const int count = static_cast<int>(buffer[i++]);
         for (int k = 0; k < count; ++k, i += 2) {
-            const double x = (buffer[i] - viewport[0]) / viewport[2] * 2e8 - 1e8;
-            const double y = (buffer[i + 1] - viewport[1]) / viewport[3] * 2e8 - 1e8;
+            const double x = (buffer[i] - viewport[0]) / viewport[2] * 2 * half - half;
+            const double y = (buffer[i + 1] - viewport[1]) / viewport[3] * 2 * half - half;
             inner = std::min(inner, std::hypot(x, y));
         }
     }
@@ -180,6 +184,50 @@ TEST_F(GravityDisplay, EarthDiskStartsAtTheSurfaceOrTheIonosphere) {
     }
     EXPECT_DOUBLE_EQ(SurfaceGravity(CodeEarth), 9.80665);
     EXPECT_DOUBLE_EQ(SurfaceGravity(CodePluto), 0.658);
+}
+
+// During a hover descent (phase 5) on the Moon or Mars the body's disks leave room for the
+// braking height, set in the setup (positive) or worked out by the engine (kept negative).
+TEST_F(GravityDisplay, MoonAndMarsDisksStartAtTheBrakingHeightDuringTheDescent) {
+    GravityField = FieldFlags::GravityDisk;
+    Earth.X = 1e15;
+    Moon.GM = 4.9048695e12, Moon.EquatorialRadius = 1737400;
+    Mars.GM = 4.282837e13, Mars.EquatorialRadius = 3396200;
+    struct Case {
+        const char *what;
+        BodyRecord *body;
+        bool ranges, brakingBit;
+        int32_t phase;
+        double surfaceSpeed, brake;
+        bool widened;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"Moon, set height", &Moon, true, true, 5, 10, 300000, true},
+        {"Moon, engine's own distance", &Moon, true, true, 5, 10, -300000, true},
+        {"Moon, braking started", &Moon, true, true, 6, 10, 300000, false},
+        {"Moon, box off", &Moon, true, false, 5, 10, 300000, false},
+        {"Moon, landed", &Moon, true, true, 5, 0, 300000, false},
+        {"Moon, ranges off", &Moon, false, true, 5, 10, 300000, false},
+        {"Moon, no value", &Moon, true, true, 5, 10, nan, false},
+        {"Mars, box not consulted", &Mars, true, false, 5, 10, 500000, true},
+        {"Mars, ascent", &Mars, true, true, 4, 10, 500000, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Moon.X = Moon.Y = Mars.X = Mars.Y = 1e15;
+        c.body->X = c.body->Y = 0;
+        Moon.SurfSpeed = Mars.SurfSpeed = 0;
+        c.body->SurfSpeed = c.surfaceSpeed;
+        RenderTools = ToolFlags::Planets | (c.ranges ? ToolFlags::Ranges : 0);
+        RenderToolsExt = c.brakingBit ? ToolFlagsExt::BrakingDistance : 0;
+        FlightPhase = c.phase;
+        BrakeValue = c.brake;
+        const double half = 2.5 * c.body->EquatorialRadius, pixel = 2 * half / 256;
+        const double inner = c.body->EquatorialRadius + (c.widened ? std::fabs(c.brake) : 0);
+        EXPECT_NEAR(DiskInnerRadius(*c.body, half), inner, 2 * pixel);
+        EXPECT_EQ(AbsoluteBrakingDistance(), std::isnan(c.brake) ? 0 : std::fabs(c.brake));
+    }
 }
 
 } // namespace

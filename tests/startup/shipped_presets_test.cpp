@@ -51,7 +51,26 @@ LaunchFields BuiltIn(const char *kind) {
     return f;
 }
 
-enum class Outcome { Orbit, Geostationary, HighOrbit, Apogee, Escape };
+// The built-in Moon vehicle on the path the Trajectory editor's Moon design finds for it at its
+// own time step: launch time, pitch programme, total mass, stage delay and parking time.
+LaunchFields MoonLanding() {
+    LaunchFields f = BuiltIn("Moon");
+    f.SetText("Time", "12:05:18");
+    f.SetText("StartAngle", "19.365º");
+    f.SetText("EndAngle", "0º");
+    f.SetText("StartAlt", "25km");
+    f.SetText("EndAlt", "150km");
+    f.SetText("Brake", "");
+    f.SetText("EarthPark", "86.933m");
+    f.SetRowText("Mass", 0, "1.477Mg");
+    f.SetRowText("Delay", 2, "35.45s");
+    f.Overview = "This mission puts a ball-like pico-rover on the Moon: 87 minutes in a parking "
+                 "orbit of 150 km, a transfer of two and a half days and a direct landing. The "
+                 "landing point is not controlled.";
+    return f;
+}
+
+enum class Outcome { Orbit, Geostationary, MoonLanding, Apogee, Escape };
 
 struct Shipped {
     const char *name;
@@ -69,7 +88,7 @@ const Shipped kShipped[] = {
          return f;
      },
      Outcome::Geostationary},
-    {"Moon", [] { return BuiltIn("Moon"); }, Outcome::HighOrbit},
+    {"Moon", MoonLanding, Outcome::MoonLanding},
     {"SOF Sounding rocket", SoundingRocket, Outcome::Apogee},
     {"DS Earth escape", EarthEscape, Outcome::Escape},
 };
@@ -158,7 +177,16 @@ TEST_F(ShippedPresets, EachLoadsFromItsFileAndFliesToItsOutcome) {
                 << log_;
             break;
         }
-        case Outcome::HighOrbit:
+        case Outcome::MoonLanding: {
+            // Flown as the program flies it, with the adaptive step: down on the Moon within
+            // three days.
+            AdaptiveStep = 255;
+            StepUntil([] { return FlightPhase < 0; }, 3 * 86400); // false: the flight ended
+            EXPECT_LT(FlightPhase, 0) << log_;
+            EXPECT_EQ(ReferenceBody, CodeMoon) << log_;
+            EXPECT_LT(Moon.Altitude, 1000) << log_;
+            break;
+        }
         case Outcome::Escape: {
             // Until every engine has burnt out, then the orbit about the Earth.
             ASSERT_TRUE(StepUntil(
@@ -166,10 +194,7 @@ TEST_F(ShippedPresets, EachLoadsFromItsFileAndFliesToItsOutcome) {
             ASSERT_NE(log_.find("Stage 2 engines off"), std::string::npos) << log_;
             ASSERT_TRUE(StepUntil([] { return false; }, SimTime + 600));
             const test::EarthOrbitNow o = test::EarthOrbit();
-            if (p.outcome == Outcome::Escape)
-                EXPECT_LT(o.a, 0) << "a " << o.a << "\n" << log_;
-            else
-                EXPECT_GT(o.apoapsis, 300e6) << log_;
+            EXPECT_LT(o.a, 0) << "a " << o.a << "\n" << log_;
             EXPECT_GT(o.periapsis, 0) << log_;
             break;
         }

@@ -162,5 +162,27 @@ TEST_F(SmallListsTest, NotepadAndVariables) {
     EXPECT_EQ(Read(Data("Variables.lst")), "No variables defined\r\n");
 }
 
+// Notes in Windows-1252 while they fit it; Cyrillic or an emoji make the file UTF-8, and every
+// note reads back as it was typed.
+TEST_F(SmallListsTest, NotesSurviveASaveAndALoadWhateverTheirCharacters) {
+    const struct {
+        std::string typed, bytes;
+    } cases[] = {
+        {"M\xC3\xBCnchen 5\xC2\xBA\r\n", "M\xFCnchen 5\xBA\r\n"},
+        {"\xD0\x9F\xD1\x83\xD1\x81\xD0\xBA \xC2\xBA\r\n",
+         "\xD0\x9F\xD1\x83\xD1\x81\xD0\xBA \xC2\xBA\r\n"},
+        {"go \xF0\x9F\x9A\x80", "go \xF0\x9F\x9A\x80"},
+    };
+    for (const auto &c : cases) {
+        PresetHooks.NotepadText = [&] { return c.typed; };
+        SaveNotepad();
+        EXPECT_EQ(Read(Data("Notepad.txt")), c.bytes) << c.typed;
+        std::string loaded;
+        PresetHooks.SetNotepadText = [&](const std::string &t) { loaded = t; };
+        LoadNotepad();
+        EXPECT_EQ(loaded, c.typed);
+    }
+}
+
 } // namespace
 } // namespace tarvo::test

@@ -33,8 +33,8 @@ TEST(MapAddressing, WorldPixelsAgreeWithProj) {
     struct Case {
         double lat, lon;
         int zoom, tileSize;
-    } cases[] = {{48.85, 2.35, 3, 256},   {-33.86, 151.21, 10, 256}, {40.7128, -74.006, 15, 256},
-                 {64.1466, -21.94, 18, 512}, {-54.8, -68.3, 20, 256}, {35.68, 139.69, 20, 2048}};
+    } cases[] = {{48.85, 2.35, 3, 256},      {-33.86, 151.21, 10, 256}, {40.7128, -74.006, 15, 256},
+                 {64.1466, -21.94, 18, 512}, {-54.8, -68.3, 20, 256},   {35.68, 139.69, 20, 2048}};
     for (const Case &c : cases) {
         const int64_t n = (int64_t{1} << c.zoom) * c.tileSize;
         double px = 0, py = 0;
@@ -124,13 +124,20 @@ TEST(MapDefinitions, FileAsATable) {
         {"\r\nA,Earth,256,0,0,0,0,png,p,t", {builtIn}, {}},
         {"A,Earth,256,0,0,0,0,png,p,t\r\n# B\r\n+O,,256,0,0,0,0,png,,u\r\nC,Moon,512,0,0,0,0,jpg,,v"
          "\r\n\r\nD,Earth,256,0,0,0,0,png,,w",
-         {"A", "C"}, {"O"}},
+         {"A", "C"},
+         {"O"}},
         {"A,Earth,256,0,0,0,0,png,p,t\nB,Earth,256,0,0,0,0,png,p,t", {"A", "B"}, {}},
         {"Z0,Earth,0,0,0,0,0,png,,t\r\nZ300,Earth,300,0,0,0,0,png,,t\r\n"
          "Zn,Earth,-256,0,0,0,0,png,,t\r\n../x,Earth,256,0,0,0,0,png,,t\r\n"
          "E,Earth,256,0,0,0,0,png/../../y,,t\r\nF,Earth,256,0,0,0,0,,,t\r\n"
          "+a/b,Earth,256,0,0,0,0,png,,t\r\nOK,Earth,256.5,0,0,0,0,png,,t",
-         {"OK"}, {}},
+         {"OK"},
+         {}},
+        // A number beyond a double: an unusable size refuses the line, an unused one is skipped.
+        {"Big,,1e309,0,0,0,0,png,,t\r\nA,Earth,256,1e999,0,0,0,png,,t\r\n"
+         "+O,,256,0,0,0,1e999,png,,u",
+         {"A"},
+         {"O"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

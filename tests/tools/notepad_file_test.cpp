@@ -81,6 +81,30 @@ TEST_F(NotepadFileTest, AnEditedFileKeepsItsLineEndsAndEncoding) {
     EXPECT_EQ(Bytes(csv), "K\xF6ln;2\r\n");
 }
 
+// A note in Cyrillic or with an emoji in a Windows-1252 file: the file turns UTF-8 and the text
+// reads back exactly, its other non-ASCII characters included.
+TEST_F(NotepadFileTest, TextTheCodePageCannotHoldIsKeptAsUtf8) {
+    const struct {
+        const char *name, *added;
+    } cases[] = {
+        {"cyrillic.txt", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n"},
+        {"emoji.txt", "launch \xF0\x9F\x9A\x80\r\n"},
+    };
+    for (const auto &c : cases) {
+        const std::string path = Write(c.name, "M\xFCnchen\r\n");
+        NotepadFile file;
+        ASSERT_TRUE(ReadNotepadFile(path, file)) << c.name;
+        ASSERT_FALSE(file.utf8) << c.name;
+        const std::string text = file.text + c.added;
+        ASSERT_TRUE(SaveNotepadFile(path, text, file.isShort, file.utf8)) << c.name;
+        EXPECT_EQ(Bytes(path), text) << c.name;
+        NotepadFile again;
+        ASSERT_TRUE(ReadNotepadFile(path, again)) << c.name;
+        EXPECT_EQ(again.text, text) << c.name;
+        EXPECT_TRUE(again.utf8) << c.name;
+    }
+}
+
 TEST_F(NotepadFileTest, MissingOversizedAndUnwritableFiles) {
     NotepadFile file;
     EXPECT_FALSE(ReadNotepadFile((folder_ / "missing.txt").string(), file));

@@ -164,7 +164,8 @@ TEST_F(HooksTest, RightClickOnTheLogTextPostsToLogAndShowsNoEditMenu) {
     QApplication::sendEvent(viewport, &menu);
     test::WaitFor([] { return false; }, 200);
     EXPECT_FALSE(popup);
-    EXPECT_EQ(calls, (Calls{"Log 1", "Log 1"}));
+    // One click, one code, though X11 brings both the release and a menu request.
+    EXPECT_EQ(calls, (Calls{"Log 1"}));
 }
 
 TEST_F(HooksTest, AContextMenuRequestOnAListFocusesItAndPostsKeyUpOne) {

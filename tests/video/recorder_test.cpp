@@ -89,6 +89,7 @@ TEST(VideoNames, PresetAndStampNameTheFileAndNeverLeaveTheFolder) {
     const std::string odd = VideoBaseName("/v/", "a/../b:c", "20240131.235959");
     EXPECT_EQ(odd, "/v/a_.._b_c.20240131.235959");
     EXPECT_EQ(FolderOf(odd), "/v/");
+    EXPECT_EQ(VideoBaseName("/v/", "", "20240131.235959"), "/v/20240131.235959");
     EXPECT_EQ(EventRecordingName(12.345, "Lift off"), "00000012345.Lift off");
 
     TempFolder dir;
@@ -124,6 +125,7 @@ TEST_F(RecorderTest, ScreenshotAreaFollowsTheCaptureMode) {
         const std::string path = SaveScreenshot();
         ASSERT_NE(path, "") << note_.note.text;
         EXPECT_EQ(ExtensionOf(path), ".png");
+        EXPECT_EQ(note_.note.text, "Screenshot saved: " + path);
         const QImage shot(QString::fromStdString(path));
         EXPECT_EQ(shot.size(), c.size);
         if (c.centre.isValid()) {

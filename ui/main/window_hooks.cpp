@@ -222,10 +222,10 @@ private:
     }
 
     bool ContextMenu() {
-        if (Swallows()) {
-            PostRunCommand(window_->window(), 1);
+        // The log and the notepad post their code at the button's release; the request the
+        // press brings on X11 is only kept from their own menu.
+        if (Swallows())
             return true;
-        }
         if (kind_ == HookKind::SetupMenu || kind_ == HookKind::Editor ||
             kind_ == HookKind::Search) {
             window_->setFocus(Qt::OtherFocusReason);

@@ -64,6 +64,21 @@ TEST(BrowserAddress, OnlyWebAndFileAddressesOpen) {
     EXPECT_EQ(handed, std::vector<std::string>{"https://example.test/a"});
 }
 
+TEST(BrowserAddress, FramesInsideAPageOpenOnlyWhatThePageMay) {
+    struct Case {
+        const char *url;
+        bool top, inside;
+    };
+    for (const Case &c :
+         {Case{"http://a.test/", true, true}, Case{"file:///tmp/help.html", true, true},
+          Case{"about:blank", true, true}, Case{"about:version", true, false},
+          Case{"about:srcdoc", true, false}, Case{"data:text/html,<p>x</p>", true, false},
+          Case{"javascript:alert(1)", false, false}, Case{"chrome://settings", false, false}}) {
+        EXPECT_EQ(AcceptsNavigation(c.url, true), c.top) << c.url;
+        EXPECT_EQ(AcceptsNavigation(c.url, false), c.inside) << c.url;
+    }
+}
+
 class BrowserWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -176,6 +191,29 @@ TEST_F(BrowserWindowTest, TypedAddressesAndTheSameAddressTwice) {
     test::Key(*B().URL->Editor(), Qt::Key_Return);
     EXPECT_TRUE(Titled("Local"));
     fs::remove(file);
+}
+
+TEST_F(BrowserWindowTest, AFrameAskingForADataAddressStaysEmpty) {
+    NeedEngine();
+    // Refused, the frame keeps its first empty page, which the page may read; a data: page
+    // would be closed to it.
+    const std::string body =
+        "<html><head><title>Wait</title></head><body>"
+        "<iframe id='f' src='data:text/html,<p>inside</p>'></iframe><script>"
+        "setTimeout(function() { var d = document.getElementById('f').contentDocument;"
+        " document.title = d && d.URL == 'about:blank' ? 'Refused' : 'Loaded'; }, 1500);"
+        "</script></body></html>";
+    server_.Serve("/frames", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                  std::to_string(body.size()),
+                              body});
+    B().Explore(server_.Url("/frames"), false);
+    EXPECT_TRUE(test::WaitFor(
+        [&] {
+            const std::string t = B().windowTitle().toStdString();
+            return t == "Web browser - Refused" || t == "Web browser - Loaded";
+        },
+        20000));
+    EXPECT_EQ(B().windowTitle().toStdString(), "Web browser - Refused");
 }
 
 TEST_F(BrowserWindowTest, ThePageNeverDownloads) {
