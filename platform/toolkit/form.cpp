@@ -35,10 +35,18 @@ bool IsPropagation(const QKeyEvent &k, QWidget *w) {
            w->isAncestorOf(m.receiver);
 }
 
-int ToTwipsX(int px) { return static_cast<int>(px * TwipsPerPixelX() + 0.5); }
-int ToTwipsY(int py) { return static_cast<int>(py * TwipsPerPixelY() + 0.5); }
-int FromTwipsX(int t) { return static_cast<int>(t / TwipsPerPixelX() + 0.5); }
-int FromTwipsY(int t) { return static_cast<int>(t / TwipsPerPixelY() + 0.5); }
+int ToTwipsX(int px) {
+    return static_cast<int>(px * TwipsPerPixelX() + 0.5);
+}
+int ToTwipsY(int py) {
+    return static_cast<int>(py * TwipsPerPixelY() + 0.5);
+}
+int FromTwipsX(int t) {
+    return static_cast<int>(t / TwipsPerPixelX() + 0.5);
+}
+int FromTwipsY(int t) {
+    return static_cast<int>(t / TwipsPerPixelY() + 0.5);
+}
 
 // Mouse events of the client area go to the form's handlers, in pixels.
 class ClientMouse : public QObject {
@@ -141,7 +149,9 @@ void Form::SetKeyPreview(bool on) {
         InstallKeyPreview();
 }
 
-std::string Form::Caption() const { return windowTitle().toStdString(); }
+std::string Form::Caption() const {
+    return windowTitle().toStdString();
+}
 void Form::SetCaption(const std::string &caption) {
     setWindowTitle(QString::fromStdString(caption));
 }
@@ -151,7 +161,9 @@ void Form::Show() {
     raise();
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide() {
+    hide();
+}
 
 bool Form::UnloadForm() {
     bool cancel = false;
@@ -195,10 +207,18 @@ QRect Form::OuterRect() const {
     return geometry().marginsAdded(AwaitsFrame() ? ExpectedFrame() : FrameMargins());
 }
 
-int Form::Left() const { return ToTwipsX(OuterRect().x()); }
-int Form::Top() const { return ToTwipsY(OuterRect().y()); }
-int Form::Width() const { return ToTwipsX(OuterRect().width()); }
-int Form::Height() const { return ToTwipsY(OuterRect().height()); }
+int Form::Left() const {
+    return ToTwipsX(OuterRect().x());
+}
+int Form::Top() const {
+    return ToTwipsY(OuterRect().y());
+}
+int Form::Width() const {
+    return ToTwipsX(OuterRect().width());
+}
+int Form::Height() const {
+    return ToTwipsY(OuterRect().height());
+}
 
 void Form::Move(int left, int top, int w, int h) {
     // Outer sizes include the frame, which is known once the window manager framed the window.
@@ -206,15 +226,79 @@ void Form::Move(int left, int top, int w, int h) {
     const QRect outer(FromTwipsX(left), FromTwipsY(top), w >= 0 ? FromTwipsX(w) : now.width(),
                       h >= 0 ? FromTwipsY(h) : now.height());
     if (!AwaitsFrame()) {
+        // Framed before the rectangle waiting for it was applied: a client size asked for
+        // meanwhile holds, as the size read back held the guessed frame.
+        QRect target = outer.marginsRemoved(FrameMargins());
+        if (outer.size() == now.size())
+            target.setSize(WithPendingClient(target.size(), pendingClient_));
         pendingOuter_ = QRect();
-        setGeometry(outer.marginsRemoved(FrameMargins()));
+        pendingClient_ = QSize();
+        setGeometry(target);
+        LayOutHidden();
         return;
     }
     // Not framed yet: the client goes inside the frame the window is expected to get, and the
     // rectangle is applied again once the real frame is known, so that the frame and not only
-    // the client lands where asked (a title bar above the screen could not be grabbed).
+    // the client lands where asked (a title bar above the screen could not be grabbed). A move
+    // alone, or one that writes back the size it read, keeps a client size asked for before.
+    if (outer.size() != now.size())
+        pendingClient_ = QSize();
     pendingOuter_ = outer;
     setGeometry(outer.marginsRemoved(ExpectedFrame()));
+    LayOutHidden();
+}
+
+QSize Form::WithPendingClient(QSize area, const QSize &client) const {
+    if (client.width() >= 0)
+        area.setWidth(client.width());
+    if (client.height() >= 0)
+        area.setHeight(client.height() + MenuBarExtent(area.width()).height());
+    return area;
+}
+
+QSize Form::MenuBarExtent(int width) const {
+    if (!menuBar_ || menuBar_->isHidden())
+        return QSize(0, 0);
+    const int h = menuBar_->hasHeightForWidth() ? menuBar_->heightForWidth(width)
+                                                : menuBar_->sizeHint().height();
+    return QSize(0, std::max(h, 0));
+}
+
+void Form::SetClientSize(int w, int h) {
+    // The form's own area holds the menu bar above the client.
+    // A side not asked for is read off the form, which holds its new size at once (the client
+    // widget follows only when its layout runs), or off a rectangle that waits for the frame
+    // the window has just got.
+    const bool framed = !AwaitsFrame();
+    const QRect area =
+        framed && pendingOuter_.isValid() ? pendingOuter_.marginsRemoved(FrameMargins()) : geometry();
+    const int width = w >= 0 ? w : area.width();
+    const int height = h >= 0 ? h : std::max(0, area.height() - MenuBarExtent(area.width()).height());
+    const QSize extra = MenuBarExtent(width);
+    const QSize client(width, height);
+    if (framed) {
+        pendingOuter_ = QRect();
+        pendingClient_ = QSize();
+        setGeometry(QRect(area.topLeft(), client + extra));
+        LayOutHidden();
+        return;
+    }
+    const QMargins f = ExpectedFrame();
+    const QRect now = OuterRect();
+    // Only the sides asked for hold against the frame: a side left as it was follows the
+    // outer size asked for, which the real frame may give another client.
+    pendingClient_ = QSize(w >= 0 ? w : pendingClient_.width(), h >= 0 ? h : pendingClient_.height());
+    pendingOuter_ =
+        QRect(now.topLeft(), client + extra + QSize(f.left() + f.right(), f.top() + f.bottom()));
+    setGeometry(pendingOuter_.marginsRemoved(f));
+    LayOutHidden();
+}
+
+void Form::LayOutHidden() {
+    if (isVisible() || !layout())
+        return;
+    layout()->invalidate();
+    layout()->activate();
 }
 
 void Form::ApplyPendingFrame(int tries) {
@@ -230,14 +314,30 @@ void Form::ApplyPendingFrame(int tries) {
         return;
     }
     const QRect outer = pendingOuter_;
+    const QSize client = pendingClient_;
     pendingOuter_ = QRect();
-    if (m.isNull() || WindowState() != StateNormal || geometry().marginsAdded(m) == outer)
+    pendingClient_ = QSize();
+    if (m.isNull() || WindowState() != StateNormal)
         return;
-    setGeometry(outer.marginsRemoved(m));
+    QRect target = outer.marginsRemoved(m);
+    target.setSize(WithPendingClient(target.size(), client));
+    const bool resized = target.size() != size();
+    if (geometry() != target)
+        setGeometry(target);
+    // The handler sees the client of the real frame once, even when its size stayed: what it
+    // saw while the frame was guessed was not the window's.
+    if (!resized && Resize)
+        Resize();
+    if (Framed)
+        Framed();
 }
 
-int Form::ScaleWidth() const { return client_->width(); }
-int Form::ScaleHeight() const { return client_->height(); }
+int Form::ScaleWidth() const {
+    return client_->width();
+}
+int Form::ScaleHeight() const {
+    return client_->height();
+}
 
 void Form::NoteNormalFrame() const {
     if (WindowState() != StateNormal)
@@ -269,9 +369,15 @@ int Form::WindowState() const {
 
 void Form::SetWindowState(int state) {
     switch (state) {
-    case StateMinimized: setWindowState(windowState() | Qt::WindowMinimized); break;
-    case StateMaximized: setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
-    default: setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+    case StateMinimized:
+        setWindowState(windowState() | Qt::WindowMinimized);
+        break;
+    case StateMaximized:
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+        break;
     }
 }
 

@@ -72,6 +72,9 @@ public:
     std::function<void()> Deactivate;
     std::function<void()> Resize;
     std::function<void()> StateChanged;
+    // Once the window manager framed the window and a rectangle asked for before was applied
+    // in the real frame.
+    std::function<void()> Framed;
     MouseHandlers mouse; // on the client area, in pixels
 
     bool KeyPreview() const { return keyPreview_; }
@@ -95,6 +98,14 @@ public:
     // Client size in pixels.
     int ScaleWidth() const;
     int ScaleHeight() const;
+    // Sets the client area to width by height pixels (below 0: kept), the frame's top left
+    // corner staying where it is. Before the window manager framed the window the size is kept
+    // as asked and the frame it gets is added round it, so the client does not take the
+    // guessed frame's error.
+    void SetClientSize(int width, int height);
+    // True while a rectangle asked for before the window was framed waits for the frame: the
+    // client size read meanwhile holds the guessed frame's error.
+    bool PlacementPending() const { return pendingOuter_.isValid(); }
     // The normal (restored) rectangle in pixels: the outer frame as Move takes it, also while
     // minimised or maximised.
     QRect NormalRect() const;
@@ -144,6 +155,13 @@ private:
     // The outer rectangle in pixels: the frame, or the client in the frame it is expected to
     // get, or the rectangle still waiting for it.
     QRect OuterRect() const;
+    // A hidden window gets its resize event only when shown: its client is laid out at once
+    // here, so that its size reads right before then.
+    void LayOutHidden();
+    // The height the menu bar takes above the client at that width (0 without one).
+    QSize MenuBarExtent(int width) const;
+    // The form's area for an area read off the outer rectangle, with the client sides asked for.
+    QSize WithPendingClient(QSize area, const QSize &client) const;
 
     QWidget *client_;
     QMenuBar *menuBar_ = nullptr;
@@ -155,6 +173,7 @@ private:
     bool unloading_ = false;
     mutable QMargins normalFrame_;    // the frame's margins last seen in the normal state
     QRect pendingOuter_;              // asked for before the window had its frame (pixels)
+    QSize pendingClient_;             // the client sides asked for meanwhile (-1: not asked)
     bool frameLookPending_ = false;   // a look for the frame is already scheduled
     QPointer<QWindow> exposeWatched_; // the native window whose expose events reach us
     std::vector<QPointer<QWidget>> hiddenForMinimise_;

@@ -3,19 +3,19 @@
 // focus keys of its fields, and the snap to 6 by 7 cells.
 #include "common/value_helpers.h"
 #include "engine/launch_fields.h"
+#include "fake_note_host.h"
 #include "mission/trajectory_search.h"
+#include "platform/toolkit/controls.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "startup/window_model.h"
 #include "state/settings.h"
 #include "state/simulation.h"
-#include "platform/toolkit/controls.h"
 #include "ui/controls/drop_list.h"
 #include "ui/controls/edit_field.h"
 #include "ui/controls/push_button.h"
 #include "ui/main/docking.h"
 #include "ui/mission/calc_window.h"
-#include "fake_note_host.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,9 @@ protected:
         test::UiApp();
         ResetWindowModel();
         saved_ = MissionFields;
+        savedMode_ = TrajectoryMode;
         MissionFields = DefaultMissionFields();
+        TrajectoryMode = 0; // the window opens in the mode it was left in
         DebugMode = true;
         BindStatusNote(&note_, nullptr, &host_);
         main_ = std::make_unique<Form>(nullptr);
@@ -53,6 +55,7 @@ protected:
         note_.Active = false;
         BindStatusNote(nullptr, nullptr, nullptr);
         MissionFields = saved_;
+        TrajectoryMode = savedMode_;
         MissionDuration = 216000;
         RunState = 0;
         DebugMode = false;
@@ -64,6 +67,7 @@ protected:
     test::FakeNote note_;
     test::FakeNoteHost host_;
     LaunchFields saved_;
+    int32_t savedMode_ = 0;
     std::unique_ptr<Form> main_;
     std::unique_ptr<CalcWindow> calc_;
     std::vector<std::pair<int, int>> forwarded_;
@@ -164,11 +168,13 @@ TEST_F(CalcWindowTest, SnapsToSixBySevenCells) {
             if (!onGrid())
                 calc_->Form_Resize();
             return onGrid();
-        })) << calc_->ScaleWidth() << "x" << calc_->ScaleHeight();
+        })) << calc_->ScaleWidth()
+            << "x" << calc_->ScaleHeight();
         const int w = calc_->ScaleWidth(), h = calc_->ScaleHeight();
-        EXPECT_EQ(calc_->Calc->geometry(),
-                  QRect(int(std::floor(30.0 * w / 123 + 0.5)), int(std::floor(124.0 * h / 143 + 0.5)),
-                        int(std::floor(60.0 * w / 123 + 0.5)), int(std::floor(17.0 * h / 143 + 0.5))));
+        EXPECT_EQ(calc_->Calc->geometry(), QRect(int(std::floor(30.0 * w / 123 + 0.5)),
+                                                 int(std::floor(124.0 * h / 143 + 0.5)),
+                                                 int(std::floor(60.0 * w / 123 + 0.5)),
+                                                 int(std::floor(17.0 * h / 143 + 0.5))));
     }
 }
 

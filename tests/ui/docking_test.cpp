@@ -57,15 +57,16 @@ TEST(Docking, FrameIsTheClientLessTheGapKeptOnTheVirtualScreen) {
     EXPECT_EQ(r.B, 16050);
 }
 
-TEST(Docking, DataPushesTheToolbarEvenPastTheMainWindowsEdge) {
+TEST(Docking, DataPushesTheToolbarButNeverPastTheFrame) {
     struct Case {
         int dataWidth;
         bool dataVisible;
-        double x;
+        double x, y;
     } cases[] = {
-        {1000, false, 14400 - 4500}, // centred
-        {1000, true, 150 + 15000 + 150},
-        {1500, true, 150 + 22500 + 150}, // beyond the right limit 28800 − 9000 − 150
+        {1000, false, 14400 - 4500, 150}, // centred
+        {1000, true, 150 + 15000 + 150, 150},
+        // Pushed beyond R it is kept in the frame, and then under Data rather than over it.
+        {1500, true, 28650 - 9000, 150 + 4500},
     };
     for (const Case &c : cases) {
         DockGeometry g = OneScreen();
@@ -73,7 +74,7 @@ TEST(Docking, DataPushesTheToolbarEvenPastTheMainWindowsEdge) {
         SetPanel(g, P::ToolBar, 600, 40);
         const DockResult r = Arrange(g);
         EXPECT_EQ(MoveOf(r, P::Data), (DockMove{P::Data, 150, 150}));
-        EXPECT_EQ(MoveOf(r, P::ToolBar), (DockMove{P::ToolBar, c.x, 150})) << c.dataWidth;
+        EXPECT_EQ(MoveOf(r, P::ToolBar), (DockMove{P::ToolBar, c.x, c.y})) << c.dataWidth;
     }
 }
 
@@ -116,9 +117,10 @@ TEST(Docking, LowerLeftStackEndsAtTheBottomWhateverSetupShows) {
         // Beside Stages, bottoms aligned at B; Burn beside Editor.
         EXPECT_EQ(MoveOf(r, P::Editor), (DockMove{P::Editor, 6150, 16050 - 1500}));
         EXPECT_EQ(MoveOf(r, P::Burn), (DockMove{P::Burn, 6150 + 4500, 16050 - 1800}));
-        // Calc goes beside Setup only when Setup shows.
+        // Calc goes beside Setup when Setup shows; else its corner is the Stages panel's, and
+        // it sits on Stages instead of over it.
         const DockMove calc = setupVisible ? DockMove{P::Calc, 6150, setupTop + 3000 - 1350}
-                                           : DockMove{P::Calc, 150, 16050 - 1350};
+                                           : DockMove{P::Calc, 150, setupTop + 3000 - 1350};
         EXPECT_EQ(MoveOf(r, P::Calc), calc) << setupVisible;
     }
 }
@@ -142,6 +144,126 @@ TEST(Docking, RightColumnsStepLeftOfLinkAndAxes) {
     EXPECT_FALSE(MoveOf(r, P::Setup)); // not loaded: never moved
 }
 
+// A main window filling one screen of that size.
+DockGeometry ScreenOf(int w, int h) {
+    DockGeometry g = OneScreen();
+    g.screenWidth = g.virtualRight = g.clientWidth = w;
+    g.virtualBottom = g.clientHeight = h;
+    g.mainWidth = w * Tw, g.mainHeight = h * Tw;
+    return g;
+}
+
+// Where the arrangement leaves a panel: its move, or where it stands when it is not moved.
+PanelRect Placed(const DockGeometry &g, const DockResult &r, P p) {
+    PanelRect at = g[p];
+    if (const auto m = MoveOf(r, p))
+        at.left = m->left, at.top = m->top;
+    return at;
+}
+
+// Every shown panel lies in the frame and no two share a pixel.
+void ExpectApart(const DockGeometry &g, const DockResult &r, const std::string &label) {
+    std::vector<P> shown;
+    for (int i = 0; i < DockPanelCount; ++i)
+        if (g.panels[i].loaded && g.panels[i].visible)
+            shown.push_back(static_cast<P>(i));
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const PanelRect a = Placed(g, r, shown[i]);
+        EXPECT_TRUE(a.left >= r.L && a.top >= r.T && a.left + a.width <= r.R &&
+                    a.top + a.height <= r.B)
+            << label << " " << DockPanelName(shown[i]) << " leaves the frame";
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const PanelRect b = Placed(g, r, shown[j]);
+            const bool apart = a.left + a.width <= b.left || b.left + b.width <= a.left ||
+                               a.top + a.height <= b.top || b.top + b.height <= a.top;
+            EXPECT_TRUE(apart) << label << " " << DockPanelName(shown[i]) << " covers "
+                               << DockPanelName(shown[j]);
+        }
+    }
+}
+
+TEST(Docking, TheFirstStartsPanelsCoverNoneOnCommonScreens) {
+    // The sizes at which Setup lay inside the Data panel and Stages under the Log.
+    for (const auto &[w, h] : {std::pair{1280, 800}, {1600, 1000}, {1920, 1080}}) {
+        DockGeometry g = ScreenOf(w, h);
+        SetPanel(g, P::Data, 360, 701);
+        SetPanel(g, P::ToolBar, 706, 30);
+        SetPanel(g, P::Setup, 309, 280);
+        SetPanel(g, P::Stages, 599, 300);
+        SetPanel(g, P::Log, 327, 356);
+        const DockResult r = Arrange(g);
+        const std::string label = std::to_string(w) + "x" + std::to_string(h);
+        ExpectApart(g, r, label);
+        EXPECT_EQ(MoveOf(r, P::Data), (DockMove{P::Data, 150, 150})) << label;
+        // The stack stays together: Stages under Setup, at the bottom.
+        const PanelRect setup = Placed(g, r, P::Setup), stages = Placed(g, r, P::Stages);
+        EXPECT_EQ(stages.left, setup.left) << label;
+        EXPECT_EQ(stages.top, setup.top + setup.height) << label;
+        EXPECT_EQ(stages.top + stages.height, r.B) << label;
+    }
+}
+
+TEST(Docking, APanelOpenedLaterKeepsOffTheOpenOnes) {
+    // Graph and View share the top of the right edge: the one opened later goes under the other,
+    // the nearest spot where it covers nothing.
+    const double right = 28650 - 4500;
+    struct Case {
+        int32_t graphOpened, viewOpened;
+        double graphTop, viewTop;
+    } cases[] = {
+        {1, 2, 150, 150 + 3000},
+        {2, 1, 150 + 4500, 150},
+        {0, 0, 150, 150 + 3000}, // opened together: by row
+    };
+    for (const Case &c : cases) {
+        DockGeometry g = OneScreen();
+        SetPanel(g, P::Graph, 300, 200);
+        SetPanel(g, P::View, 300, 300);
+        g[P::Graph].opened = c.graphOpened;
+        g[P::View].opened = c.viewOpened;
+        const DockResult r = Arrange(g);
+        EXPECT_EQ(MoveOf(r, P::Graph), (DockMove{P::Graph, right, c.graphTop})) << c.graphOpened;
+        EXPECT_EQ(MoveOf(r, P::View), (DockMove{P::View, right, c.viewTop})) << c.graphOpened;
+        ExpectApart(g, r, "Graph and View");
+    }
+    // A panel wider than the room beside its anchor is kept inside the frame.
+    DockGeometry g = ScreenOf(1600, 1000);
+    SetPanel(g, P::Setup, 309, 280, false);
+    SetPanel(g, P::Stages, 599, 300);
+    SetPanel(g, P::Burn, 1081, 300);
+    const DockResult r = Arrange(g);
+    EXPECT_EQ(Placed(g, r, P::Burn).left + 1081 * Tw, r.R);
+    ExpectApart(g, r, "Burn");
+}
+
+TEST(Docking, APanelLeftAwayFromEveryEdgeStaysAndTheOthersKeepOffIt) {
+    // The Log (250 x 180) as the user left it; Graph (300 x 200) docks at the top right.
+    struct Case {
+        const char *where;
+        double left, top; // pixels
+        bool moved, undockedBefore, undocked;
+    } cases[] = {
+        {"dragged under the Graph's corner", 1500, 100, true, false, true},
+        {"still where it was left", 1500, 100, false, true, true},
+        {"dropped 5 px from the right edge", 1920 - 10 - 250 - 5, 500, true, true, false},
+        {"restored against the bottom", 900, 1080 - 10 - 180, true, false, false},
+    };
+    for (const Case &c : cases) {
+        DockGeometry g = OneScreen();
+        SetPanel(g, P::Graph, 300, 200);
+        g[P::Log] = {true, true, c.left * Tw, c.top * Tw, 250 * Tw, 180 * Tw};
+        g[P::Log].moved = c.moved;
+        g[P::Log].undocked = c.undockedBefore;
+        const DockResult r = Arrange(g);
+        EXPECT_EQ(r.undocked[static_cast<int>(P::Log)], c.undocked) << c.where;
+        if (c.undocked)
+            EXPECT_FALSE(MoveOf(r, P::Log)) << c.where;
+        else
+            EXPECT_EQ(MoveOf(r, P::Log), (DockMove{P::Log, 28650 - 3750, 16050 - 2700})) << c.where;
+        ExpectApart(g, r, c.where);
+    }
+}
+
 TEST(Docking, ToolbarOnTwoMonitorsFollowsTheAsymmetricRenderSign) {
     struct Case {
         double asymmetric;
@@ -151,17 +273,18 @@ TEST(Docking, ToolbarOnTwoMonitorsFollowsTheAsymmetricRenderSign) {
         {0.3, 3840, 57600 - 14400 - 4500}, // half a monitor left of the right edge
         {-0.3, 3840, 14400 - 4500},        // half a monitor right of the left edge
         {0, 3840, 28800 - 4500},           // the middle
-        {0.3, 1900, 28800 - 4500},         // client narrower than a monitor: the middle
+        {0.3, 1900, 14250 - 4500},         // client narrower than a monitor: the middle
     };
     for (const Case &c : cases) {
         DockGeometry g = OneScreen();
         g.virtualRight = 3840;
         g.multiMonitor = true;
         g.clientWidth = c.clientWidth;
-        g.mainWidth = 3840 * Tw;
+        g.mainWidth = c.clientWidth * Tw;
         g.asymmetricRender = c.asymmetric;
         SetPanel(g, P::ToolBar, 600, 40);
-        EXPECT_EQ(MoveOf(Arrange(g), P::ToolBar)->left, c.x) << c.asymmetric << " " << c.clientWidth;
+        EXPECT_EQ(MoveOf(Arrange(g), P::ToolBar)->left, c.x)
+            << c.asymmetric << " " << c.clientWidth;
     }
 }
 

@@ -1,12 +1,17 @@
 // Screen metrics, stored placement and font texts, keeping windows on the screen, opacity,
 // popup anchors, picture loading and edit selection.
 #include "common/files.h"
+#include "fake_note_host.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/form.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/startup.h"
+#include "startup/status_note.h"
+#include "startup/window_model.h"
 #include "ui/main/pictures.h"
 #include "ui/main/placement.h"
+#include "ui/main/windows.h"
+#include "ui/panels/log_window.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +33,7 @@ protected:
         UpdateScreenMetrics();
     }
     static void Screens(QRect desktop, QRect main, QRect virt) {
-        ScreenLayoutSource = [=] { return ScreenLayout{desktop, main, virt}; };
+        ScreenLayoutSource = [=] { return ScreenLayout{desktop, main, virt, QRect()}; };
         UpdateScreenMetrics();
     }
 };
@@ -119,8 +124,9 @@ TEST_F(Placement, PlacementTextsAreCheckedBeforeTheyApply) {
     Form f;
     f.setGeometry(100, 100, 300, 200);
     const QRect before = f.geometry();
-    for (const char *bad : {"", "100,200", "a,b,c,d", "10,20,0,300", "10,20,300,-5",
-                            "10,20,300,200,7", "10,20,3e99,200", "10;20;300;200"}) {
+    for (const char *bad :
+         {"", "100,200", "a,b,c,d", "10,20,0,300", "10,20,300,-5", "10,20,300,200,7",
+          "10,20,3e99,200", "10;20;300;200", "-5000,-5000,99999,99999", "40000,20,300,200"}) {
         EXPECT_FALSE(TextToPlacement(f, bad)) << bad;
         EXPECT_EQ(f.geometry(), before) << bad;
     }
@@ -136,6 +142,80 @@ TEST_F(Placement, PlacementTextsAreCheckedBeforeTheyApply) {
     EXPECT_TRUE(TextToPosition(f, "1200,900"));
     EXPECT_EQ(f.NormalRect(), QRect(1280 - 640, 1024 - 480, 640, 480));
     EXPECT_EQ(PositionToText(f), "640,544");
+    EXPECT_FALSE(TextToPosition(f, "99999,99999"));
+    EXPECT_EQ(PositionToText(f), "640,544");
+}
+
+// The Log panel bound as the program binds its windows, on a 1280 x 800 screen whose bottom
+// 30 pixels a desktop panel takes.
+class RestoredLog : public Placement {
+protected:
+    void SetUp() override {
+        Placement::SetUp();
+        ResetWindowModel();
+        DebugMode = true; // no window hooks
+        BindStatusNote(&note_, nullptr, &host_);
+        main_ = std::make_unique<Form>();
+        SetMainForm(main_.get());
+        ScreenLayoutSource = [] {
+            const QRect screen(0, 0, 1280, 800);
+            return ScreenLayout{screen, screen, screen, QRect(0, 0, 1280, 770)};
+        };
+        UpdateScreenMetrics();
+        row_ = FindStartupWindow("Log");
+        saved_ = *row_;
+        BindWindow({"Log", "mnPanelsLog", [this] { return new LogWindow(main_.get()); }, {}});
+    }
+    void TearDown() override {
+        row_->Unload();
+        *row_ = saved_;
+        SetMainForm(nullptr);
+        main_.reset();
+        BindStatusNote(nullptr, nullptr, nullptr);
+        DebugMode = false;
+        ResetWindowModel();
+        Placement::TearDown();
+    }
+    // The Log loaded after the settings gave it text: its outer rectangle.
+    QRect LoadedWith(const std::string &text) {
+        row_->Unload();
+        Window("Log").ApplyPlacement(text);
+        row_->Load();
+        return FindWindow("Log")->NormalRect();
+    }
+    test::FakeNote note_;
+    test::FakeNoteHost host_;
+    std::unique_ptr<Form> main_;
+    StartupWindow *row_ = nullptr;
+    StartupWindow saved_{};
+};
+
+TEST_F(RestoredLog, APlacementIsKeptWhollyOnTheWorkAreaAndNoSmallerThanTheFontsPanel) {
+    const QRect design = LoadedWith("");
+    const QRect work(0, 0, 1280, 770);
+    ASSERT_FALSE(design.isEmpty());
+    struct Case {
+        const char *text;
+        QRect expected;
+    } cases[] = {
+        {"300,200,400,420", {300, 200, 400, 420}},
+        {"1200,700,400,420", {880, 350, 400, 420}},            // moved in, off the desktop panel
+        {"-5000,-5000,9999,9999", work},                       // shrunk to the work area
+        {"-1500,80,400,420", {0, 80, 400, 420}},               // a monitor no longer there
+        {"20,30,40,20", QRect(QPoint(20, 30), design.size())}, // grown to its font's size
+        {"-5000,-5000,99999,99999", design},                   // no place at all: as designed
+        {"a,b,c,d", design},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LoadedWith(c.text), c.expected) << c.text;
+
+    // Put off the work area by other means, it comes back onto it when shown.
+    PanelForm &log = *FindWindow("Log");
+    log.Move(1250 * 15, 760 * 15);
+    log.Show();
+    const QRect shown = log.NormalRect();
+    EXPECT_TRUE(work.contains(shown)) << shown.x() << "," << shown.y();
+    log.Hide();
 }
 
 TEST_F(Placement, AMaximisedWindowsPlacementIsItsRestoredRectangle) {
@@ -171,9 +251,9 @@ TEST_F(Placement, RestoreBringsAMinimisedWindowBackToTheStateItLeft) {
         Qt::WindowStates before;
         int after;
     };
-    for (const Case &c : {Case{Qt::WindowMinimized | Qt::WindowMaximized, StateMaximized},
-                          Case{Qt::WindowMinimized, StateNormal},
-                          Case{Qt::WindowMaximized, StateNormal}}) {
+    for (const Case &c :
+         {Case{Qt::WindowMinimized | Qt::WindowMaximized, StateMaximized},
+          Case{Qt::WindowMinimized, StateNormal}, Case{Qt::WindowMaximized, StateNormal}}) {
         Form f;
         f.setWindowState(c.before);
         RestoreForm(f);

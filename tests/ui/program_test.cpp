@@ -18,11 +18,13 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTime>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -406,11 +408,130 @@ TEST(Program, AQuietStartStillWritesEveryStatusTextToStandardErrorOnce) {
     };
     // "Loading settings" is shown by the settings reader itself, "Loading planets" both by the
     // start-up and by the loader: neither intro nor main window is there to show them.
-    for (const char *line : {"\nLoading settings \xE2\x80\xA6\n",
-                             "\nLoading planets \xE2\x80\xA6\n",
-                             "\nStarting simulation \xE2\x80\xA6\n"})
+    for (const char *line :
+         {"\nLoading settings \xE2\x80\xA6\n", "\nLoading planets \xE2\x80\xA6\n",
+          "\nStarting simulation \xE2\x80\xA6\n"})
         EXPECT_EQ(count(line), 1u) << line << err;
     fs::remove_all(home);
+}
+
+// The shown windows of the process by title, each with its frame on the root window.
+std::map<std::string, std::vector<std::string>> FramesOf(qint64 pid) {
+    std::map<std::string, std::vector<std::string>> frames;
+    QProcess p;
+    p.start("xdotool",
+            {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "."});
+    p.waitForFinished(3000);
+    for (const QString &w : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+        if (w.isEmpty())
+            continue;
+        QProcess name;
+        name.start("xdotool", {"getwindowname", w});
+        name.waitForFinished(3000);
+        const QRect f = FrameOf(w);
+        frames[name.readAllStandardOutput().trimmed().toStdString()].push_back(
+            std::to_string(f.x()) + "," + std::to_string(f.y()) + " " + std::to_string(f.width()) +
+            "x" + std::to_string(f.height()));
+    }
+    for (auto &[title, list] : frames)
+        std::sort(list.begin(), list.end());
+    return frames;
+}
+
+// The [Window] lines of a settings file that place a window (a value of two or four numbers).
+std::map<std::string, std::string> PlacementsIn(const fs::path &ini) {
+    std::map<std::string, std::string> found;
+    std::ifstream in(ini, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line) && line.rfind("[Render]", 0) != 0) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const std::string value = line.substr(eq + 1);
+        const auto commas = std::count(value.begin(), value.end(), ',');
+        if ((commas == 1 || commas == 3) &&
+            value.find_first_not_of("-0123456789,") == std::string::npos)
+            found[line.substr(0, eq)] = value;
+    }
+    return found;
+}
+
+TEST(Program, StartsInARowBringEveryWindowBackAsItWasLeft) {
+    if (const std::string missing = MissingForProgram(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const fs::path dir(TARVO_PROGRAM_DIR);
+    const fs::path home = fs::temp_directory_path() / ("tarvo starts " + std::to_string(getpid()));
+    fs::create_directories(home);
+    // What the starts write is put back whatever fails: the settings file and the two presets
+    // a first start makes.
+    struct Kept {
+        fs::path file, copy;
+    };
+    std::vector<Kept> kept;
+    for (const fs::path &f :
+         {dir / "Tarvo.ini", dir / "Presets/Default.ini", dir / "Engines/Default.ini"}) {
+        kept.push_back({f, f.string() + ".starts-kept"});
+        if (fs::exists(f))
+            fs::rename(f, kept.back().copy);
+    }
+    struct Restore {
+        std::vector<Kept> &kept;
+        fs::path home;
+        ~Restore() {
+            std::error_code ec;
+            for (const Kept &k : kept) {
+                fs::remove(k.file, ec);
+                if (fs::exists(k.copy))
+                    fs::rename(k.copy, k.file, ec);
+            }
+            fs::remove_all(home, ec);
+        }
+    } restore{kept, home};
+
+    // Three starts, each ended with Esc and OK once its windows stand still; the first answers
+    // the shortcut question.
+    std::vector<std::map<std::string, std::vector<std::string>>> frames;
+    std::vector<std::map<std::string, std::string>> saved;
+    for (int start = 0; start < 3; ++start) {
+        QProcess tarvo;
+        tarvo.setProcessEnvironment(ProgramEnvironment(home));
+        tarvo.start(QString::fromStdString((dir / "Tarvo").string()), {});
+        ASSERT_TRUE(tarvo.waitForStarted());
+        const auto Named = [&](const QString &t) { return WindowsNamed(t, tarvo.processId()); };
+        QStringList box, main;
+        if (start == 0 && Wait([&] { return !(box = Named("Tarvo2.0")).isEmpty(); }, 15000))
+            Key(box.first(), "Return");
+        EXPECT_TRUE(Wait([&] { return !(main = Named(MainTitle)).isEmpty(); }, 20000)) << start;
+        // The windows stand still once no frame changed for a second (the window manager
+        // sends no event for that).
+        std::map<std::string, std::vector<std::string>> now;
+        QElapsedTimer still;
+        still.start();
+        Wait(
+            [&] {
+                const auto seen = FramesOf(tarvo.processId());
+                if (seen != now)
+                    now = seen, still.restart();
+                return now.count("Stages") && still.elapsed() >= 1000;
+            },
+            15000);
+        frames.push_back(now);
+        if (!main.isEmpty()) {
+            Key(main.first(), "Escape");
+            if (Wait([&] { return !(box = Named("Tarvo2.0")).isEmpty(); }, 5000))
+                Key(box.first(), "Return");
+        }
+        ASSERT_TRUE(EndedWithin15s(tarvo)) << start;
+        saved.push_back(PlacementsIn(dir / "Tarvo.ini"));
+    }
+    // The first start shows the design's five stage rows and the preset it saves only the two
+    // in use (the Stages panel is shorter, Setup lower): from the second start on every window
+    // comes back as it was left.
+    EXPECT_FALSE(saved[1].empty());
+    EXPECT_EQ(saved[2], saved[1]);
+    EXPECT_EQ(frames[2], frames[1]);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "tools/notepad_file.h"
 #include "ui/main/app_shell.h"
 #include "ui/main/key_map.h"
+#include "ui/main/placement.h"
 #include "ui/main/window_hooks.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int32_t ByteOffset(const std::string &text, int32_t position) {
 NotepadWindow::NotepadWindow(Form *owner) : PanelForm(owner), mnMenu("", this), Calc(NotepadCalc) {
     setObjectName("Notepad");
     SetCaption("Notepad");
+    KeepOnWorkAreaWhenShown(*this);
     setFont(QFont("Tahoma", 8));
     QFont f = font();
     f.setPointSizeF(8.25);

@@ -13,6 +13,8 @@
 #include "ui/controls/drop_list.h"
 #include "ui/main/docking.h"
 #include "ui/main/key_map.h"
+#include "ui/main/panel_sizes.h"
+#include "ui/main/pictures.h"
 #include "ui/main/placement.h"
 #include "ui/main/window_hooks.h"
 
@@ -27,29 +29,34 @@ namespace tarvo {
 
 namespace {
 
+// Lines of the design height: the search box and the list under it.
+constexpr double DesignRows = 14;
+
 constexpr int kPostedMenuKey = 1, kContextMenuKey = 93, kEnter = 13;
 
 // Enter without modifiers is the window's own; the rest as in every panel.
 const PanelKeyRule &SearchKeys() {
-    static const PanelKeyRule rule = WithRows(
-        {{KeyClass::Enter, NoShift, TestMode::Any, KeyPass::Own}}, PanelKeys());
+    static const PanelKeyRule rule =
+        WithRows({{KeyClass::Enter, NoShift, TestMode::Any, KeyPass::Own}}, PanelKeys());
     return rule;
 }
 
 const std::vector<std::pair<const char *, int32_t>> &KindItems() {
     static const std::vector<std::pair<const char *, int32_t>> items{
-        {"All objects", -1}, {"Airports", 10}, {"Airspaces", 9}, {"Asteroids", 4},
-        {"Cities", 12},      {"Comets", 3},    {"Locations", 8}, {"Moons", 2},
+        {"All objects", -1}, {"Airports", 10},  {"Airspaces", 9}, {"Asteroids", 4},
+        {"Cities", 12},      {"Comets", 3},     {"Locations", 8}, {"Moons", 2},
         {"Planets", 1},      {"Satellites", 6}, {"Seaports", 11}, {"Stars", 5},
         {"Stations", 7}};
     return items;
 }
 
-const char *const kItemCaptions[] = {"1 item",     "5 items",     "10 items",   "20 items",
-                                     "50 items",   "100 items",   "500 items",  "1000 items",
+const char *const kItemCaptions[] = {"1 item",     "5 items",     "10 items",  "20 items",
+                                     "50 items",   "100 items",   "500 items", "1000 items",
                                      "5000 items", "10000 items", "All items"};
 
-void Separator(Menu &menu) { menu.AddItem("-").Action()->setText(QString()); }
+void Separator(Menu &menu) {
+    menu.AddItem("-").Action()->setText(QString());
+}
 
 // The list of found rows: a click applies its row even when it was current already, and a
 // drag carries the names of the chosen stations and locations.
@@ -143,6 +150,10 @@ SearchWindow::SearchWindow(Form *owner) : PanelForm(owner) {
         HookSearch(List, true);
         hooked_ = true;
     }
+    // The design size: the width its sizer keeps, and the box over a list of a dozen rows.
+    const FontMeasures m = MeasuresOf(*this);
+    ResizeClient(*this, static_cast<int32_t>(std::nearbyint(18 * m.widthO)),
+                 static_cast<int32_t>(std::lround(DesignRows * m.lineHeight + 16)), false);
 }
 
 SearchWindow::~SearchWindow() {
@@ -176,7 +187,13 @@ void SearchWindow::BuildMenus() {
     mnSelectAll = &mnList->AddItem("Select all", [this] { SelectAll(); });
 }
 
-void SearchWindow::Activate(const ActivateArgs &) { TogglePanel(); }
+void SearchWindow::Activate(const ActivateArgs &) {
+    // What is typed next is a search: the box takes the focus, its old text selected.
+    if (TogglePanel()) {
+        activateWindow();
+        SelectEditText(Item->EditBox, true, true);
+    }
+}
 
 void SearchWindow::Form_Resize() {
     if (Starting || ArrangeSkipCount != 0)

@@ -450,6 +450,7 @@ void Graph3DWindow::DblClick() {
 
 Graph3DWindow *MakeGraph3DWindow(ViewData &view) {
     auto *w = new Graph3DWindow(MainForm(), view.Index);
+    KeepOnWorkAreaWhenShown(*w);
     view.Form = static_cast<Form *>(w);
     view.DC = w->Surface;
     return w;

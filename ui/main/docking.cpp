@@ -15,6 +15,8 @@
 #include "ui/main/windows.h"
 
 #include <QLabel>
+#include <QVariant>
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -26,9 +28,9 @@ namespace {
 using P = DockPanel;
 
 constexpr const char *PanelNames[DockPanelCount] = {
-    "Setup", "Calc",  "Stages", "Editor",  "Burn",  "Model2", "Graph3D", "Log",
-    "Data",  "ToolBar", "Graph", "View",   "Link",  "Map",    "Graph2",  "Axes",
-    "Onboard", "Model", "Preset", "Options", "Colors", "Notepad", "Browser", "Search",
+    "Setup",   "Calc",    "Stages", "Editor",  "Burn",   "Model2",  "Graph3D", "Log",
+    "Data",    "ToolBar", "Graph",  "View",    "Link",   "Map",     "Graph2",  "Axes",
+    "Onboard", "Model",   "Preset", "Options", "Colors", "Notepad", "Browser", "Search",
 };
 
 // How a row finds its left edge.
@@ -87,12 +89,39 @@ const DockRow Rows[] = {
     {P::Search, LeftRule::LeftOf, TopRule::Bottom, {P::Browser}},
 };
 
+// The order in which shown panels opened together claim their spots: the panels a first start
+// shows (Data, the toolbar, the Setup and Stages stack, the Log), then the rows.
+int RankOf(P panel) {
+    constexpr P first[] = {P::Data, P::ToolBar, P::Setup, P::Stages, P::Log};
+    for (size_t i = 0; i < std::size(first); ++i)
+        if (first[i] == panel)
+            return int(i);
+    for (size_t i = 0; i < std::size(Rows); ++i)
+        if (Rows[i].panel == panel)
+            return int(std::size(first) + i);
+    return DockPanelCount + int(std::size(first));
+}
+
+bool Overlap(const PanelRect &a, const PanelRect &b, double tx, double ty) {
+    // Touching edges and rounding to the pixel are no cover.
+    return std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left) > tx / 2 &&
+           std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top) > ty / 2;
+}
+
+double OverlapArea(const PanelRect &a, const PanelRect &b) {
+    const double w = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+    const double h = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
 // The running state of one docking pass: the panels as moved so far and the frame.
 struct DockPass {
     const DockGeometry &g;
     std::array<PanelRect, DockPanelCount> p;
     double L, R, T, B, gap;
     double belowToolbar = 0, toolbarEnd = 0;
+    std::array<std::optional<P>, DockPanelCount> anchorOf{}; // the panel a row placed it by
+    std::array<bool, DockPanelCount> placed{};
 
     PanelRect &at(P panel) { return p[static_cast<int>(panel)]; }
     bool visible(P panel) { return at(panel).loaded && at(panel).visible; }
@@ -113,12 +142,44 @@ struct DockPass {
     double C() { return visible(P::Link) ? at(P::Link).left : R; }
     double CPrime() { return C() - (visible(P::Axes) ? at(P::Axes).width : 0); }
 
-    void Run(const DockRow &row, std::vector<DockMove> &moves) {
+    // A panel moved by the user stays undocked unless it was left against the frame or
+    // against a docked panel (then it docks again).
+    void Undock() {
+        const double tolX = (10 + 2) * g.twipsX, tolY = (10 + 2) * g.twipsY;
+        for (int i = 0; i < DockPanelCount; ++i) {
+            PanelRect &r = p[i];
+            if (!r.loaded) {
+                r.undocked = false;
+                continue;
+            }
+            if (!r.moved)
+                continue;
+            const double right = r.left + r.width, bottom = r.top + r.height;
+            bool attached =
+                r.left <= L + tolX || right >= R - tolX || r.top <= T + tolY || bottom >= B - tolY;
+            for (int j = 0; j < DockPanelCount && !attached; ++j) {
+                const PanelRect &q = p[j];
+                if (j == i || !q.loaded || !q.visible || q.undocked || q.moved)
+                    continue;
+                const double qr = q.left + q.width, qb = q.top + q.height;
+                const bool rowsMeet = r.top < qb && q.top < bottom;
+                const bool columnsMeet = r.left < qr && q.left < right;
+                attached = (rowsMeet && (std::fabs(r.left - qr) <= tolX ||
+                                         std::fabs(right - q.left) <= tolX)) ||
+                           (columnsMeet &&
+                            (std::fabs(r.top - qb) <= tolY || std::fabs(bottom - q.top) <= tolY));
+            }
+            r.undocked = !attached;
+        }
+    }
+
+    void Run(const DockRow &row) {
         PanelRect &r = at(row.panel);
         const bool fromSetup = row.left == LeftRule::SetupLeft;
-        if (r.loaded && (!fromSetup || at(P::Setup).loaded)) {
+        if (r.loaded && !r.undocked && (!fromSetup || at(P::Setup).loaded)) {
             Place(row, r);
-            moves.push_back({row.panel, r.left, r.top});
+            KeepInFrame(r);
+            placed[static_cast<int>(row.panel)] = true;
         }
         if (row.panel == P::ToolBar) {
             const PanelRect &tb = at(P::ToolBar);
@@ -127,13 +188,22 @@ struct DockPass {
         }
     }
 
+    // Wholly inside the frame, moved and never resized; one larger than the frame at its left
+    // or top.
+    void KeepInFrame(PanelRect &r) const {
+        r.left = std::max(std::min(r.left, R - r.width), L);
+        r.top = std::max(std::min(r.top, B - r.height), T);
+    }
+
     void Place(const DockRow &row, PanelRect &r) {
+        const int self = static_cast<int>(row.panel);
         if (row.left == LeftRule::Beside) {
             for (const auto &a : row.anchors)
                 if (a && visible(*a)) {
                     const PanelRect &an = at(*a);
                     r.left = an.left + an.width;
                     r.top = an.top + an.height - r.height;
+                    anchorOf[self] = *a;
                     return;
                 }
             r.left = L;
@@ -141,44 +211,163 @@ struct DockPass {
             return;
         }
         switch (row.left) {
-        case LeftRule::L: r.left = L; break;
-        case LeftRule::RightEdge: r.left = R - r.width; break;
-        case LeftRule::CEdge: r.left = C() - r.width; break;
-        case LeftRule::CPrimeEdge: r.left = CPrime() - r.width; break;
-        case LeftRule::Toolbar: r.left = ToolbarX(); break;
+        case LeftRule::L:
+            r.left = L;
+            break;
+        case LeftRule::RightEdge:
+            r.left = R - r.width;
+            break;
+        case LeftRule::CEdge:
+            r.left = C() - r.width;
+            break;
+        case LeftRule::CPrimeEdge:
+            r.left = CPrime() - r.width;
+            break;
+        case LeftRule::Toolbar:
+            r.left = ToolbarX();
+            break;
         case LeftRule::LeftOf:
             r.left = (visible(*row.anchors[0]) ? at(*row.anchors[0]).left : R) - r.width;
+            if (visible(*row.anchors[0]))
+                anchorOf[self] = *row.anchors[0];
             break;
-        case LeftRule::SetupLeft: r.left = at(P::Setup).left; break;
-        case LeftRule::Beside: break;
+        case LeftRule::SetupLeft:
+            r.left = at(P::Setup).left;
+            anchorOf[self] = P::Setup;
+            break;
+        case LeftRule::Beside:
+            break;
         }
         switch (row.top) {
         case TopRule::SetupStack:
             r.top = B - r.height - (visible(P::Stages) ? at(P::Stages).height : 0);
             break;
-        case TopRule::Bottom: r.top = B - r.height; break;
-        case TopRule::Top: r.top = T; break;
-        case TopRule::TopFor: r.top = TopFor(r.left); break;
+        case TopRule::Bottom:
+            r.top = B - r.height;
+            break;
+        case TopRule::Top:
+            r.top = T;
+            break;
+        case TopRule::TopFor:
+            r.top = TopFor(r.left);
+            break;
         case TopRule::Below:
             if (visible(*row.anchors[0])) {
                 const PanelRect &an = at(*row.anchors[0]);
                 r.top = an.top + an.height;
+                anchorOf[self] = *row.anchors[0];
             } else {
                 r.top = TopFor(r.left);
             }
             break;
-        case TopRule::UnderSetup: r.top = at(P::Setup).top + at(P::Setup).height; break;
-        case TopRule::Beside: break;
+        case TopRule::UnderSetup:
+            r.top = at(P::Setup).top + at(P::Setup).height;
+            break;
+        case TopRule::Beside:
+            break;
         }
+    }
+
+    // The shown panels, in the order they claim their spots, each keeping off those before it
+    // and off the undocked ones; a panel placed by another follows where that one went.
+    void Avoid() {
+        std::vector<P> order;
+        std::vector<PanelRect> taken;
+        for (int i = 0; i < DockPanelCount; ++i) {
+            const P panel = static_cast<P>(i);
+            if (!visible(panel))
+                continue;
+            if (at(panel).undocked)
+                taken.push_back(at(panel));
+            else if (placed[i])
+                order.push_back(panel);
+        }
+        std::stable_sort(order.begin(), order.end(), [this](P a, P b) {
+            const int32_t oa = at(a).opened, ob = at(b).opened;
+            return oa != ob ? oa < ob : RankOf(a) < RankOf(b);
+        });
+        std::array<std::array<double, 2>, DockPanelCount> shift{};
+        for (P panel : order) {
+            const int i = static_cast<int>(panel);
+            PanelRect r = p[i];
+            if (const auto a = anchorOf[i]) {
+                r.left += shift[static_cast<int>(*a)][0];
+                r.top += shift[static_cast<int>(*a)][1];
+                KeepInFrame(r);
+            }
+            // The Setup and Stages stack looks for room as one.
+            const P below = P::Stages;
+            const bool stack = panel == P::Setup && visible(below) && !at(below).undocked &&
+                               anchorOf[static_cast<int>(below)] == P::Setup;
+            PanelRect claim = r;
+            if (stack)
+                claim.height = at(below).top + at(below).height - r.top;
+            if (Covered(claim, taken) > 0) {
+                const PanelRect spot = BestSpot(claim, taken);
+                r.left = spot.left, r.top = spot.top;
+            }
+            shift[i] = {r.left - p[i].left, r.top - p[i].top};
+            p[i] = r;
+            taken.push_back(r);
+        }
+    }
+
+    int Covered(const PanelRect &r, const std::vector<PanelRect> &taken) const {
+        int n = 0;
+        for (const PanelRect &t : taken)
+            n += Overlap(r, t, g.twipsX, g.twipsY) ? 1 : 0;
+        return n;
+    }
+
+    // Against the frame's edges and the taken panels' edges: the spot that covers the fewest
+    // panels, then the least of them, then lies nearest to where the rows put it.
+    PanelRect BestSpot(const PanelRect &r, const std::vector<PanelRect> &taken) const {
+        std::vector<double> xs = {r.left, L, R - r.width};
+        std::vector<double> ys = {r.top, T, B - r.height, belowToolbar};
+        for (const PanelRect &t : taken) {
+            xs.insert(xs.end(), {t.left + t.width, t.left - r.width});
+            ys.insert(ys.end(), {t.top + t.height, t.top - r.height});
+        }
+        const double eps = 0.5;
+        PanelRect best = r;
+        int bestCount = Covered(r, taken);
+        double bestArea = 0, bestDistance = 0;
+        for (const PanelRect &t : taken)
+            bestArea += OverlapArea(r, t);
+        for (double x : xs) {
+            if (x < L - eps || (x + r.width > R + eps && x != L))
+                continue;
+            for (double y : ys) {
+                if (y < T - eps || (y + r.height > B + eps && y != T))
+                    continue;
+                PanelRect c = r;
+                c.left = x, c.top = y;
+                const int count = Covered(c, taken);
+                double area = 0;
+                for (const PanelRect &t : taken)
+                    area += OverlapArea(c, t);
+                const double distance = (x - r.left) * (x - r.left) + (y - r.top) * (y - r.top);
+                if (count < bestCount || (count == bestCount && area < bestArea - eps) ||
+                    (count == bestCount && std::fabs(area - bestArea) <= eps &&
+                     distance < bestDistance)) {
+                    best = c, bestCount = count, bestArea = area, bestDistance = distance;
+                }
+            }
+        }
+        return best;
     }
 };
 
 } // namespace
 
-const char *DockPanelName(DockPanel panel) { return PanelNames[static_cast<int>(panel)]; }
+const char *DockPanelName(DockPanel panel) {
+    return PanelNames[static_cast<int>(panel)];
+}
 
 DockResult ComputeArrangement(const DockGeometry &g, int32_t &skipCount) {
     DockResult res;
+    for (int i = 0; i < DockPanelCount; ++i)
+        res.undocked[i] = g.panels[i].loaded && g.panels[i].undocked;
     if (g.optionsVisible)
         res.mainBorder = g.mainDialogFrame;
     if (!g.mainVisible)
@@ -205,9 +394,19 @@ DockResult ComputeArrangement(const DockGeometry &g, int32_t &skipCount) {
     res.L = pass.L, res.R = pass.R, res.T = pass.T, res.B = pass.B;
     res.resizeView = true;
     res.logo = std::array<int32_t, 2>{g.clientWidth - g.logoWidth - 5, 5};
-    if (g.snapPanels)
+    if (g.snapPanels) {
+        pass.Undock();
         for (const DockRow &row : Rows)
-            pass.Run(row, res.moves);
+            pass.Run(row);
+        pass.Avoid();
+        for (const DockRow &row : Rows) {
+            const PanelRect &r = pass.at(row.panel);
+            if (pass.placed[static_cast<int>(row.panel)])
+                res.moves.push_back({row.panel, r.left, r.top});
+        }
+        for (int i = 0; i < DockPanelCount; ++i)
+            res.undocked[i] = pass.p[i].loaded && pass.p[i].undocked;
+    }
     res.redraw = true;
     return res;
 }
@@ -225,11 +424,42 @@ Label *MaxiLabel() {
     return tb ? tb->findChild<Label *>("Maxi") : nullptr;
 }
 
-PanelRect RectOf(const Form *w) {
+// What the docking keeps on each window between calls: where it last left the window (its
+// top left corner, twips), whether the window is undocked, and when it was opened.
+constexpr const char *DockedAtProperty = "tarvoDockedAt";
+constexpr const char *UndockedProperty = "tarvoUndocked";
+constexpr const char *OpenedProperty = "tarvoOpened";
+int32_t openings = 0;
+
+PanelRect RectOf(Form *w) {
     if (!w)
         return {};
-    return {true, w->isVisible(), double(w->Left()), double(w->Top()), double(w->Width()),
-            double(w->Height())};
+    PanelRect r{true,
+                w->isVisible(),
+                double(w->Left()),
+                double(w->Top()),
+                double(w->Width()),
+                double(w->Height())};
+    // A panel gets its place in the opening order when it is first seen shown.
+    int32_t opened = w->property(OpenedProperty).toInt();
+    if (!r.visible)
+        opened = 0;
+    else if (opened == 0)
+        opened = ++openings;
+    w->setProperty(OpenedProperty, opened);
+    r.opened = opened;
+    r.undocked = w->property(UndockedProperty).toBool();
+    // Moved by another than the docking: by the user, or restored from the settings and not
+    // docked since.
+    const QVariant at = w->property(DockedAtProperty);
+    if (at.isValid()) {
+        const QPoint p = at.toPoint();
+        r.moved = std::abs(p.x() - w->Left()) > 2 * TwipsPerPixelX() ||
+                  std::abs(p.y() - w->Top()) > 2 * TwipsPerPixelY();
+    } else {
+        r.moved = PlacementRestored(*w);
+    }
+    return r;
 }
 
 } // namespace
@@ -306,6 +536,12 @@ void ArrangePanels() {
         if (w && (w->Left() != left || w->Top() != top))
             w->Move(left, top);
     }
+    if (g.snapPanels && !r.moves.empty())
+        for (int i = 0; i < DockPanelCount; ++i)
+            if (Form *w = DockedWindow(static_cast<P>(i))) {
+                w->setProperty(UndockedProperty, r.undocked[i]);
+                w->setProperty(DockedAtProperty, QPoint(w->Left(), w->Top()));
+            }
     if (r.redraw)
         CallService(MainServices.RedrawViews, -2);
 }
@@ -329,12 +565,16 @@ namespace {
 bool ResizeOuter(Form &form, std::optional<int32_t> w, std::optional<int32_t> h, bool add) {
     if (form.WindowState() != StateNormal)
         return false;
-    const double ow = form.Width(), oh = form.Height();
-    const double nw = w ? NewOuterExtent(ow, form.ScaleWidth(), *w, add, TwipsPerPixelX()) : ow;
-    const double nh = h ? NewOuterExtent(oh, form.ScaleHeight(), *h, add, TwipsPerPixelY()) : oh;
-    if (nw == ow && nh == oh)
+    // In client pixels, which is the outer rule less the frame: a window the window manager has
+    // not framed yet takes the client asked for, not one off by the frame it was guessed to get.
+    const int32_t cw = form.ScaleWidth(), ch = form.ScaleHeight();
+    const auto extent = [add](int32_t client, std::optional<int32_t> v) {
+        return !v ? client : add ? client + *v : *v >= 0 ? *v : client;
+    };
+    const int32_t nw = extent(cw, w), nh = extent(ch, h);
+    if (nw == cw && nh == ch)
         return false;
-    form.Move(form.Left(), form.Top(), int(std::lround(nw)), int(std::lround(nh)));
+    form.SetClientSize(w ? nw : -1, h ? nh : -1);
     return true;
 }
 

@@ -4,6 +4,14 @@
 // window, the screen and each panel's outer rectangle and visibility. It returns the moves and
 // the side effects; ArrangePanels takes the snapshot from the real windows and applies it.
 // Positions and outer sizes are in twips, client sizes and screen metrics in pixels.
+//
+// Beyond the docking rows, three rules keep the panels usable: a docked panel stays wholly
+// inside the frame; a shown panel that would cover one placed before it (the panels in the
+// order they were opened; those opened together Data, the toolbar, Setup, Stages and the Log
+// first, then by row) goes to the spot next to the edges and panels where it covers the fewest,
+// then the least, then the nearest; and a panel the user moved away from every edge and panel is
+// undocked: it stays where it was left, and the others keep off it, until it is put against one
+// again.
 #pragma once
 
 #include <array>
@@ -18,8 +26,30 @@ class Form;
 
 // The docked panels, in the order of the docking rows.
 enum class DockPanel {
-    Setup, Calc, Stages, Editor, Burn, Model2, Graph3D, Log, Data, ToolBar, Graph, View, Link,
-    Map, Graph2, Axes, Onboard, Model, Preset, Options, Colors, Notepad, Browser, Search,
+    Setup,
+    Calc,
+    Stages,
+    Editor,
+    Burn,
+    Model2,
+    Graph3D,
+    Log,
+    Data,
+    ToolBar,
+    Graph,
+    View,
+    Link,
+    Map,
+    Graph2,
+    Axes,
+    Onboard,
+    Model,
+    Preset,
+    Options,
+    Colors,
+    Notepad,
+    Browser,
+    Search,
 };
 constexpr int DockPanelCount = 24;
 // The window name of a docked panel ("Setup", "ToolBar" …).
@@ -29,6 +59,9 @@ struct PanelRect {
     bool loaded = false; // a panel that is not loaded is never moved and counts as hidden
     bool visible = false;
     double left = 0, top = 0, width = 0, height = 0; // outer, twips
+    int32_t opened = 0;    // when it was opened (higher: later); 0 for one opened at no known time
+    bool undocked = false; // the user left it away from the edges: not moved
+    bool moved = false;    // moved by something else than the docking since it last docked
 };
 
 struct DockGeometry {
@@ -66,11 +99,12 @@ struct DockResult {
     std::optional<bool> mainBorder; // set the Options window's "Main window border" box
     std::optional<int32_t> maxi;    // new caption digit of the toolbar's Maxi glyph
     bool hideNote = false, raiseNote = false;
-    bool resizeView = false; // ResizeView(MainView)
+    bool resizeView = false;                    // ResizeView(MainView)
     std::optional<std::array<int32_t, 2>> logo; // the logo's x and y (overlay pixels)
     bool redraw = false;                        // RedrawViews(-2)
     double L = 0, R = 0, T = 0, B = 0;          // the frame, twips (set when it was computed)
-    std::vector<DockMove> moves;                // in row order; every loaded panel of a row
+    std::vector<DockMove> moves; // in row order; every loaded panel of a row but the undocked
+    std::array<bool, DockPanelCount> undocked{}; // each panel's undocked state after this call
 };
 
 // Negative after the main window was seen minimised; each call counts it up to 0 and returns.

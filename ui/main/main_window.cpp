@@ -41,6 +41,13 @@ PictureBox *Holder(QWidget *parent, const char *name, const char *face, double p
 
 } // namespace
 
+MainWindow::~MainWindow() {
+    if (MainView.Form == static_cast<Form *>(this)) {
+        MainView.Form = nullptr;
+        MainView.DC = nullptr;
+    }
+}
+
 bool MainWindow::TrySetForeColor(int32_t colour) {
     MainForeColor = colour;
     return true;

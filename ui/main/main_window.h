@@ -18,6 +18,8 @@ class PictureBox;
 class MainWindow : public Form {
 public:
     MainWindow();
+    // The main view's record no longer names a window that is gone.
+    ~MainWindow() override;
 
     bool TrySetForeColor(int32_t colour) override;
     std::optional<int32_t> ForeColorProperty() const override;

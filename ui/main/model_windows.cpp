@@ -140,8 +140,9 @@ void ModelWindow::ModelMouseMove(int buttons, int shift, double x, double y) {
         case LeftButton:
             if (Kind == ViewModel) {
                 if (WindowState() == StateNormal)
-                    Move(static_cast<int>(std::lround(Left() + (x - MouseDownX) * TwipsPerPixelX())),
-                         static_cast<int>(std::lround(Top() + (y - MouseDownY) * TwipsPerPixelY())));
+                    Move(
+                        static_cast<int>(std::lround(Left() + (x - MouseDownX) * TwipsPerPixelX())),
+                        static_cast<int>(std::lround(Top() + (y - MouseDownY) * TwipsPerPixelY())));
             } else if (modifier) {
                 CallService(MainServices.PanModelView, r, -dx, -dy, 0.0, true, false);
             } else {
@@ -172,6 +173,7 @@ void ModelWindow::ModelMouseUp(int, int, double, double) {
 
 ModelWindow *MakeModelWindow(int32_t kind) {
     auto *w = new ModelWindow(MainForm(), kind);
+    KeepOnWorkAreaWhenShown(*w);
     ViewData &r = w->Record();
     r.Form = static_cast<Form *>(w);
     r.DC = w->Surface;

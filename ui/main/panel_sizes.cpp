@@ -2,12 +2,13 @@
 
 #include "platform/toolkit/font_measure.h"
 #include "platform/toolkit/form.h"
+#include "startup/startup.h"
 #include "startup/window_model.h"
 #include "state/settings.h"
 #include "state/simulation.h"
-#include "startup/startup.h"
 #include "state/views.h"
 #include "ui/main/docking.h"
+#include "ui/main/placement.h"
 #include "ui/main/services.h"
 #include "ui/main/stage_rows.h"
 #include "ui/main/windows.h"
@@ -34,12 +35,16 @@ std::vector<HookEntry> HookEntries(const PanelSizeHookTable &t) {
 namespace {
 
 constexpr const char *SizerPanels[SizerCount] = {
-    "Data",    "Log",    "Graph", "Setup", "Stages", "Editor", "Link",  "Options",  "Colors",
-    "Preset",  "Notepad", "Search", "Axes", "Calc",  "Burn",   "Map",   "Graph2",   "InputBox",
+    "Data",   "Log",     "Graph",  "Setup", "Stages", "Editor", "Link", "Options", "Colors",
+    "Preset", "Notepad", "Search", "Axes",  "Calc",   "Burn",   "Map",  "Graph2",  "InputBox",
 };
 
-int32_t HalfUp(double x) { return static_cast<int32_t>(std::floor(x + 0.5)); }
-int32_t Even(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+int32_t HalfUp(double x) {
+    return static_cast<int32_t>(std::floor(x + 0.5));
+}
+int32_t Even(double x) {
+    return static_cast<int32_t>(std::nearbyint(x));
+}
 
 // A panel measured as a number of text widths by a number of line heights (halves to even).
 struct MeasuredRow {
@@ -64,9 +69,9 @@ struct CellRow {
     double cols, toggledCols, rows;
 };
 const CellRow Cells[] = {
-    {Sizer::Setup, 9.5, 26, 7},    {Sizer::Editor, 22, 22, 13},   {Sizer::Link, 19, 19, 13},
+    {Sizer::Setup, 9.5, 26, 7},      {Sizer::Editor, 22, 22, 13},  {Sizer::Link, 19, 19, 13},
     {Sizer::Options, 17, 17, 25.75}, {Sizer::Colors, 9, 9, 25.75}, {Sizer::Preset, 45, 45, 21},
-    {Sizer::Axes, 7, 7, 13},       {Sizer::Calc, 6, 6, 7},        {Sizer::Burn, 24.5, 32.5, 14},
+    {Sizer::Axes, 7, 7, 13},         {Sizer::Calc, 6, 6, 7},       {Sizer::Burn, 24.5, 32.5, 14},
 };
 
 // The toggle buttons of the panels whose width depends on one.
@@ -83,7 +88,9 @@ ClientSize CellClient(const FontMeasures &m, double cols, double rows) {
     return {CellsToPixels(cols, c.width), CellsToPixels(rows, c.height)};
 }
 
-bool MainVisible() { return MainForm() && MainForm()->isVisible(); }
+bool MainVisible() {
+    return MainForm() && MainForm()->isVisible();
+}
 
 void AfterSizing(Sizer s) {
     if (!MainVisible())
@@ -96,7 +103,9 @@ void AfterSizing(Sizer s) {
 
 } // namespace
 
-const char *SizerPanel(Sizer sizer) { return SizerPanels[static_cast<int>(sizer)]; }
+const char *SizerPanel(Sizer sizer) {
+    return SizerPanels[static_cast<int>(sizer)];
+}
 
 FontMeasures MeasuresOf(const QWidget &window) {
     const FontMeasure &fm = CurrentFontMeasure();
@@ -111,7 +120,9 @@ TextCell CellOf(const FontMeasures &m) {
     return {m.widthO * 7 / 3, m.lineHeight * 22 / 15};
 }
 
-int32_t CellsToPixels(double count, double cell) { return HalfUp(count * cell + 3); }
+int32_t CellsToPixels(double count, double cell) {
+    return HalfUp(count * cell + 3);
+}
 
 ClientSize SnappedClient(int32_t clientWidth, int32_t clientHeight, double cols, double rows) {
     const int32_t cellWidth = HalfUp((clientWidth - 3) / cols);
@@ -125,7 +136,10 @@ bool SnapToCells(Form &form, bool &resizing, double cols, double rows,
         return false;
     const ClientSize c = SnappedClient(form.ScaleWidth(), form.ScaleHeight(), cols, rows);
     resizing = true;
-    if (c.width != form.ScaleWidth() || *c.height != form.ScaleHeight())
+    // A window still waiting for its frame reads a client off by the frame; it snaps once the
+    // frame is known (its resize comes then), or a restored size would grow at every start.
+    if (!form.PlacementPending() &&
+        (c.width != form.ScaleWidth() || *c.height != form.ScaleHeight()))
         ResizeClient(form, c.width, *c.height, false);
     if (layout)
         layout();
@@ -178,10 +192,17 @@ int32_t NextDataMode(int32_t mode, int32_t current) {
 ClientSize DataClient(int32_t mode, int32_t rows, const FontMeasures &m) {
     double c = 0, r = 0;
     switch (mode) {
-    case 1: c = 15, r = 3; break;
-    case 2: c = 25, r = rows; break;
-    case 3: c = 14, r = 54; break;
-    default: break;
+    case 1:
+        c = 15, r = 3;
+        break;
+    case 2:
+        c = 25, r = rows;
+        break;
+    case 3:
+        c = 14, r = 54;
+        break;
+    default:
+        break;
     }
     return {Even(c * m.widthO + 4), Even(r * m.lineHeight + 4)};
 }
@@ -203,6 +224,60 @@ void SizeDataPanel(int32_t mode) {
     }
 }
 
+namespace {
+
+std::optional<Sizer> SizerOf(const std::string &panel) {
+    for (int i = 0; i < SizerCount; ++i)
+        if (panel == SizerPanels[i])
+            return static_cast<Sizer>(i);
+    return std::nullopt;
+}
+
+// The cells the Stages panel's rows take: 26 × 8 with the parameters, else 16.5 × (Num + 3).
+std::optional<ClientSize> StagesClient(const QWidget &stages) {
+    const StagesPanelModel *rows = StagesPanel();
+    if (!rows)
+        return std::nullopt;
+    const bool wide = rows->ShowParameters();
+    return CellClient(MeasuresOf(stages), wide ? 26 : 16.5,
+                      (wide ? 5 : std::clamp(rows->Num(), 0, 5)) + 3);
+}
+
+} // namespace
+
+std::optional<ClientSize> DesignClient(const std::string &panel) {
+    const std::optional<Sizer> sizer = SizerOf(panel);
+    const PanelForm *w = FindWindow(panel);
+    if (!sizer || !w)
+        return std::nullopt;
+    if (*sizer == Sizer::Data)
+        return DataClient(NextDataMode(0, DataMode), DataRowCount(), MeasuresOf(*w));
+    if (*sizer == Sizer::Stages)
+        return StagesClient(*w);
+    std::optional<FontMeasures> link;
+    if (*sizer == Sizer::Map) {
+        const PanelForm *l = FindWindow("Link");
+        if (!l)
+            return std::nullopt;
+        link = MeasuresOf(*l);
+    }
+    const char *toggle = ToggleOf(*sizer);
+    return SizerClient(*sizer, MeasuresOf(*w), toggle && Check(toggle).Checked(),
+                       link ? &*link : nullptr);
+}
+
+QSize SmallestClient(const Form &window) {
+    // Below this nothing of a window's contents shows, whatever the window.
+    const QSize floor(64, 24);
+    const std::optional<ClientSize> c = DesignClient(WindowName(&window));
+    if (!c)
+        return floor;
+    // The snap to whole-pixel cells may take a few pixels off the sizer's fractional cells.
+    const auto less = [](int32_t v) { return v - (v - 3) / 20; };
+    return QSize(std::max(floor.width(), less(c->width)),
+                 std::max(floor.height(), less(c->height.value_or(floor.height()))));
+}
+
 void RunSizer(Sizer sizer) {
     if (sizer == Sizer::Data)
         return SizeDataPanel(0);
@@ -211,16 +286,7 @@ void RunSizer(Sizer sizer) {
     PanelForm *panel = FindWindow(SizerPanel(sizer));
     if (!panel)
         return;
-    const char *toggle = ToggleOf(sizer);
-    std::optional<FontMeasures> link;
-    if (sizer == Sizer::Map) {
-        const PanelForm *l = FindWindow("Link");
-        if (!l)
-            return;
-        link = MeasuresOf(*l);
-    }
-    const auto c = SizerClient(sizer, MeasuresOf(*panel), toggle && Check(toggle).Checked(),
-                               link ? &*link : nullptr);
+    const auto c = DesignClient(SizerPanel(sizer));
     if (!c)
         return;
     if (c->height)
@@ -236,6 +302,12 @@ void SizeAllPanels() {
 }
 
 void LayoutPanels() {
+    // A panel the settings gave no usable place was sized when it was built, before the
+    // settings chose its font and rows: it takes the size they ask for now.
+    for (int i = 0; i < SizerCount; ++i)
+        if (const PanelForm *w = FindWindow(SizerPanel(static_cast<Sizer>(i)));
+            w && !PlacementRestored(*w))
+            RunSizer(static_cast<Sizer>(i));
     for (const char *name : {"Setup", "Stages", "Editor", "Link", "Options", "Axes", "Calc",
                              "Colors", "Burn", "Search"})
         if (PanelForm *w = FindWindow(name); w && w->Resize)

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+
+#include <QSize>
 
 class QWidget;
 
@@ -37,8 +40,24 @@ int32_t FormWidthFor(const QWidget &form, double cols);
 
 // The sizers, in the order the panels font applier runs them.
 enum class Sizer {
-    Data, Log, Graph, Setup, Stages, Editor, Link, Options, Colors, Preset, Notepad, Search,
-    Axes, Calc, Burn, Map, Graph2, InputBox,
+    Data,
+    Log,
+    Graph,
+    Setup,
+    Stages,
+    Editor,
+    Link,
+    Options,
+    Colors,
+    Preset,
+    Notepad,
+    Search,
+    Axes,
+    Calc,
+    Burn,
+    Map,
+    Graph2,
+    InputBox,
 };
 constexpr int SizerCount = 18;
 const char *SizerPanel(Sizer sizer); // the window it sizes ("Data", "Log" …)
@@ -59,7 +78,8 @@ std::optional<ClientSize> SizerClient(Sizer sizer, const FontMeasures &m, bool t
 // the whole rounded half up again (9.5 columns). A client already on the grid stays.
 ClientSize SnappedClient(int32_t clientWidth, int32_t clientHeight, double cols, double rows);
 // A window's resize handler: nothing while resizing is set (the resize this snap causes) or
-// while the program starts. Otherwise sets resizing, snaps the client (ResizeClient), runs
+// while the program starts. Otherwise sets resizing, snaps the client (ResizeClient; not while
+// the window's placement waits for its frame), runs
 // layout (the window's scaled layout), clears resizing and, with "Snap panels to border" on,
 // arranges the panels. False when it did nothing.
 bool SnapToCells(Form &form, bool &resizing, double cols, double rows,
@@ -72,6 +92,14 @@ int32_t NextDataMode(int32_t mode, int32_t current);
 ClientSize DataClient(int32_t mode, int32_t rows, const FontMeasures &m);
 // The set bits of DataTools and DataToolsExt.
 int32_t DataRowCount();
+
+// The client a panel's sizer gives it now, without resizing (the Data and Stages rules
+// included); nullopt for a window with no sizer.
+std::optional<ClientSize> DesignClient(const std::string &panel);
+// The smallest client (pixels) at which the window can be used: its design client for a sized
+// panel (less the 5 % that whole-pixel cells may take off), as its texts need the cells of its
+// font; a small floor for any other window.
+QSize SmallestClient(const Form &window);
 
 // Runs one sizer on its panel (a panel not loaded is skipped).
 void RunSizer(Sizer sizer);

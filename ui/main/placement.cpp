@@ -7,13 +7,20 @@
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/startup.h"
+#include "startup/window_model.h"
+#include "ui/main/docking.h"
+#include "ui/main/panel_sizes.h"
 #include "ui/main/services.h"
+#include "ui/main/windows.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace tarvo {
 
@@ -35,10 +42,14 @@ ScreenLayout QtScreenLayout() {
         l.virtualScreen = primary->virtualGeometry();
     }
     if (Form *main = MainForm()) {
-        if (QScreen *s = main->screen())
+        if (QScreen *s = main->screen()) {
             l.mainMonitor = s->geometry();
+            l.workArea = s->availableGeometry();
+        }
     } else {
         l.mainMonitor = l.desktop;
+        if (QScreen *primary = QGuiApplication::primaryScreen())
+            l.workArea = primary->availableGeometry();
     }
     return l;
 }
@@ -132,42 +143,169 @@ bool ParsePlacement(const std::string &text, int count, std::vector<int32_t> &fi
     return true;
 }
 
-// The requested rectangle kept on the virtual screen, margin 0. KeepInScreen's own arguments
-// take a negative value as "the current one", which a monitor left of or above the primary one
-// makes a real position, so the rule is applied to the rectangle directly.
-namespace {
-void PlaceOnScreen(Form &window, TwipsRect r) {
-    if (window.WindowState() == StateMinimized)
-        return;
-    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
-    r = KeepInScreenRect(r, 0, tx, ty);
-    // The frame's top left corner also stays on the work area of the screen it lands on, so
-    // that the title bar can be grabbed.
-    const QPoint corner(Round(r.left / tx), Round(r.top / ty));
-    if (QScreen *s = QGuiApplication::screenAt(corner)) {
-        const QRect work = s->availableGeometry();
-        r.left = std::max(r.left, Round(work.left() * tx));
-        r.top = std::max(r.top, Round(work.top() * ty));
+QRect WorkAreaFor(const QRect &outer) {
+    if (ScreenLayoutSource) {
+        const ScreenLayout l = ScreenLayoutSource();
+        return l.workArea.isValid()      ? l.workArea
+               : l.mainMonitor.isValid() ? l.mainMonitor
+                                         : l.virtualScreen;
     }
-    window.Move(r.left, r.top, r.width, r.height);
+    QScreen *best = nullptr;
+    int64_t bestArea = 0, bestDistance = 0;
+    for (QScreen *s : QGuiApplication::screens()) {
+        const QRect both = s->geometry().intersected(outer);
+        const int64_t area = both.isEmpty() ? 0 : int64_t(both.width()) * both.height();
+        const QPoint d = s->geometry().center() - outer.center();
+        const int64_t distance = int64_t(d.x()) * d.x() + int64_t(d.y()) * d.y();
+        if (!best || area > bestArea || (area == bestArea && area == 0 && distance < bestDistance))
+            best = s, bestArea = area, bestDistance = distance;
+    }
+    return best ? best->availableGeometry() : QRect();
+}
+
+QRect KeepOnWorkArea(QRect outer, QSize smallest, const QRect &work) {
+    if (!work.isValid())
+        return outer;
+    const int w = std::min(std::max(outer.width(), smallest.width()), work.width());
+    const int h = std::min(std::max(outer.height(), smallest.height()), work.height());
+    const int x = std::clamp(outer.x(), work.x(), work.x() + work.width() - w);
+    const int y = std::clamp(outer.y(), work.y(), work.y() + work.height() - h);
+    return {x, y, w, h};
+}
+
+namespace {
+
+QRect OuterPixels(const Form &window) {
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    return {Round(window.Left() / tx), Round(window.Top() / ty), Round(window.Width() / tx),
+            Round(window.Height() / ty)};
+}
+
+void MovePixels(Form &window, const QRect &r) {
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    window.Move(Round(r.x() * tx), Round(r.y() * ty), Round(r.width() * tx),
+                Round(r.height() * ty));
+}
+
+// A move alone when the size stays, so that a size the window waits to get is kept.
+void MoveKept(Form &window, const QRect &outer, const QRect &kept) {
+    if (kept.size() != outer.size())
+        return MovePixels(window, kept);
+    window.Move(Round(kept.x() * TwipsPerPixelX()), Round(kept.y() * TwipsPerPixelY()));
+}
+
+// The window system's coordinates are 16-bit: a value beyond them is no place at all.
+bool FitsWindowSystem(const std::vector<int32_t> &f, bool sized) {
+    for (size_t i = 0; i < f.size(); ++i) {
+        const bool size = sized && i >= 2;
+        if (f[i] < (size ? 1 : -32768) || f[i] > 32767)
+            return false;
+    }
+    return true;
+}
+
+// Puts the window back wholly on the work area when it is shown.
+class WorkAreaKeeper : public QObject {
+public:
+    explicit WorkAreaKeeper(Form &window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+        // Placed before its frame was known, the window is placed again in the frame it got:
+        // kept on the work area, and docked with its real size when the panels snap.
+        window.Framed = [this] {
+            Keep();
+            if (Check("Options.SnapPanels").Checked())
+                ArrangePanels();
+        };
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() == QEvent::Show && watched == &window_)
+            Keep();
+        return false;
+    }
+
+private:
+    void Keep() {
+        if (window_.WindowState() != StateNormal)
+            return;
+        const QRect outer = OuterPixels(window_);
+        const QRect kept = KeepOnWorkArea(outer, QSize(), WorkAreaFor(outer));
+        if (kept != outer)
+            MoveKept(window_, outer, kept);
+    }
+
+    Form &window_;
+};
+
+} // namespace
+
+namespace {
+// The frame and the menu bar round the client, as the window has or expects them.
+QSize AroundClient(const Form &window) {
+    const QRect outer = OuterPixels(window);
+    return {std::max(0, outer.width() - window.ScaleWidth()),
+            std::max(0, outer.height() - window.ScaleHeight())};
+}
+
+// A side saved below the size the window can be used at is no size the user chose: it goes
+// back to the design's (a window with no design grows to its smallest).
+QRect UsableSize(QRect outer, const Form &window) {
+    const QSize smallest = SmallestOuter(window);
+    const std::optional<ClientSize> d = DesignClient(WindowName(&window));
+    const QSize design =
+        d ? QSize(d->width, d->height.value_or(window.ScaleHeight())) + AroundClient(window)
+          : smallest;
+    if (outer.width() < smallest.width())
+        outer.setWidth(std::max(design.width(), smallest.width()));
+    if (outer.height() < smallest.height())
+        outer.setHeight(std::max(design.height(), smallest.height()));
+    return outer;
 }
 } // namespace
 
+QSize SmallestOuter(const Form &window) {
+    const QSize client = SmallestClient(window);
+    if (client.isEmpty())
+        return {};
+    return client + AroundClient(window);
+}
+
+void KeepOnWorkAreaWhenShown(Form &window) {
+    constexpr const char *kept = "tarvoKeptOnWorkArea";
+    if (window.property(kept).toBool())
+        return;
+    window.setProperty(kept, true);
+    new WorkAreaKeeper(window);
+}
+
+namespace {
+constexpr const char *RestoredProperty = "tarvoRestored";
+}
+
+bool PlacementRestored(const Form &window) {
+    return window.property(RestoredProperty).toBool();
+}
+
 bool TextToPlacement(Form &window, const std::string &text) {
     std::vector<int32_t> f;
-    if (!ParsePlacement(text, 4, f) || f[2] <= 0 || f[3] <= 0)
+    if (!ParsePlacement(text, 4, f) || !FitsWindowSystem(f, true))
         return false;
-    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
-    PlaceOnScreen(window, {Round(f[0] * tx), Round(f[1] * ty), Round(f[2] * tx), Round(f[3] * ty)});
+    window.setProperty(RestoredProperty, true);
+    if (window.WindowState() == StateMinimized)
+        return true;
+    const QRect outer = UsableSize(QRect(f[0], f[1], f[2], f[3]), window);
+    MovePixels(window, KeepOnWorkArea(outer, SmallestOuter(window), WorkAreaFor(outer)));
     return true;
 }
 
 bool TextToPosition(Form &window, const std::string &text) {
     std::vector<int32_t> f;
-    if (!ParsePlacement(text, 2, f))
+    if (!ParsePlacement(text, 2, f) || !FitsWindowSystem(f, false))
         return false;
-    PlaceOnScreen(window, {Round(f[0] * TwipsPerPixelX()), Round(f[1] * TwipsPerPixelY()),
-                           window.Width(), window.Height()});
+    window.setProperty(RestoredProperty, true);
+    if (window.WindowState() == StateMinimized)
+        return true;
+    const QRect outer(QPoint(f[0], f[1]), OuterPixels(window).size());
+    MoveKept(window, outer, KeepOnWorkArea(outer, QSize(), WorkAreaFor(outer)));
     return true;
 }
 

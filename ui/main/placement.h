@@ -38,10 +38,26 @@ struct ScreenLayout {
     QRect desktop;       // the primary monitor
     QRect mainMonitor;   // the monitor nearest to the main window (invalid: query failed)
     QRect virtualScreen; // all monitors
+    QRect workArea;      // mainMonitor less the desktop's own panels (invalid: all of it)
 };
 extern std::function<ScreenLayout()> ScreenLayoutSource;
 
 void UpdateScreenMetrics();
+
+// --- The work area: where a window can be used ---
+
+// The work area (pixels) of the monitor that holds most of the outer rectangle, or of the one
+// nearest to it; with an injected ScreenLayoutSource its workArea (or its main monitor).
+QRect WorkAreaFor(const QRect &outer);
+// The outer rectangle moved, and shrunk where it is larger, so that it lies wholly on the work
+// area; it is grown first to smallest (still no larger than the work area).
+QRect KeepOnWorkArea(QRect outer, QSize smallest, const QRect &work);
+// The smallest outer size (pixels) at which the window can be used: its smallest client
+// (SmallestClient, the panel sizes) in the frame it has or is expected to get.
+QSize SmallestOuter(const Form &window);
+// Keeps the window wholly on the work area each time it is shown (the registry's windows, the
+// View, model and 3D graph windows and the toolbar); a window already there is not touched.
+void KeepOnWorkAreaWhenShown(Form &window);
 
 // The description of a display device: index below 0 the primary one, else that enumeration
 // index (Linux: the screens Qt knows, the primary first); "" when there is none. Trimmed.
@@ -56,12 +72,17 @@ int32_t ScreenPixelAtCursor();
 // "left,top,width,height" of the window's normal (restored) rectangle, pixels.
 std::string PlacementToText(const Form &window);
 std::string PositionToText(const Form &window); // "left,top"
-// Moves and sizes the window to a placement text. Accepted only with four numeric fields and a
-// positive width and height, and then kept on the virtual screen (KeepInScreen, margin 0);
-// anything else leaves the window as it is. Returns whether it was applied.
+// Moves and sizes the window to a placement text. Accepted only with four numeric fields that
+// the window system can take (a position within ±32767, a size of 1 to 32767 pixels), and then
+// kept wholly on the work area; a side below the window's smallest usable size takes the
+// design's (KeepOnWorkArea); anything else leaves the window where its design and the docking put
+// it. Returns whether it was applied.
 bool TextToPlacement(Form &window, const std::string &text);
-// Moves the window to a position text (two numeric fields), keeping its size, on the screen.
+// Moves the window to a position text (two such fields), keeping its size, on the work area.
 bool TextToPosition(Form &window, const std::string &text);
+// Whether a placement or position text was applied to the window (the docking takes a restored
+// panel that lies away from every edge and panel for one the user left there).
+bool PlacementRestored(const Form &window);
 // The four fields of a placement text when each is a number; false otherwise.
 bool ParsePlacement(const std::string &text, int count, std::vector<int32_t> &fields);
 

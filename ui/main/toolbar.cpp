@@ -31,8 +31,7 @@ const std::array<ToolbarButtonRow, ToolbarButtonCount> &ToolbarButtons() {
         {"iPrevSnap", nullptr, "Previous snapshot", 1, false, true, false, false},
         {"iPlay", "iPause", "Play or pause simulation", 2, false, false, false, false},
         {"iNextSnap", nullptr, "Next snapshot", 1, false, true, false, false},
-        {"iNextStep", nullptr, "Advance the simulation one time step", 1, false, true, true,
-         false},
+        {"iNextStep", nullptr, "Advance the simulation one time step", 1, false, true, true, false},
         {"iSpeedDown", nullptr, "Slow down simulation", 1, false, false, false, false},
         {"iSpeedUp", nullptr, "Speed up simulation", 1, false, false, false, true},
         {"iRecord", "iStop", "Start or stop video recording", 1, false, false, false, false},
@@ -185,6 +184,7 @@ ToolBar::ToolBar(Form *owner)
       }) {
     SetBorder(false);
     SetKeyPreview(true);
+    KeepOnWorkAreaWhenShown(*this);
     QFont tahoma("Tahoma");
     tahoma.setPointSizeF(8.25); // QFont's constructor takes whole points only
     setFont(tahoma);
@@ -393,8 +393,8 @@ void ToolBar::BindLabel(Label &label, int32_t i) {
     };
     label.mouse.MouseUp = [this, i, &label](int button, int shift, double x, double y) {
         HideTip();
-        const bool inside = label.rect().contains(static_cast<int>(std::floor(x)),
-                                                  static_cast<int>(std::floor(y)));
+        const bool inside =
+            label.rect().contains(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
         if (button == LeftButton) {
             const bool repeated = repeatPress_;
             repeatPress_ = false;
@@ -438,8 +438,8 @@ void ToolBar::InitButtons() {
     }
 }
 
-void ToolBar::AddButton(const char *icon, const char *icon2, const std::string &tip,
-                        int32_t scale, bool menu, int32_t *index, bool hidden, bool repeat) {
+void ToolBar::AddButton(const char *icon, const char *icon2, const std::string &tip, int32_t scale,
+                        bool menu, int32_t *index, bool hidden, bool repeat) {
     if (!icon) {
         if (ButtonCount > 0) {
             Label &prev = Bt[ButtonCount - 1];
@@ -490,11 +490,10 @@ void ToolBar::Resize(int32_t size, bool update, bool relative) {
     ToolbarMode = (ToolbarMode & ~3) | s;
     std::vector<ToolbarSlot> buttons;
     for (int32_t i = 0; i < ButtonCount; ++i)
-        buttons.push_back({Bt[i].property("factor").toInt(), Bt[i].property("gap").toBool(),
-                         ButtonVisible(i)});
+        buttons.push_back(
+            {Bt[i].property("factor").toInt(), Bt[i].property("gap").toBool(), ButtonVisible(i)});
     const ToolbarLayout l = LayoutToolbar(
-        buttons, s,
-        {Mini->width(), Maxi->width(), Quit->width(), Mover->width(), Mover->height()});
+        buttons, s, {Mini->width(), Maxi->width(), Quit->width(), Mover->width(), Mover->height()});
     static const char sizeLetters[] = {'S', 'M', 'B'};
     const std::string style = PanelsStyle == 1 ? "B" : "W";
     for (int32_t i = 0; i < ButtonCount; ++i) {

@@ -54,9 +54,8 @@ ViewAction Fov(double d) {
     return [=](View &, ViewData &v) { CallService(S().SetFieldOfView, v, d, true, true); };
 }
 ViewAction Zoom(bool in, bool fine, bool refresh) {
-    return [=](View &, ViewData &v) {
-        CallService(in ? S().ZoomIn : S().ZoomOut, v, fine, refresh);
-    };
+    return
+        [=](View &, ViewData &v) { CallService(in ? S().ZoomIn : S().ZoomOut, v, fine, refresh); };
 }
 
 const std::vector<ViewKeyRow> &ViewKeys() {
@@ -105,13 +104,13 @@ const std::vector<ViewKeyRow> &ViewKeys() {
 
 const char *const kFollowObjects[] = {"Free", "Simul", "Tactic", "Onboard",
                                       "Ship", "Earth", "Moon",   "Sun"};
-const char *const kFovCaptions[] = {"1\"",       "1'",          "1\xC2\xBA",   "2\xC2\xBA",
-                                    "5\xC2\xBA",   "10\xC2\xBA",  "20\xC2\xBA",  "30\xC2\xBA",
-                                    "45\xC2\xBA",  "60\xC2\xBA",  "90\xC2\xBA",  "120\xC2\xBA",
+const char *const kFovCaptions[] = {"1\"",        "1'",         "1\xC2\xBA",  "2\xC2\xBA",
+                                    "5\xC2\xBA",  "10\xC2\xBA", "20\xC2\xBA", "30\xC2\xBA",
+                                    "45\xC2\xBA", "60\xC2\xBA", "90\xC2\xBA", "120\xC2\xBA",
                                     "150\xC2\xBA"};
-const char *const kRatios[] = {"1 : 20", "1 : 15", "1 : 10", "1 : 7.5", "1 : 5",  "1 : 3",
-                               "1 : 2",  "1 : 1.5", "1 : 1", "1.5 : 1", "2 : 1",  "3 : 1",
-                               "5 : 1",  "7.5 : 1", "10 : 1", "15 : 1", "20 : 1"};
+const char *const kRatios[] = {"1 : 20", "1 : 15",  "1 : 10", "1 : 7.5", "1 : 5", "1 : 3",
+                               "1 : 2",  "1 : 1.5", "1 : 1",  "1.5 : 1", "2 : 1", "3 : 1",
+                               "5 : 1",  "7.5 : 1", "10 : 1", "15 : 1",  "20 : 1"};
 
 void RedrawWhileStopped() {
     if (RunState == 0)
@@ -273,17 +272,15 @@ void View::BuildMenu() {
                 f(*v);
         };
     };
-    mnFlat = &mnMenu.AddItem("Flat view", onRecord([](ViewData &v) {
-        CallService(MainServices.ToggleFlat, v);
-    }));
-    mnOrtho = &mnMenu.AddItem("Orthogonal", onRecord([](ViewData &v) {
-        CallService(MainServices.ToggleOrtho, v);
-    }));
+    mnFlat = &mnMenu.AddItem(
+        "Flat view", onRecord([](ViewData &v) { CallService(MainServices.ToggleFlat, v); }));
+    mnOrtho = &mnMenu.AddItem(
+        "Orthogonal", onRecord([](ViewData &v) { CallService(MainServices.ToggleOrtho, v); }));
     mnAutoZoom = &mnMenu.AddItem("Auto zoom", onRecord([](ViewData &v) {
-        v.AutoZoom = v.AutoZoom ? 0 : 255;
-        ResizeView(v);
-        RedrawWhileStopped();
-    }));
+                                     v.AutoZoom = v.AutoZoom ? 0 : 255;
+                                     ResizeView(v);
+                                     RedrawWhileStopped();
+                                 }));
 
     mnShipScaleX = &mnMenu.AddSubmenu("Ship scale");
     mnShipScale = &mnShipScaleX->AddArray([this](int i) { ChooseShipScale(i); });
@@ -294,8 +291,7 @@ void View::BuildMenu() {
     mnClone = &mnMenu.AddSubmenu("Clone");
     mnClone->AddItem("Copy from main", onRecord([](ViewData &v) { CopyView(MainView, v, true); }));
     mnClone->AddItem("Copy to main", onRecord([](ViewData &v) { CopyView(v, MainView, true); }));
-    mnClone->AddItem("Swap with main",
-                     onRecord([](ViewData &v) { SwapViews(MainView, v, true); }));
+    mnClone->AddItem("Swap with main", onRecord([](ViewData &v) { SwapViews(MainView, v, true); }));
 
     mnSizeX = &mnMenu.AddSubmenu("Size");
     mnSize = &mnSizeX->AddArray([this](int i) { ChooseSize(i); });
@@ -304,8 +300,8 @@ void View::BuildMenu() {
     mnMenu.AddItem("Add view", [this] { CallService(MainServices.AddView, true, N); });
     mnMenu.AddItem("-");
     mnMenu.AddItem("Hide", onRecord([](ViewData &v) {
-        CallService(MainServices.ToggleView, v, true, false);
-    }));
+                       CallService(MainServices.ToggleView, v, true, false);
+                   }));
 }
 
 void View::FillViewMenu() {
@@ -339,8 +335,7 @@ void View::FillViewMenu() {
             mnFOV->Load(i, kFovCaptions[i - 1]);
     SetChecked((*mnFOV)[0], false);
     for (int i = 1; i <= 13; ++i)
-        SetChecked((*mnFOV)[i],
-                   ParseAngleSuffix((*mnFOV)[i].Caption(), true) == v->FieldOfView);
+        SetChecked((*mnFOV)[i], ParseAngleSuffix((*mnFOV)[i].Caption(), true) == v->FieldOfView);
 
     SetChecked(*mnFlat, v->Flat != 0);
     SetChecked(*mnOrtho, v->Ortho != 0);
@@ -369,9 +364,10 @@ void View::ChooseFieldOfView(int index) {
     double fov = 45;
     if (index == 0) {
         if (v->Follow == FollowOnboard && !Sensors.empty()) {
-            const size_t s = CurrentSensor >= 0 && CurrentSensor < static_cast<int32_t>(Sensors.size())
-                                 ? static_cast<size_t>(CurrentSensor)
-                                 : 0;
+            const size_t s =
+                CurrentSensor >= 0 && CurrentSensor < static_cast<int32_t>(Sensors.size())
+                    ? static_cast<size_t>(CurrentSensor)
+                    : 0;
             fov = Sensors[s].FieldOfView;
         }
     } else {
@@ -408,6 +404,7 @@ void PrintScreenKeyUp(int &keyCode, int &shift) {
 
 View *MakeViewWindowFor(ViewData &view) {
     auto *w = new View(MainForm(), view.Index);
+    KeepOnWorkAreaWhenShown(*w);
     view.Form = static_cast<Form *>(w);
     view.DC = w->Surface;
     return w;

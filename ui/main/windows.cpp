@@ -2,6 +2,8 @@
 
 #include "startup/startup.h"
 #include "startup/window_model.h"
+#include "ui/main/docking.h"
+#include "ui/main/panel_sizes.h"
 #include "ui/main/placement.h"
 
 #include <QEvent>
@@ -63,6 +65,15 @@ bool BindWindow(const WindowBinding &b) {
         RegisterWindow(b.name, w);
         if (!b.menuItem.empty())
             w->installEventFilter(new CheckFollower(w, b.menuItem));
+        KeepOnWorkAreaWhenShown(*w);
+        // A sized panel starts at the size of its font: a settings file without its placement
+        // must not leave it at a size no sizer gave it.
+        if (const std::optional<ClientSize> c = DesignClient(b.name)) {
+            if (c->height)
+                ResizeClient(*w, c->width, *c->height, false);
+            else
+                ResizeClientWidth(*w, c->width, false);
+        }
         // A placement read before the window existed is applied now.
         const std::string held = Window(b.name).heldPlacement;
         if (!held.empty())
@@ -115,6 +126,13 @@ PanelForm *FindWindow(const std::string &name) {
         if (n == name)
             return w.data();
     return nullptr;
+}
+
+std::string WindowName(const QWidget *window) {
+    for (const auto &[n, w] : Registry())
+        if (w && w.data() == window)
+            return n;
+    return "";
 }
 
 bool ActivateWindow(const std::string &name, const ActivateArgs &args) {

@@ -39,6 +39,8 @@ void RegisterWindow(const std::string &name, PanelForm *window);
 PanelForm *FindWindow(const std::string &name);
 // Activate on the window of that name; false when it is not loaded.
 bool ActivateWindow(const std::string &name, const ActivateArgs &args = {});
+// The name a window is registered under ("" none).
+std::string WindowName(const QWidget *window);
 // The names in the order they were registered.
 std::vector<std::string> LoadedWindows();
 

@@ -80,7 +80,10 @@ public:
     void SetNum(int32_t num) override { MissionFields.StagesShown = num; }
     int32_t Pos() const override { return w_.Pos; }
     bool ShowParameters() const override { return w_.ParametersShown(); }
-    void SizeTo(double cols, double rows) override { SizeForm(w_, cols, rows); }
+    void SizeTo(double cols, double rows) override {
+        SizeForm(w_, cols, rows);
+        w_.SizedNum = Num();
+    }
 
 private:
     StagesWindow &w_;
@@ -119,8 +122,8 @@ StagesWindow::StagesWindow(Form *owner) : PanelForm(owner) {
 
     rows_ = std::make_unique<StagesRows>(*this);
     BindStagesPanel(rows_.get());
-    observer_ = AddFieldsObserver(
-        [this](const std::string &name, int row) { FieldsChanged(name, row); });
+    observer_ =
+        AddFieldsObserver([this](const std::string &name, int row) { FieldsChanged(name, row); });
     ShowFields();
     if (!DebugMode) {
         HookSetup(this, true);
@@ -128,6 +131,7 @@ StagesWindow::StagesWindow(Form *owner) : PanelForm(owner) {
     }
     SizeForm(*this, ParametersShown() ? WideColumns : NarrowColumns,
              (ParametersShown() ? 5 : Num()) + 3);
+    SizedNum = Num();
 }
 
 StagesWindow::~StagesWindow() {
@@ -348,6 +352,10 @@ void StagesWindow::ShowFields(const std::string &name, int32_t row) {
 
 void StagesWindow::FieldsChanged(const std::string &name, int row) {
     if (name.empty()) {
+        // Fields replaced with another count of rows in use (a built-in mission) are laid out
+        // in cells of that count, not squeezed or stretched into the old size.
+        if (Num() != SizedNum && !ParametersShown())
+            LayoutRows();
         ShowFields();
         return;
     }

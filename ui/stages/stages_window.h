@@ -81,6 +81,7 @@ public:
     int32_t Num() const;
     int32_t Pos = 1;
     bool ParametersShown() const;
+    int32_t SizedNum = -1; // Num when the client was last sized in cells
 
     Button *DelStage, *AddStage, *ShowEditor, *CalcStages, *ShowParameters;
     Button *SelDragCf, *SelModel;
