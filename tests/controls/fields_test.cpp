@@ -5,6 +5,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/picture_box.h"
+#include "ui/controls/check_boxes.h"
 #include "ui/controls/drop_list.h"
 #include "ui/controls/edit_field.h"
 
@@ -421,6 +422,30 @@ TEST_F(Fields, TheRealMenuOpensUnderTheControlWithRightEdgesAligned) {
     EXPECT_EQ(shown.top(), corner.y());
     EXPECT_EQ(list->Text(), "Clouds"); // the second entry: the separator is no entry
     EXPECT_EQ(log, "Init OnClick(2) Click(2) ");
+}
+
+// A text the control cuts off is shown whole by the tip, above the control's own tip; one that
+// fits leaves the tip as it was.
+TEST_F(Fields, AResizedControlsCutTextsShowWholeInItsTip) {
+    auto *sensor = new DropList(form_->Client(), "Sensor");
+    sensor->setGeometry(10, 100, 120, 15);
+    sensor->ApplyDesign({{"Caption", std::string("Sensor")},
+                         {"Text", std::string("TOSHIBA TCM8230MD")},
+                         {"ToolTip", std::string("Onboard sensor")}});
+    auto *wind = new Check2(form_->Client(), "Wind");
+    wind->setGeometry(10, 130, 120, 15);
+    wind->ApplyDesign(
+        {{"Caption", std::string("Wind speed vectors")}, {"Caption2", std::string("Labels")}});
+    Show();
+
+    EXPECT_EQ(sensor->HoverTip(), "TOSHIBA TCM8230MD\r\nOnboard sensor");
+    EXPECT_EQ(wind->HoverTip(""), "Wind speed vectors");
+    EXPECT_EQ(list->HoverTip(), list->ToolTip()); // "Default" in 200 pixels
+
+    sensor->setGeometry(10, 100, 380, 15);
+    wind->setGeometry(10, 130, 380, 15);
+    EXPECT_EQ(sensor->HoverTip(), "Onboard sensor");
+    EXPECT_EQ(wind->HoverTip("Show the wind"), "Show the wind");
 }
 
 } // namespace

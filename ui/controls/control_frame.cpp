@@ -67,6 +67,58 @@ void HideShownTip() {
         TipUpdate(std::string());
 }
 
+namespace {
+
+// The space a caption has: its own width unless it sizes itself to its text, and then up to the
+// control's edge or the next part to its right on its line.
+bool CaptionCut(const QWidget &control, const Label &l) {
+    if (l.isHidden() || l.Caption().empty() || l.SymbolGlyphs())
+        return false;
+    double text = 0;
+    for (const QString &line : QString::fromStdString(l.Caption()).split(QLatin1Char('\n')))
+        text = std::max(text, CurrentFontMeasure().TextWidth(l.font(), line));
+    const QRect r = l.geometry();
+    if (!l.AutoSize())
+        return text > r.width() + 1 || r.right() >= control.width() + 1;
+    int limit = control.width();
+    for (const QObject *o : control.children()) {
+        const auto *part = qobject_cast<const QWidget *>(o);
+        if (!part || part == &l || part->isHidden())
+            continue;
+        const QRect p = part->geometry();
+        if (p.x() > r.x() && p.top() <= r.bottom() && p.bottom() >= r.top())
+            limit = std::min(limit, p.x());
+    }
+    return r.x() + text > limit + 1;
+}
+
+bool BoxCut(const TextBox &box) {
+    if (box.isHidden() || box.MultiLine() || box.Text().empty())
+        return false;
+    // The frame and the editor's margins take a few pixels of the box.
+    return CurrentFontMeasure().TextWidth(box.font(), QString::fromStdString(box.Text())) > box.width() - 4;
+}
+
+} // namespace
+
+std::string ControlFrame::HoverTip(const std::string &tip) const {
+    std::string whole;
+    const auto add = [&whole](const std::string &text) {
+        if (!whole.empty())
+            whole += "\r\n";
+        whole += text;
+    };
+    for (const Label *l : captions_)
+        if (CaptionCut(*this, *l))
+            add(l->Caption());
+    for (const QObject *o : children())
+        if (const auto *box = dynamic_cast<const TextBox *>(o); box && BoxCut(*box))
+            add(box->Text());
+    if (whole.empty() || whole == tip)
+        return tip;
+    return tip.empty() ? whole : whole + "\r\n" + tip;
+}
+
 ControlFrame::ControlFrame(QWidget *parent, std::string_view typeName, std::string_view name,
                            int32_t index)
     : QWidget(parent), typeName_(typeName) {

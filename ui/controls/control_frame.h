@@ -52,6 +52,10 @@ public:
 
     // The tooltip text: the control's tag text.
     virtual std::string ToolTip() const { return tag_; }
+    // What a rest of the pointer shows: the whole text of each caption and text box that the
+    // control cuts off (a line each), then the tip, so that a cut text can still be read.
+    std::string HoverTip(const std::string &tip) const;
+    std::string HoverTip() const { return HoverTip(ToolTip()); }
     virtual void SetToolTip(const std::string &text) { tag_ = text; }
     int32_t ForeColor() const { return foreColor_; }
     virtual void SetForeColor(int32_t colour);

@@ -106,7 +106,7 @@ DropList::DropList(QWidget *parent, std::string_view name, int32_t index)
 
     MouseHandlers field;
     field.MouseDown = [](int, int, double, double) { HideShownTip(); };
-    field.MouseMove = [this](int, int, double, double) { PassTip(ToolTip()); };
+    field.MouseMove = [this](int, int, double, double) { PassTip(HoverTip()); };
     surface = Lbl->mouse = field;
     field_.MouseDown = field.MouseDown;
     field_.MouseMove = field.MouseMove;

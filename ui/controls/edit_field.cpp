@@ -31,11 +31,11 @@ Edit::Edit(QWidget *parent, std::string_view name, int32_t index)
     EditBox->SetColours(ForeColor(), backColor_);
     MouseHandlers m;
     m.MouseDown = [](int, int, double, double) { HideShownTip(); };
-    m.MouseMove = [this](int, int, double, double) { PassTip(ToolTip()); };
+    m.MouseMove = [this](int, int, double, double) { PassTip(HoverTip()); };
     surface = m;
     Txt->mouse.MouseDown = m.MouseDown;
     Txt->mouse.MouseMove = [this](int button, int shift, double x, double y) {
-        PassTip(ToolTip());
+        PassTip(HoverTip());
         int16_t b = Word(button), s = Word(shift);
         float fx = static_cast<float>(x), fy = static_cast<float>(y);
         if (MouseMove)

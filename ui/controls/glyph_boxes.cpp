@@ -160,7 +160,7 @@ MouseHandlers BoxControl::BoxMouse(int box, std::function<std::string()> tip) {
     h.MouseUp = [this, box](int, int, double, double) { BoxUp(box); };
     h.DblClick = [this, box] { BoxDoubleClick(box); };
     if (tip)
-        h.MouseMove = [tip](int, int, double, double) { PassTip(tip()); };
+        h.MouseMove = [this, tip](int, int, double, double) { PassTip(HoverTip(tip())); };
     return h;
 }
 

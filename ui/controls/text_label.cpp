@@ -12,7 +12,7 @@ Text::Text(QWidget *parent, std::string_view name, int32_t index)
     Lbl->setGeometry(0, 1, 100, 13);
     MouseHandlers m;
     m.MouseDown = [](int, int, double, double) { HideShownTip(); };
-    m.MouseMove = [this](int, int, double, double) { PassTip(ToolTip()); };
+    m.MouseMove = [this](int, int, double, double) { PassTip(HoverTip()); };
     m.MouseUp = [this](int, int, double, double) {
         if (Click)
             Click();
