@@ -207,7 +207,11 @@ double LeadingNumberBeforeUnit(const std::string &text) {
 }
 
 size_t PeriodFieldCount(const std::string &text) {
-    return PeriodFields(text).size();
+    try {
+        return PeriodFields(text).size();
+    } catch (const OverflowError &) {
+        return 1; // a number beyond a double: ParsePeriod says so
+    }
 }
 
 namespace {

@@ -37,8 +37,8 @@ std::string SpinMissionText(const std::string &text, int button, int shift, doub
             break;
         }
     // A text of several fields ("1d 2h") moves on from its whole length in the unit kept.
-    const double start = PeriodFieldCount(t) > 1 ? Safe(ParsePeriod, t) / seconds
-                                                 : Safe(LeadingNumberBeforeUnit, t);
+    const double start =
+        PeriodFieldCount(t) > 1 ? Safe(ParsePeriod, t) / seconds : Safe(LeadingNumberBeforeUnit, t);
     const double v = start - dy / divisor;
     if (!std::isfinite(v))
         return text;

@@ -224,11 +224,13 @@ TEST(ParsePeriod, FieldsAddUpAndDaysAreNoExponent) {
     EXPECT_EQ(PeriodFieldCount("36h"), 1u);
     EXPECT_EQ(PeriodFieldCount("1 500 s"), 1u);
     EXPECT_EQ(PeriodFieldCount("1e5s"), 1u);
-    ExpectTable(LeadingNumberBeforeUnit,
-                {{"1d 2h", 1}, {"1d5", 1}, {"1D5", 1e5}, {"2.5d", 2.5}, {"1e5s", 1e5}, {"1 500m", 1500}});
+    ExpectTable(
+        LeadingNumberBeforeUnit,
+        {{"1d 2h", 1}, {"1d5", 1}, {"1D5", 1e5}, {"2.5d", 2.5}, {"1e5s", 1e5}, {"1 500m", 1500}});
     // Elsewhere "D" stays an exponent, as data files write it.
     ExpectClose(LeadingNumber("1.5D3"), 1500, "1.5D3");
     EXPECT_THROW(ParsePeriod("1e400 s"), OverflowError);
+    EXPECT_EQ(PeriodFieldCount("1d 1e400h"), 1u);
 }
 
 TEST(ParseDuration, FieldsAndAngles) {
