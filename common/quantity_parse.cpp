@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -64,12 +65,20 @@ long LeadingMagnitude(std::string_view mantissa) {
 
 } // namespace
 
-double LeadingNumber(const std::string &text) {
-    std::string_view t = text;
-    size_t i = SkipBlanks(t, 0);
+namespace {
+
+// The number at i: LeadingNumber's rule, except that with dayUnit a "d" ends the number
+// (in a period text it is the day, never an exponent) and with skipCommas a "," is passed over
+// like a blank. end is where reading stopped.
+double ReadNumber(std::string_view t, size_t i, bool dayUnit, bool skipCommas, size_t &end) {
+    auto skipped = [&](char c) { return IsBlank(c) || (skipCommas && c == ','); };
+    while (i < t.size() && skipped(t[i]))
+        ++i;
+    end = i;
     if (i < t.size() && t[i] == '&') {
         size_t k = SkipBlanks(t, i + 1);
         char kind = k < t.size() ? t[k] : '\0';
+        end = t.size();
         if (kind == 'H' || kind == 'h')
             return ReadRadix(t, k + 1, 16);
         if (kind == 'O' || kind == 'o')
@@ -87,7 +96,7 @@ double LeadingNumber(const std::string &text) {
     size_t digits = 0;
     for (; i < t.size(); ++i) {
         char c = t[i];
-        if (IsBlank(c))
+        if (skipped(c))
             continue;
         if (IsDigit(c)) {
             mantissa += c;
@@ -101,11 +110,17 @@ double LeadingNumber(const std::string &text) {
     }
     if (digits == 0)
         return 0;
+    end = i;
 
     std::string exponent;
     long exponentValue = 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-        size_t j = SkipBlanks(t, i + 1);
+    const auto exponentLetter = [dayUnit](char c) {
+        return c == 'E' || c == 'e' || c == 'D' || (!dayUnit && c == 'd');
+    };
+    if (i < t.size() && exponentLetter(t[i])) {
+        size_t j = i + 1;
+        while (j < t.size() && skipped(t[j]))
+            ++j;
         bool negativeExponent = false;
         if (j < t.size() && (t[j] == '+' || t[j] == '-')) {
             negativeExponent = t[j] == '-';
@@ -113,7 +128,7 @@ double LeadingNumber(const std::string &text) {
         }
         size_t exponentDigits = 0;
         for (; j < t.size(); ++j) {
-            if (IsBlank(t[j]))
+            if (skipped(t[j]))
                 continue;
             if (!IsDigit(t[j]))
                 break;
@@ -122,24 +137,81 @@ double LeadingNumber(const std::string &text) {
             if (exponentValue < 100000000)
                 exponentValue = exponentValue * 10 + (t[j] - '0');
         }
-        if (exponentDigits == 0)
+        if (exponentDigits == 0) {
             exponent.clear(); // an exponent letter without digits ends the number
-        else if (negativeExponent)
-            exponentValue = -exponentValue;
+        } else {
+            end = j;
+            if (negativeExponent)
+                exponentValue = -exponentValue;
+        }
     }
 
     std::string number = mantissa;
     if (!exponent.empty())
         number += "e" + exponent;
     double value = 0;
-    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
+    auto [last, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)last;
     if (ec == std::errc::result_out_of_range) {
         if (LeadingMagnitude(mantissa) + exponentValue > 0)
             throw OverflowError();
         value = 0; // below the smallest double
     }
     return negative ? -value : value;
+}
+
+bool NumberStart(std::string_view t, size_t i) {
+    return IsDigit(t[i]) ||
+           ((t[i] == '.' || t[i] == '+' || t[i] == '-') && i + 1 < t.size() && IsDigit(t[i + 1]));
+}
+
+// A period text cut into its fields, each a number and the unit after it: "1d 2h" gives "1d "
+// and "2h". A new field starts only at a number that follows a unit letter, so "1.2.3" and
+// "1 500" stay one field.
+std::vector<std::string_view> PeriodFields(std::string_view t) {
+    std::vector<std::string_view> fields;
+    size_t start = 0;
+    while (true) {
+        size_t end = 0;
+        ReadNumber(t, start, true, true, end);
+        size_t next = std::string_view::npos;
+        bool unit = false;
+        for (size_t i = end; i < t.size(); ++i) {
+            if (NumberStart(t, i)) {
+                if (unit)
+                    next = i;
+                break;
+            }
+            if (!IsBlank(t[i]) && t[i] != ',' && t[i] != '.' && t[i] != '+' && t[i] != '-')
+                unit = true;
+        }
+        if (next == std::string_view::npos || end == start) {
+            fields.push_back(t.substr(start));
+            return fields;
+        }
+        fields.push_back(t.substr(start, next - start));
+        start = next;
+    }
+}
+
+} // namespace
+
+double LeadingNumber(const std::string &text) {
+    size_t end = 0;
+    return ReadNumber(text, 0, false, false, end);
+}
+
+double LeadingNumberBeforeUnit(const std::string &text) {
+    size_t end = 0;
+    return ReadNumber(text, 0, true, false, end);
+}
+
+size_t PeriodFieldCount(const std::string &text) {
+    try {
+        return PeriodFields(text).size();
+    } catch (const OverflowError &) {
+        return 1; // a number beyond a double: ParsePeriod says so
+    }
 }
 
 namespace {
@@ -495,7 +567,15 @@ double ParseCostPerMass(const std::string &text) {
 }
 
 double ParsePeriod(const std::string &text) {
-    return ParseUnits(text, kPeriodRules);
+    double total = 0;
+    for (std::string_view field : PeriodFields(text)) {
+        const std::string f(field);
+        size_t end = 0;
+        const double x = ReadNumber(f, 0, true, true, end);
+        const UnitRule *rule = FindRule(f, kPeriodRules);
+        total += CheckFinite(rule ? Apply(x, rule->ops) : x);
+    }
+    return CheckFinite(total);
 }
 
 double ParseDuration(const std::string &text, bool asAngle) {

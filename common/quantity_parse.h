@@ -12,6 +12,7 @@
 // from ParseDuration when its fields stand out of order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tarvo {
@@ -23,6 +24,9 @@ namespace tarvo {
 // starting "&H" or "&O" (either case) is a hexadecimal or octal integer, read as an unsigned
 // value of any width. A text without a number is 0.
 double LeadingNumber(const std::string &text);
+// LeadingNumber for a text whose letters are units: a "d" after the number is the day, never
+// an exponent ("1d 2h" starts with 1), while "1e5s" and "1D5" still start with 100000.
+double LeadingNumberBeforeUnit(const std::string &text);
 
 // Angle with optional degree sign ("º" or "°"), minutes "'" and seconds mark; negated for a
 // leading "-" or any "w"/"s" (either case) in the text. Radians, or degrees when inDegrees.
@@ -51,7 +55,12 @@ double ParseDensity(const std::string &text);
 double ParseTemperature(const std::string &text);
 // Cost per kg from a cost per kg or per pound ("$/lb"); the currency is not converted.
 double ParseCostPerMass(const std::string &text);
+// Seconds. Each number takes the unit after it, the first listed token of its own part of the
+// text ("5 secs" holds "cs"); several such parts add up ("1d 2h" is 26 hours, "1h 30m" 90
+// minutes). "d" is always the day, never an exponent; "E" and "D" still are ("1e5").
 double ParsePeriod(const std::string &text);
+// How many numbers with their units a period text holds: 2 for "1d 2h", 1 for "36h" or "1 500".
+size_t PeriodFieldCount(const std::string &text);
 // Fields "y", "d", "h", "m", "s" in this order ("1d 2h 30m 15s"); seconds, or when asAngle
 // the span as an hour angle in radians (-π … π). Fields out of order raise
 // InvalidArgumentError.

@@ -663,7 +663,8 @@ void RecordGraphSample() {
     const BodyRecord &b = ReferenceBody == CodeMoon ? Moon : Earth;
     GraphSample &g = GraphSamples[size_t(GraphCursor)];
     g.Speed = b.RelSpeed;
-    g.Airspeed = b.SurfSpeed;
+    // The air moves with the wind; the Moon has none, so there the surface speed is the air speed.
+    g.Airspeed = ReferenceBody == CodeMoon ? Moon.SurfSpeed : Airspeed;
     g.Altitude = b.Altitude;
     g.Mass = Mass;
     g.Gravity = b.Gravity - b.CentripetalAcceleration;

@@ -36,20 +36,32 @@ std::string Header(int32_t mode, const std::string &name) {
            FormatNumber(m.TotalMass, "0.000") + " Generic";
 }
 
-// Appends the point lines; false once a point's thrust is written 0 or less.
+// Appends the point lines, ending after the first whose thrust is written 0 or less once one
+// above 0 was written. A run of fewer than 101 samples gives each row once and never row 0:
+// the reader puts the ignition at (0, 0) itself and takes a curve that ends at time 0 for no
+// curve at all.
 void AppendPoints(int32_t mode) {
     const BurnResultsRecord &r = BurnResults;
+    int32_t written = 0;
+    bool thrusting = false;
     for (int32_t k = 1; k <= kPoints; ++k) {
         const int32_t i = RoundToLong(static_cast<double>(k) * (BurnSampleCount - 1) / kPoints);
+        if (i <= written)
+            continue;
+        written = i;
         auto time = static_cast<float>(i * BurnTimeStep);
         auto thrust = static_cast<float>(BurnSamples[static_cast<size_t>(i)].Thrust);
         if (mode == 1) {
             time = static_cast<float>(time / r.ThrustTime);
             thrust = static_cast<float>(thrust / r.MaxThrust);
         }
-        const std::string written = FormatSingle(thrust, "0.000");
-        Append("   " + FormatSingle(time, "0.000") + " " + written + kEnd);
-        if (!(LeadingNumber(written) > 0)) // the program's own "." reader, whatever the locale
+        const std::string text = FormatSingle(thrust, "0.000");
+        Append("   " + FormatSingle(time, "0.000") + " " + text + kEnd);
+        // The program's own "." reader, whatever the locale. A run whose pressure is still
+        // rising at its first rows has no thrust there yet: only the end of thrust ends it.
+        if (LeadingNumber(text) > 0)
+            thrusting = true;
+        else if (thrusting)
             return;
     }
 }
@@ -83,7 +95,17 @@ void BurnExport(int32_t mode) {
     } else {
         const std::string file = name + (mode == 1 ? ".cur" : ".eng");
         const std::string text = BurnExportText(mode, name);
-        if (text.empty() || !WriteAllText(EnginesFolder + file, text)) {
+        // Only what the engine reader takes back is written: a run too short for a curve
+        // leaves the old file and says why.
+        EngineRecord check;
+        std::string refusal, copy = text;
+        if (!text.empty() && !ParseEngineFile(check, file, copy, mode == 1, refusal)) {
+            const size_t colon = refusal.find(": ");
+            const std::string why =
+                colon == std::string::npos ? "no curve" : refusal.substr(colon + 2);
+            ShowStatus("Not exported " + file + ": " + why, 5000, 0, -1);
+            BurnExportReported = true;
+        } else if (text.empty() || !WriteAllText(EnginesFolder + file, text)) {
             ShowStatus("Error writing file " + file, 5000, 0, -1);
             BurnExportReported = true;
         }

@@ -10,9 +10,17 @@
 #include "common/collections.h"
 #include "common/files.h"
 #include "common/settings_text.h"
+#include "common/unit_constants.h"
 #include "engine/catalogue_refs.h"
 #include "engine/drag_curves.h"
+#include "engine/frontend.h"
 #include "engine/launch_fields.h"
+#include "engine/reset.h"
+#include "engine/run_loop.h"
+#include "engine/track_replay.h"
+#include "panels/graph_export.h"
+#include "panels/graph_values.h"
+#include "panels/graph_view.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/dialogs.h"
 #include "startup/satellites.h"
@@ -20,11 +28,15 @@
 #include "startup/status_note.h"
 #include "state/settings.h"
 #include "state/simulation.h"
+#include "state/tracks.h"
 #include "state/views.h"
 #include "ui/controls/drop_list.h"
+#include "ui/controls/push_button.h"
+#include "ui/graph/graph_window.h"
 #include "ui/main/main_menu.h"
 #include "ui/main/note.h"
 #include "ui/main/windows.h"
+#include "ui/mission/calc_window.h"
 #include "ui/settings/options_window.h"
 #include "world/atmosphere_table.h"
 #include "world/bodies.h"
@@ -35,7 +47,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <unistd.h>
@@ -316,6 +330,142 @@ TEST_F(ModelInUse, AtmosphereLoaderLoadsTheGridThatTheVehicleThenSamples) {
               WeatherSampleResult::Sampled);
     EXPECT_GT(air.Temperature, 0);
     EXPECT_GT(air.Pressure, 0);
+}
+
+// The balloon prediction flown from the Trajectory editor as a user starts it: the Calculate
+// button of the real window, the model file of the Atmosphere folder for the Setup window's
+// launch, the track in the Graph panel and the replay ready in the views.
+class BalloonPrediction : public ModelInUse {
+protected:
+    void SetUp() override {
+        ModelInUse::SetUp();
+        savedReplay_ = BalloonTrajectory;
+        savedDuration_ = MissionDuration;
+        BalloonTrajectory = 255;
+        // No preset: no companion track files beside the presets.
+        MissionFields.SetText("Preset", "");
+        MissionFields.SetText("Lat", "45N");
+        MissionFields.SetText("Lon", "7E");
+        MissionFields.SetText("Burst", "8km"); // under the model's top level
+        MissionFields.SetText("Ascent", "5m/s");
+        MissionFields.SetText("Descent", "5m/s");
+        MissionFields.SetText("Mission", "");
+        for (const char *name : {"Calc", "Graph"})
+            if (!FindWindow(name)) {
+                FindStartupWindow(name)->Load();
+                loaded_.push_back(name);
+            }
+    }
+    void TearDown() override {
+        for (const char *name : loaded_)
+            FindStartupWindow(name)->Unload();
+        LoadedTrack.clear();
+        TrackCount = TrackLast = TrackIndex = TrackShown = 0;
+        ReplayAltitude = 0;
+        Placemarks.clear();
+        PlacemarkCount = 0;
+        BalloonTrajectory = savedReplay_;
+        MissionDuration = savedDuration_;
+        ModelInUse::TearDown();
+        ResetSimulation(-1, -1, -1, -1, -1, -1, -1, 0, 0);
+    }
+    // A left click as the window system delivers it, to the control under the button's middle.
+    static void ClickOn(QWidget &button) {
+        const QPoint middle = button.rect().center();
+        QWidget *target = button.childAt(middle);
+        if (!target)
+            target = &button;
+        const QPointF at = target->mapFrom(&button, middle);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(target, &e);
+        }
+    }
+
+    std::vector<const char *> loaded_;
+    uint8_t savedReplay_ = 0;
+    double savedDuration_ = 0;
+};
+
+TEST_F(BalloonPrediction, CalculateInTheTrajectoryEditorFliesTheBalloonOnTheModel) {
+    auto *calc = static_cast<CalcWindow *>(FindWindow("Calc"));
+    ASSERT_NE(calc, nullptr);
+    calc->SetMode(0, true); // the balloon prediction
+    test::WaitExposed(*calc);
+    GraphWindow *graph = Graph();
+    ASSERT_NE(graph, nullptr);
+    if (!graph->isVisible())
+        graph->Activate({});
+    test::WaitExposed(*graph);
+    const QImage before = graph->Pic->grab().toImage();
+
+    ClickOn(*calc->Calc);
+
+    // The model of the folder was loaded for the launch, and the balloon rose to its burst and
+    // came down again.
+    EXPECT_EQ(Weather.File, "20240315.18f006.model.grb");
+    EXPECT_EQ(AtmosphereMode, 3);
+    ASSERT_GT(TrackCount, 10);
+    ASSERT_EQ(LoadedTrack.size(), size_t(TrackCount));
+    const TrackPoint &top = LoadedTrack[size_t(TrackLast)];
+    EXPECT_NEAR(top.Altitude, 8000, 1);
+    EXPECT_LT(LoadedTrack.back().Altitude, 1000);
+    EXPECT_NEAR(LoadedTrack.front().Latitude, 45 * units::kDegree, 1e-6);
+    ASSERT_EQ(Placemarks.size(), 3u);
+    EXPECT_EQ(Placemarks[1].Name, "Burst");
+    // The model's winds carried it: the impact is away from the launch.
+    EXPECT_GT(std::abs(LoadedTrack.back().Longitude - LoadedTrack.front().Longitude) +
+                  std::abs(LoadedTrack.back().Latitude - LoadedTrack.front().Latitude),
+              1e-4);
+
+    // The Graph panel shows the track, not the flight record: its data are the track's.
+    EXPECT_TRUE(GraphTrackView());
+    const std::string data = GraphDataText();
+    const auto values = GraphTrackValues(LoadedTrack[size_t(TrackShown)], LoadedTrack[0].Time);
+    EXPECT_NE(data.find("Alt\t" + values[4] + "\r\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("Lat\t"), std::string::npos) << data;
+    test::WaitFor([&] { return graph->Pic->grab().toImage() != before; });
+    EXPECT_NE(graph->Pic->grab().toImage(), before);
+
+    // The replay stands ready on the track's first point, which the views start from.
+    EXPECT_EQ(TrackIndex, 1);
+    EXPECT_NEAR(LaunchLatitude, LoadedTrack.front().Latitude, 1e-9);
+    EXPECT_NEAR(LaunchLongitude, LoadedTrack.front().Longitude, 1e-9);
+    EXPECT_EQ(LaunchTime, LoadedTrack.front().Time);
+    EXPECT_EQ(ReplayIndex(), 1);
+
+    // Played: the vehicle rides the track up to its burst, then the flight goes on live from
+    // there, where it is paused.
+    struct Back {
+        std::function<void()> doEvents = EngineFrontend.DoEvents;
+        double scale = TimeScale;
+        ~Back() {
+            EngineFrontend.DoEvents = doEvents;
+            TimeScale = scale;
+        }
+    } back;
+    // The level rises 500 m a frame.
+    TimeScale = 50;
+    std::vector<std::pair<double, double>> ridden; // level, the vehicle's altitude
+    EngineFrontend.DoEvents = [&] {
+        back.doEvents();
+        if (TrackIndex == 0 && SimTime > 0)
+            tarvo::Run(RunPlayPause);
+        else if (TrackIndex > 0)
+            ridden.push_back({ReplayAltitude, Earth.Altitude});
+    };
+    tarvo::Run(RunPlayPause);
+    ASSERT_GE(ridden.size(), 5u);
+    for (const auto &[level, altitude] : ridden)
+        if (level > 0)
+            EXPECT_NEAR(altitude, level, 1);
+    EXPECT_EQ(TrackIndex, 0);
+    EXPECT_GT(SimTime, 0);
+    EXPECT_EQ(RunState, 0);
+    EXPECT_NEAR(LaunchLatitude, top.Latitude, 1e-9);
+    EXPECT_NEAR(LaunchAltitude, top.Altitude, 1);
 }
 
 class SetupTexts : public ::testing::Test {

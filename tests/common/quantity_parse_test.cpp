@@ -198,6 +198,41 @@ TEST(ParsePeriod, TokenOrder) {
                              });
 }
 
+// A unit letter after a number is its unit: "d" is the day, never an exponent, and each number
+// of a text of several fields takes its own unit.
+TEST(ParsePeriod, FieldsAddUpAndDaysAreNoExponent) {
+    ExpectTable(ParsePeriod, {
+                                 {"1d 2h", 93600},
+                                 {"1d2h", 93600},
+                                 {"36h", 129600},
+                                 {"2.5d", 216000},
+                                 {"90m", 5400},
+                                 {"1D5", 1e5},
+                                 {"1d 2h 30m 15s", 95415},
+                                 {"1h 30min", 5400},
+                                 {"2 days 3 hours", 183600},
+                                 {"1,000 s 2m", 1120},
+                                 {"1e5", 1e5},
+                                 {"1.5e3 s", 1500},
+                                 {"2E+2 m", 12000},
+                                 {"1 500", 1500},
+                                 {"1.2.3", 1.2},
+                                 {"1-2", 1},
+                                 {"", 0},
+                             });
+    EXPECT_EQ(PeriodFieldCount("1d 2h"), 2u);
+    EXPECT_EQ(PeriodFieldCount("36h"), 1u);
+    EXPECT_EQ(PeriodFieldCount("1 500 s"), 1u);
+    EXPECT_EQ(PeriodFieldCount("1e5s"), 1u);
+    ExpectTable(
+        LeadingNumberBeforeUnit,
+        {{"1d 2h", 1}, {"1d5", 1}, {"1D5", 1e5}, {"2.5d", 2.5}, {"1e5s", 1e5}, {"1 500m", 1500}});
+    // Elsewhere "D" stays an exponent, as data files write it.
+    ExpectClose(LeadingNumber("1.5D3"), 1500, "1.5D3");
+    EXPECT_THROW(ParsePeriod("1e400 s"), OverflowError);
+    EXPECT_EQ(PeriodFieldCount("1d 1e400h"), 1u);
+}
+
 TEST(ParseDuration, FieldsAndAngles) {
     struct DurationCase {
         std::string text;

@@ -6,6 +6,7 @@
 #include "engine/frontend.h"
 #include "engine/run_loop.h"
 #include "state/paths.h"
+#include "world/weather_hook.h"
 
 #include <cmath>
 
@@ -137,6 +138,60 @@ TEST_F(GraphRecordTest, ANewLengthKeepsTheSamplesThatFitAndRefusesCountsOutOfRan
     EXPECT_EQ(GraphSamples.size(), size_t(kGraphPointsMax));
     SetGraphLength(361);
     EngineFrontend.UpdateGraphPanel = repaint;
+}
+
+// A steady wind of 5 m/s (3 east, 4 up) where the vehicle flies, in place of a weather grid.
+WeatherSampleResult SteadyWind(int, double, double, double, WeatherAtVehicle &air) {
+    air.Pressure = 101325;
+    air.Temperature = 288.15;
+    air.WindEast = 3;
+    air.WindNorth = 0;
+    air.WindVertical = 4;
+    return WeatherSampleResult::Sampled;
+}
+
+// Puts back the weather link and the Wind setting.
+struct SteadyWindInUse {
+    decltype(WeatherModelLink.SampleAtVehicle) sampler = WeatherModelLink.SampleAtVehicle;
+    uint8_t wind = Wind;
+    SteadyWindInUse() { WeatherModelLink.SampleAtVehicle = SteadyWind; }
+    ~SteadyWindInUse() {
+        WeatherModelLink.SampleAtVehicle = sampler;
+        Wind = wind;
+    }
+};
+
+TEST_F(GraphRecordTest, AirspeedIsTheSpeedThroughTheMovingAir) {
+    SteadyWindInUse steady;
+    AtmosphereMode = 2;
+    Wind = 255;
+    HiDefDetection = 0;
+    FullReset();
+    // On the pad the vehicle stands still on the ground: the air passes it at the wind's speed.
+    ASSERT_LT(Earth.SurfSpeed, 1e-6);
+    // The wind as the vehicle meets it, v - wind with v = 0, in the frame of the surface speed.
+    const double wx = AirflowX * Airspeed, wy = AirflowY * Airspeed, wz = AirflowZ * Airspeed;
+    Detect();
+    EXPECT_NEAR(GraphSamples[0].Airspeed, 5, 1e-9);
+    EXPECT_LT(GraphSamples[0].Speed, 1e3); // the speed over the turning Earth, not through air
+    // In flight: |v - wind|, which the ground speed alone misses.
+    for (int k : {10, 30}) {
+        SCOPED_TRACE(k);
+        StepTo(k);
+        const double expected =
+            std::hypot(Earth.SurfVX + wx, std::hypot(Earth.SurfVY + wy, Earth.SurfVZ + wz));
+        const double ground = Earth.SurfSpeed;
+        Detect();
+        EXPECT_NEAR(GraphSamples[size_t(k)].Airspeed, expected, 0.01);
+        EXPECT_GT(std::abs(GraphSamples[size_t(k)].Airspeed - ground), 0.5);
+    }
+    // Without the wind the air is at rest on the ground.
+    Wind = 0;
+    FullReset();
+    StepTo(10);
+    const double ground = Earth.SurfSpeed;
+    Detect();
+    EXPECT_NEAR(GraphSamples[10].Airspeed, ground, 1e-9);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "startup/status_note.h"
 
 #include <numbers>
+#include <utility>
 
 namespace tarvo {
 namespace {
@@ -434,9 +435,19 @@ TEST_F(LeoDesign, MissionSpinStepsWithoutBounds) {
         int button, shift;
         std::vector<double> moves;
         const char *after;
-    } cases[] = {{"", 1, 0, {-1}, "2.6d"},     {"90", 1, 0, {-1}, "90.1s"},
-                 {"1h", 1, 2, {-25}, "1.25h"}, {"0.1y", 1, 0, {1, 1}, "-0.1y"},
-                 {"2m", 1, 1, {-5}, "2.005m"}, {"3d", 2, 0, {-1}, "3d"}};
+    } cases[] = {{"", 1, 0, {-1}, "2.6d"},
+                 {"90", 1, 0, {-1}, "90.1s"},
+                 {"1h", 1, 2, {-25}, "1.25h"},
+                 {"0.1y", 1, 0, {1, 1}, "-0.1y"},
+                 {"2m", 1, 1, {-5}, "2.005m"},
+                 {"3d", 2, 0, {-1}, "3d"},
+                 // A number before a unit letter is never read with an exponent.
+                 {"1d 2h", 1, 0, {-1}, "1.2d"},
+                 {"36h", 1, 0, {-1}, "36.1h"},
+                 {"2.5d", 1, 0, {1}, "2.4d"},
+                 {"90m", 1, 0, {-1}, "90.1m"},
+                 {"1h 30m", 1, 2, {-1}, "1.51h"},
+                 {"1e400d", 1, 0, {-1}, "1e400d"}};
     for (const auto &c : cases) {
         std::string t = c.text;
         for (double dy : c.moves)
@@ -456,6 +467,12 @@ TEST_F(LeoDesign, MissionTextSetsTheMissionTimeAndRedrawsWhileStopped) {
     SetMissionTime("1h");
     EXPECT_EQ(MissionDuration, 3600);
     EXPECT_EQ(redraws, 2);
+    for (const auto &[text, seconds] : {std::pair{"1d 2h", 93600.0}, std::pair{"36h", 129600.0},
+                                        std::pair{"2.5d", 216000.0}, std::pair{"90m", 5400.0}}) {
+        SetMissionTime(text);
+        EXPECT_EQ(MissionDuration, seconds) << text;
+    }
+    redraws = 2;
     RunState = -1;
     SetMissionTime("abc");
     EXPECT_EQ(MissionDuration, 0);

@@ -215,6 +215,45 @@ TEST_F(OrbitDesigns, MediumOrbitIsCircularAtTheTargetWithTheHohmannBurn) {
     EXPECT_NEAR(after - before, hohmann, 0.05 * hohmann) << log_;
 }
 
+// Far from the Earth the adaptive step makes a typed 0.1 s ten times longer: the stage that
+// circularises there must still hold its attitude along the horizon.
+TEST_F(OrbitDesigns, MediumOrbitBeyondTheNearZoneCircularisesWithoutTumbling) {
+    MeoVehicle();
+    for (int i = 1; i <= 4; ++i)
+        MissionFields.SetRowText("Dry", i, "5%"); // enough for an orbit beyond the near zone
+    MissionFields.SetText("Orbit", "8000km");
+    MissionFields.SetText("TimeStep", "0.1s");
+    AdaptiveStep = 255;
+    CalcMeoTrajectory();
+    ASSERT_EQ(LastDesignRun().verdict, Verdict::Success) << log_;
+    const double R = Earth.EquatorialRadius, H = 8000000;
+    const Elements end = EarthElements();
+    EXPECT_NEAR(end.a, R + H, 0.01 * (R + H)) << log_;
+    EXPECT_LT(end.e, 0.01) << log_;
+
+    // The designed flight again: while the last stage burns, the long step is in use and the
+    // thrust stays near the local horizontal.
+    const double endTime = SimTime;
+    const int32_t lastStage = StageNumber;
+    ResetSimulation(0, -1, -1, -1, 0, 0, 0, 0, 0);
+    double worst = 0, longest = 0;
+    int burning = 0;
+    RunState = -1;
+    while (SimTime < endTime - 1e-9 && OneTimeStep()) {
+        if (StageNumber != lastStage || !(Thrust * Throttle > 0))
+            continue;
+        const double x = -Earth.X, y = -Earth.Y, z = -Earth.Z, r = std::hypot(x, y, z);
+        const double up = (HeadingX * x + HeadingY * y + HeadingZ * z) / r;
+        worst = std::max(worst, std::abs(std::asin(std::clamp(up, -1.0, 1.0))));
+        longest = std::max(longest, TimeStep);
+        ++burning;
+    }
+    RunState = 0;
+    ASSERT_GT(burning, 10);
+    EXPECT_NEAR(longest, 1, 1e-9); // ten times the typed step
+    EXPECT_LT(worst * 180 / std::numbers::pi, 5) << "thrust off the horizontal";
+}
+
 // The two-body time from the state now to the distance d from the Earth, by Kepler's equation
 // on the orbit vis-viva gives, outbound: an ellipse, or a hyperbola above the escape speed.
 double TimeToDistance(double d) {

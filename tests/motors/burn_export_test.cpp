@@ -145,13 +145,12 @@ TEST_F(ExportTest, TheHundredPointsComeFromEvenlySpreadRows) {
     EXPECT_EQ(text.substr(text.size() - 4), "\r\n\r\n"); // one empty line at the end
     EXPECT_EQ(TextLength, 0);
 
+    // A shorter run: each row once, from row 1 (row 0 is the ignition the reader adds).
     Samples(50, 1000);
     rows = Rows(BurnExportText(2, "x"));
-    ASSERT_EQ(rows.size(), 100u);
-    EXPECT_EQ(rows[0], 0);   // RoundToLong(0.49)
-    EXPECT_EQ(rows[1], 1);   // 0.98
-    EXPECT_EQ(rows[2], 1);   // 1.47: consecutive points repeat a row
-    EXPECT_EQ(rows[99], 49); // the last sample
+    ASSERT_EQ(rows.size(), 49u);
+    for (int k = 1; k <= 49; ++k)
+        EXPECT_EQ(rows[static_cast<size_t>(k - 1)], k);
 
     // The list ends with the first point whose thrust is written 0.
     Samples(101, 40);
@@ -194,6 +193,56 @@ TEST_F(ExportTest, TheEngineFileIsReadBackWithItsSizesAndMasses) {
     EXPECT_TRUE(fs::exists(folder_ / "My motor.cur"));
     ASSERT_FALSE(ThrustCurves.empty());
     EXPECT_EQ(ThrustCurves[0].Name, "My motor");
+    EXPECT_TRUE(note_.texts.empty());
+}
+
+TEST_F(ExportTest, AShortRunWritesWhatTheEngineReaderTakesBack) {
+    test::SetFields("File=Short");
+    // A run of 50 samples whose ignition sample has no thrust yet.
+    Samples(50, 1000);
+    BurnSamples[0].Thrust = 0;
+    BurnExport(2);
+    ASSERT_EQ(EngineCount, 1) << LastNote();
+    EXPECT_EQ(EngineList[0].Name, "Short");
+    EXPECT_EQ(EngineList[0].PointCount, 50); // (0, 0) and rows 1 to 49
+    EXPECT_NEAR(EngineList[0].Points.back().Time, 0.49, 1e-6);
+    BurnExport(1);
+    ASSERT_EQ(ThrustCurves.size(), 1u) << LastNote();
+    EXPECT_EQ(ThrustCurves[0].Name, "Short");
+    EXPECT_TRUE(note_.texts.empty());
+
+    // Two samples still make a curve of one point.
+    Samples(2, 1000);
+    BurnExport(2);
+    ASSERT_EQ(EngineCount, 1) << LastNote();
+    EXPECT_EQ(EngineList[0].PointCount, 2);
+
+    // A curve with no impulse at all is refused by the reader: not written, the old file kept.
+    Samples(50, 0);
+    Write("Short.cur", "old");
+    BurnExport(1);
+    EXPECT_EQ(LastNote(), "Not exported Short.cur: total impulse 0");
+    EXPECT_TRUE(BurnExportReported);
+    EXPECT_EQ(Read("Short.cur"), "old");
+    EXPECT_EQ(TextLength, 0);
+
+    // A real run of a coarse quality, under 101 samples: read back whole, each row once.
+    note_.texts.clear();
+    BurnQuality = 0.1;
+    ASSERT_TRUE(SimulateBurn()) << BurnWindow.ErrorText;
+    ASSERT_LT(BurnSampleCount, 101);
+    BurnExport(2);
+    ASSERT_EQ(EngineCount, 1) << LastNote();
+    const EngineRecord &e = EngineList[0];
+    // Its first rows, before the pressure rises, have no thrust; the curve goes on past them.
+    ASSERT_EQ(BurnSamples[1].Thrust, 0);
+    EXPECT_GT(e.PointCount, 10);
+    // The curve read back carries the run's impulse (sampled against summed).
+    EXPECT_NEAR(e.SeaLevelThrust * e.Points.back().Time, BurnResults.TotalImpulse,
+                0.05 * BurnResults.TotalImpulse);
+    EXPECT_LE(e.Points.back().Time, (BurnSampleCount - 1) * BurnTimeStep + 1e-3);
+    for (size_t i = 1; i < e.Points.size(); ++i)
+        EXPECT_GT(e.Points[i].Time, e.Points[i - 1].Time) << i;
     EXPECT_TRUE(note_.texts.empty());
 }
 

@@ -28,12 +28,15 @@ protected:
         BurnTest::SetUp();
         BurnGraphMode = 2;
         BurnPreview = 0.3;
+        savedPressures_ = AtmospherePressures;
         AtmospherePressures = 0;
     }
     void TearDown() override {
         BurnGraphMode = 2;
+        AtmospherePressures = savedPressures_;
         BurnTest::TearDown();
     }
+    int16_t savedPressures_ = 0;
     // A run of count samples over seconds, thrust rising to maxThrust (never 0), regression to
     // the web.
     static void Run(int32_t count, double seconds, double maxThrust) {
