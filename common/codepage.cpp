@@ -31,11 +31,17 @@ char32_t Cp1252ToCodePoint(unsigned char byte) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (unsigned char b : bytes) {
-        if (b < 0x80)
-            out += static_cast<char>(b);
-        else
-            AppendUtf8(out, Cp1252ToCodePoint(b));
+    // Runs of ASCII are copied whole: catalogues of a hundred thousand lines are nearly all ASCII.
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
+            ++run;
+        out.append(bytes.data() + i, run - i);
+        if (run == bytes.size())
+            break;
+        AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(bytes[run])));
+        i = run + 1;
     }
     return out;
 }

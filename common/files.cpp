@@ -140,7 +140,12 @@ bool ReadAllBytes(const std::string &path, std::string &bytes, uintmax_t largest
     std::ifstream in(resolved, std::ios::binary);
     if (!in)
         return false;
-    bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the size found, then whatever the file grew by since.
+    bytes.resize(static_cast<size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (in)
+        bytes.append((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         bytes.clear();
         return false;

@@ -19,7 +19,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <numbers>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace tarvo {
 
@@ -140,6 +144,14 @@ bool Passes(const Family &f, const SmallBodyRecord &b) {
     return !f.classFilter || AsteroidGroup == 0 || b.Class == AsteroidGroup;
 }
 
+// Threads placing the points of a family: one per 10,000 records, at most one per core and 8.
+// Fewer records are placed on the drawing thread alone: a thread costs more than they do.
+int32_t PointWorkers(int32_t count) {
+    constexpr int32_t kPerWorker = 10000;
+    const int32_t cores = static_cast<int32_t>(std::thread::hardware_concurrency());
+    return std::clamp(std::min(count / kPerWorker, std::min(cores, 8)), 1, 8);
+}
+
 void DrawFamily(const Family &f, bool labels, bool orbits) {
     const double t = SimTime + LaunchTime;
     const int32_t count =
@@ -157,33 +169,72 @@ void DrawFamily(const Family &f, bool labels, bool orbits) {
     // What the frame has drawn so far goes to the rasteriser now, to be drawn while the
     // positions are computed.
     glFlush();
-    static std::vector<GLfloat> points; // kept between frames: no allocation per frame
     static std::array<std::vector<OrbitAxes>, 3> axes; // by family: moons, comets, asteroids
     std::vector<OrbitAxes> &cache = axes[static_cast<size_t>(std::clamp(f.kind - 2, 0, 2))];
     cache.resize(static_cast<size_t>(count));
-    points.clear();
-    for (int32_t i = count - 1; i >= 0; --i) {
-        const SmallBodyRecord &b = (*f.list)[static_cast<size_t>(i)];
-        if (!Passes(f, b))
-            continue;
-        double x = 0, y = 0, z = 0, r = 0;
-        if (b.Class >= 0) {
-            OrbitAxes &o = cache[static_cast<size_t>(i)];
-            Refresh(o, b);
-            CachedPosition(b, o, t, x, y, z);
-        } else { // about a planet's equator
-            KeplerPositionAtTime(b, t, x, y, z, r);
+    // Each piece places its own run of records, from the top index down, into its own list
+    // (kept between frames: no allocation per frame); the pieces are drawn in the same order,
+    // so the points go to GL as one pass from the top index down would send them.
+    static std::vector<std::vector<GLfloat>> pieces;
+    const int32_t workers = PointWorkers(count);
+    pieces.resize(static_cast<size_t>(std::max<int32_t>(workers, int32_t(pieces.size()))));
+    const auto place = [&](int32_t piece) {
+        std::vector<GLfloat> &points = pieces[static_cast<size_t>(piece)];
+        points.clear();
+        const int32_t top = count - int32_t(int64_t(count) * piece / workers);
+        const int32_t bottom = count - int32_t(int64_t(count) * (piece + 1) / workers);
+        for (int32_t i = top - 1; i >= bottom; --i) {
+            const SmallBodyRecord &b = (*f.list)[static_cast<size_t>(i)];
+            if (!Passes(f, b))
+                continue;
+            double x = 0, y = 0, z = 0, r = 0;
+            if (b.Class >= 0) {
+                OrbitAxes &o = cache[static_cast<size_t>(i)];
+                Refresh(o, b);
+                CachedPosition(b, o, t, x, y, z);
+            } else { // about a planet's equator
+                KeplerPositionAtTime(b, t, x, y, z, r);
+            }
+            if (Finite(x, y, z))
+                points.insert(points.end(), {static_cast<GLfloat>(x), static_cast<GLfloat>(y),
+                                             static_cast<GLfloat>(z)});
         }
-        if (Finite(x, y, z))
-            points.insert(points.end(), {static_cast<GLfloat>(x), static_cast<GLfloat>(y),
-                                         static_cast<GLfloat>(z)});
-    }
+    };
+    // A helper's failure (out of memory) goes to the caller as the drawing thread's would.
+    std::vector<std::exception_ptr> failed(static_cast<size_t>(workers));
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(static_cast<size_t>(workers - 1));
+        for (int32_t piece = 1; piece < workers; ++piece) {
+            const auto guarded = [&place, &failed, piece] {
+                try {
+                    place(piece);
+                } catch (...) {
+                    failed[static_cast<size_t>(piece)] = std::current_exception();
+                }
+            };
+            try {
+                helpers.emplace_back(guarded);
+            } catch (const std::system_error &) { // no thread to be had: placed here
+                guarded();
+            }
+        }
+        place(0);
+    } // the helpers are joined here
+    for (const std::exception_ptr &e : failed)
+        if (e)
+            std::rethrow_exception(e);
     DepthUnless depth(ToolFlags::HiddenPoints);
     SetColour(ColorAsteroidPoint);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, points.data());
-    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
+    for (int32_t piece = 0; piece < workers; ++piece) {
+        const std::vector<GLfloat> &points = pieces[static_cast<size_t>(piece)];
+        if (points.empty())
+            continue;
+        glVertexPointer(3, GL_FLOAT, 0, points.data());
+        glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size() / 3));
+    }
     glPopClientAttrib();
 }
 

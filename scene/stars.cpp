@@ -105,16 +105,28 @@ void DrawStars() {
     SetColour(ColorStars);
     glRotatef(-23.4376906116422f, 1, 0, 0);
     CallOrBuild(StarsList, [count] {
+        // Stars of one size in a row share one batch of points: the same points in the same
+        // order as one batch a star, without thousands of draws a frame.
         const auto density = static_cast<float>(StarsDensity);
+        bool open = false;
+        float size = 0;
         for (int32_t i = 0; i < count; ++i) {
             const StarRecord &s = Stars[static_cast<size_t>(i)];
             if (!(s.Magnitude <= density))
                 continue;
-            glPointSize(StarPointSize(s.Magnitude));
-            glBegin(GL_POINTS);
+            const float next = StarPointSize(s.Magnitude);
+            if (!open || next != size) {
+                if (open)
+                    glEnd();
+                size = next;
+                glPointSize(size);
+                glBegin(GL_POINTS);
+                open = true;
+            }
             glVertex3f(s.X, s.Y, s.Z);
-            glEnd();
         }
+        if (open)
+            glEnd();
         glPointSize(1);
     });
     glPopMatrix();

@@ -4,12 +4,16 @@
 #include "common/files.h"
 #include "common/quantity_parse.h"
 #include "common/text.h"
+#include "common/unit_constants.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "startup/title_case.h"
 
+#include <algorithm>
+#include <charconv>
 #include <exception>
+#include <string_view>
 #include <unordered_map>
 
 namespace tarvo {
@@ -60,14 +64,89 @@ std::string FileText(const std::string &name) {
     return text;
 }
 
-// Fields of a line from the third on: latitude, longitude, altitude, size.
-void ReadPosition(std::string &line, PlaceRecord &place) {
-    const std::string lat = NextField(line), lon = NextField(line), alt = NextField(line),
-                      size = NextField(line);
-    Try([&] { place.Latitude = ParseAngle(lat, false); });
-    Try([&] { place.Longitude = ParseAngle(lon, false); });
-    Try([&] { place.Altitude = ParseLength(alt); });
-    Try([&] { place.Size = LeadingNumber(size); });
+// The lines of a catalogue text as NextLine gives them (a carriage return before the line
+// feed dropped), walked once without copies; stops at the end or at the first empty line.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : rest_(text) {}
+    bool Next(std::string_view &line) {
+        if (done_ || rest_.empty())
+            return false;
+        const size_t lf = rest_.find('\n');
+        if (lf == std::string_view::npos) {
+            line = rest_;
+            done_ = true;
+        } else {
+            line = rest_.substr(0, lf > 0 && rest_[lf - 1] == '\r' ? lf - 1 : lf);
+            rest_.remove_prefix(lf + 1);
+        }
+        return !line.empty();
+    }
+    // Lines left, at most: what the catalogue is sized for before reading.
+    size_t Bound() const { return size_t(std::count(rest_.begin(), rest_.end(), '\n')) + 1; }
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
+};
+
+std::string_view Field(std::string_view &line) {
+    const size_t at = line.find(',');
+    const std::string_view field = line.substr(0, at);
+    line.remove_prefix(at == std::string_view::npos ? line.size() : at + 1);
+    return field;
+}
+
+// A field that is a bare decimal ("-12.5", "300"): its value as LeadingNumber reads it, which
+// hands the same digits to from_chars; anything else (units, signs of direction, blanks, an
+// exponent, an empty field) goes to the full parsers.
+bool PlainDecimal(std::string_view field, double &value) {
+    const bool negative = !field.empty() && field[0] == '-';
+    const std::string_view digits = field.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 24)
+        return false;
+    bool point = false, any = false;
+    for (const char c : digits) {
+        if (c >= '0' && c <= '9')
+            any = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!any)
+        return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return false;
+    value = negative ? -v : v;
+    return true;
+}
+
+// Fields of a line from the third on: latitude, longitude, altitude, size. Bare decimals are
+// read here (most of a large catalogue), in radians as the angle parser makes them; the rest
+// by the full parsers, with their errors.
+void ReadPosition(std::string_view line, PlaceRecord &place) {
+    const std::string_view lat = Field(line), lon = Field(line), alt = Field(line),
+                           size = Field(line);
+    double v = 0;
+    if (PlainDecimal(lat, v))
+        place.Latitude = v * units::kDegree;
+    else
+        Try([&] { place.Latitude = ParseAngle(std::string(lat), false); });
+    if (PlainDecimal(lon, v))
+        place.Longitude = v * units::kDegree;
+    else
+        Try([&] { place.Longitude = ParseAngle(std::string(lon), false); });
+    if (PlainDecimal(alt, v))
+        place.Altitude = v;
+    else
+        Try([&] { place.Altitude = ParseLength(std::string(alt)); });
+    if (PlainDecimal(size, v))
+        place.Size = v;
+    else
+        Try([&] { place.Size = LeadingNumber(std::string(size)); });
 }
 
 void LoadGrouped(const std::string &file, const std::string &status,
@@ -77,26 +156,19 @@ void LoadGrouped(const std::string &file, const std::string &status,
     if (count > 0)
         clear();
     count = 0;
-    places.assign(kGrowth, {});
     const std::string text = FileText(file);
+    Lines lines(text);
+    places.assign(std::max(kGrowth, lines.Bound()), {});
     if (!text.empty()) {
         groups.assign(1, GroupEntry{0, 0, "Unknown"});
-        std::string previous = "Unknown";
-        int32_t pos = 1;
-        while (pos > 0) {
-            std::string line = NextLine(text, pos);
-            if (line.empty())
-                break;
-            if (size_t(count) == places.size())
-                places.resize(places.size() + kGrowth);
-            const std::string group = NextField(line);
-            if (group != previous) {
-                groups.push_back({int32_t(groups.size()), 0, group});
-                previous = group;
-            }
+        std::string_view line;
+        while (lines.Next(line)) {
+            const std::string_view group = Field(line);
+            if (group != groups.back().Name)
+                groups.push_back({int32_t(groups.size()), 0, std::string(group)});
             PlaceRecord &place = places[size_t(count)];
             place.Group = int32_t(groups.size()) - 1;
-            place.Name = NextField(line);
+            place.Name = Field(line);
             ReadPosition(line, place);
             ++count;
         }
@@ -141,24 +213,20 @@ void LoadAirports(bool hideStatus, bool redraw) {
     if (AirportCount > 0)
         ClearAirports();
     AirportCount = 0;
-    Airports.assign(kGrowth, {});
     const std::string text = FileText("Airport.csv");
+    Lines lines(text);
+    Airports.assign(std::max(kGrowth, lines.Bound()), {});
     if (!text.empty()) {
         std::unordered_map<std::string, int32_t> zones;
         for (size_t i = 0; i < AirspaceZones.size(); ++i)
             zones.emplace(LCase(AirspaceZones[i].Name), int32_t(i)); // the first one wins
-        int32_t pos = 1;
-        while (pos > 0) {
-            std::string line = NextLine(text, pos);
-            if (line.empty())
-                break;
-            if (size_t(AirportCount) == Airports.size())
-                Airports.resize(Airports.size() + kGrowth);
+        std::string_view line;
+        while (lines.Next(line)) {
             PlaceRecord &place = Airports[size_t(AirportCount)];
-            NextField(line); // code
-            const auto zone = zones.find(LCase(NextField(line)));
+            Field(line); // code
+            const auto zone = zones.find(LCase(Field(line)));
             place.Group = zone == zones.end() ? -1 : zone->second;
-            place.Name = TitleCase(NextField(line));
+            place.Name = TitleCase(Field(line));
             ReadPosition(line, place);
             ++AirportCount;
         }

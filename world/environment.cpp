@@ -372,11 +372,16 @@ void Radiation() {
     }
     const double electrical = SurfaceArea > 0 ? ElectricalPower / SurfaceArea : 0;
     const double balance = (flux / 4 + 3.12659812624336e-6 + electrical) * Emissivity / 5.6703e-8;
-    const double t = balance > 0 ? std::pow(balance, 0.25) : 0;
+    if (AirDensity > 1) { // dense air: the vehicle takes the air's temperature
+        VehicleTemperature = AirTemperature;
+        return;
+    }
+    // The fourth root as two square roots: a power costs several times as much, and the two
+    // differ at most in the last bit of a value that is only shown and logged.
+    const double t = balance > 0 ? std::sqrt(std::sqrt(balance)) : 0;
     VehicleTemperature = t;
     if (AirDensity > 0)
-        VehicleTemperature =
-            AirDensity > 1 ? AirTemperature : (1 - AirDensity) * t + AirDensity * AirTemperature;
+        VehicleTemperature = (1 - AirDensity) * t + AirDensity * AirTemperature;
 }
 
 void Contact(BodyRecord &b) {

@@ -137,34 +137,46 @@ TEST_F(SmallBodies, LargeListsWithoutLabelsOrOrbitsArePointsOfTheFilteredClass) 
 }
 
 TEST_F(SmallBodies, PointsStandWhereKeplerPutsThemAndFollowChangedElements) {
-    SetAsteroids(101);
-    // Far from circular, where the eccentric anomaly runs 0.37 rad behind the mean one, past the
-    // series' reach of 0.25 rad, and on both sides of e = 0.8.
-    Asteroids[60].Eccentricity = 0.6, Asteroids[60].MeanAnomaly = 4.2;
-    Asteroids[61].Eccentricity = 0.3, Asteroids[61].MeanAnomaly = 1.3;
-    Asteroids[62].Eccentricity = 0.79, Asteroids[62].MeanAnomaly = 0.2;
-    Asteroids[63].Eccentricity = 0.95, Asteroids[63].MeanAnomaly = 6.1;
-    Asteroids[64].Eccentricity = 0.99, Asteroids[64].MeanAnomaly = 0.01;
-    auto check = [&] {
-        const auto prims = test::Capture(1e12, [] { DrawAsteroids(false, false); });
-        std::vector<const test::Primitive *> points;
-        for (const test::Primitive &p : prims)
-            if (p.kind == test::Primitive::Point)
-                points.push_back(&p);
-        ASSERT_EQ(points.size(), 101u);
-        // The points come from the last index down.
-        for (size_t k = 0; k < points.size(); ++k) {
-            double x, y, z, r;
-            KeplerPositionAtTime(Asteroids[100 - k], 0, x, y, z, r);
-            const auto &v = points[k]->v[0];
-            // Read back as Singles over the 1e12 m of the capture.
-            EXPECT_LT(std::hypot(v.x - x, v.y - y, v.z - z), 1e6) << k;
-        }
-    };
-    check();
-    Asteroids[100].Node += 1, Asteroids[100].Inclination += 0.2; // the catalogue changed
-    Asteroids[3] = Vesta();
-    check();
+    // A short list, and one long enough to be placed in several pieces at once, with a record
+    // that has no position between them.
+    for (const int n : {101, 45001}) {
+        SCOPED_TRACE(n);
+        SetAsteroids(n);
+        // Far from circular, where the eccentric anomaly runs 0.37 rad behind the mean one, past
+        // the series' reach of 0.25 rad, and on both sides of e = 0.8.
+        Asteroids[60].Eccentricity = 0.6, Asteroids[60].MeanAnomaly = 4.2;
+        Asteroids[61].Eccentricity = 0.3, Asteroids[61].MeanAnomaly = 1.3;
+        Asteroids[62].Eccentricity = 0.79, Asteroids[62].MeanAnomaly = 0.2;
+        Asteroids[63].Eccentricity = 0.95, Asteroids[63].MeanAnomaly = 6.1;
+        Asteroids[64].Eccentricity = 0.99, Asteroids[64].MeanAnomaly = 0.01;
+        const size_t broken = n > 30000 ? 30000 : size_t(n);
+        if (broken < size_t(n))
+            Asteroids[broken].Eccentricity = NAN;
+        auto check = [&] {
+            const auto prims = test::Capture(1e12, [] { DrawAsteroids(false, false); });
+            std::vector<const test::Primitive *> points;
+            for (const test::Primitive &p : prims)
+                if (p.kind == test::Primitive::Point)
+                    points.push_back(&p);
+            ASSERT_EQ(points.size(), size_t(n) - (broken < size_t(n)));
+            // The points come from the last index down.
+            size_t index = size_t(n);
+            for (const test::Primitive *p : points) {
+                if (--index == broken)
+                    --index;
+                double x, y, z, r;
+                KeplerPositionAtTime(Asteroids[index], 0, x, y, z, r);
+                const auto &v = p->v[0];
+                // Read back as Singles over the 1e12 m of the capture.
+                ASSERT_LT(std::hypot(v.x - x, v.y - y, v.z - z), 1e6) << index;
+            }
+        };
+        check();
+        Asteroids[size_t(n) - 1].Node += 1;
+        Asteroids[size_t(n) - 1].Inclination += 0.2; // the catalogue changed
+        Asteroids[3] = Vesta();
+        check();
+    }
 }
 
 TEST_F(SmallBodies, CometsSwitchToPointsAbove50) {

@@ -96,6 +96,24 @@ TEST_F(SkyTest, FaintStarsWaitForTheListToBeRebuilt) {
     EXPECT_EQ(Points(test::Capture(1, [] { DrawStars(); })), 4u);
 }
 
+TEST_F(SkyTest, StarsComeInCatalogueOrderThroughRunsOfOneSize) {
+    // Left to right in the catalogue's order; runs of one magnitude, a change back to an earlier
+    // one, and a star too faint between them.
+    const float magnitudes[] = {0, 0, 2, 2, 9, 2, 0, 5, 5};
+    Stars.clear();
+    for (size_t k = 0; k < std::size(magnitudes); ++k)
+        Stars.push_back(StarToward(-0.2 + 0.05 * double(k), 0, -1, magnitudes[k]));
+    StarCount = int32_t(Stars.size());
+    const auto prims = test::Capture(1, [] { DrawStars(); });
+    std::vector<float> x;
+    for (const test::Primitive &p : prims)
+        if (p.kind == test::Primitive::Point)
+            x.push_back(p.v[0].x);
+    ASSERT_EQ(x.size(), std::size(magnitudes) - 1);
+    for (size_t k = 1; k < x.size(); ++k)
+        EXPECT_LT(x[k - 1], x[k]) << k;
+}
+
 TEST_F(SkyTest, StarsShowAtEveryCameraDistanceAndBodiesCoverThem) {
     Stars = {StarToward(0, 0, -1, 0)}; // straight ahead of the camera
     StarCount = 1;

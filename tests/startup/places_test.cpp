@@ -1,11 +1,15 @@
 #include "startup/places.h"
 
+#include "common/codepage.h"
+#include "common/quantity_parse.h"
 #include "startup/catalogue_hooks.h"
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +83,41 @@ TEST_F(PlacesTest, CitiesGetAGroupAtEveryChangeOfGroupName) {
     EXPECT_EQ(Cities[5].Name, "Last"); // no final line end
     EXPECT_GE(refreshes, 1);
     EXPECT_EQ(redraws, 1);
+}
+
+// Bare decimals are read by the catalogue itself; every field must come out as the full parsers
+// read it, to the bit.
+TEST_F(PlacesTest, NumberFieldsReadAsTheQuantityParsersReadThem) {
+    const std::string fields[] = {"10.5", "-20.25", "-0",  "0",    "007",  "3.",   ".5",
+                                  "-.5",  "1e3",    " 12", "12 ",  "+5",   "-",    ".",
+                                  "..",   "5-",     "",    "1.2.3", "12.34567890123456789012",
+                                  "123456789012345678901234567", "45\xB0" "30'", "20 W", "1 km"};
+    std::string text;
+    for (const std::string &f : fields)
+        text += "G,P," + f + "," + f + "," + f + "," + f + "\r\n";
+    Write("City.csv", text);
+    LoadCities(true, false);
+    ASSERT_EQ(CityCount, int32_t(std::size(fields)));
+    const auto parsed = [](auto parse) {
+        double v = 0;
+        try {
+            v = parse();
+        } catch (const std::exception &) {
+        }
+        return v;
+    };
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        const std::string f = Cp1252ToUtf8(fields[i]);
+        SCOPED_TRACE("field \"" + f + "\"");
+        const PlaceRecord &c = Cities[i];
+        const double lat = parsed([&] { return ParseAngle(f, false); });
+        const double alt = parsed([&] { return ParseLength(f); });
+        const double size = parsed([&] { return LeadingNumber(f); });
+        EXPECT_EQ(std::bit_cast<uint64_t>(c.Latitude), std::bit_cast<uint64_t>(lat));
+        EXPECT_EQ(std::bit_cast<uint64_t>(c.Longitude), std::bit_cast<uint64_t>(lat));
+        EXPECT_EQ(std::bit_cast<uint64_t>(c.Altitude), std::bit_cast<uint64_t>(alt));
+        EXPECT_EQ(std::bit_cast<uint64_t>(c.Size), std::bit_cast<uint64_t>(size));
+    }
 }
 
 TEST_F(PlacesTest, EmptyLinesAndMissingFilesGiveEmptyCatalogues) {
