@@ -1,5 +1,6 @@
 #include "tools/windows/map_window.h"
 
+#include "platform/download/download.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/map_settings.h"
@@ -13,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <cmath>
 
@@ -209,6 +213,54 @@ TEST_F(MapWindowTest, RightButtonOnTheMapPopsTheMenuWithChecks) {
     EXPECT_TRUE((*window->mnZoom)[2].Checked());
     EXPECT_TRUE(window->mnShowInfo->Checked());
     EXPECT_FALSE(window->mnDownloadTiles->Checked());
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The screen's pixels under the widget's top band that differ from its top-left pixel.
+int InkInTopBand(QWidget &w, int height) {
+    const QPoint at = w.mapToGlobal(QPoint(0, 0));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, at.x(), at.y(), w.width(), height)
+                            .toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ink += shot.pixel(x, y) != shot.pixel(0, 0);
+    return ink;
+}
+
+TEST_F(MapWindowTest, AWebMapWithoutTilesSaysWhyAndShowsTheLocalMap) {
+    Download download(DownloadOptions{"", 2, 2});
+    window->Canvas().Download = &download;
+    MapState.MapDownloadTiles = true;
+    window->Move(0, 0, 400 * 15, 300 * 15);
+    window->Show();
+    test::WaitExposed(*window);
+    window->SetMode(1, true); // "First": its tiles are not served
+    const std::string notice = window->Local().Notice;
+    EXPECT_EQ(notice.rfind("No tiles of First: " + server.Url("/t/"), 0), 0u) << notice;
+    EXPECT_NE(notice.find(": the server answered 404\nThe local map is shown."), std::string::npos)
+        << notice;
+    EXPECT_EQ(MapState.MapMode, 1); // the choice stays, refused rather than undone
+    EXPECT_EQ(window->Pic->geometry(), QRect(0, 0, window->ScaleWidth(), window->ScaleHeight()));
+    // On the screen, the notice's band holds letters.
+    ASSERT_TRUE(test::WaitFor([&] { return InkInTopBand(*window->Pic, 60) > 100; }));
+
+    // Downloads off and nothing stored: said so.
+    window->ToggleDownloadTiles();
+    window->Update();
+    EXPECT_EQ(window->Local().Notice,
+              "No tiles of First: no tiles stored and downloading tiles is off\n"
+              "The local map is shown.");
+
+    // The local map chosen: no notice.
+    window->SetMode(0, true);
+    EXPECT_EQ(window->Local().Notice, "");
 }
 
 } // namespace
