@@ -168,7 +168,9 @@ void LocalMap::Draw(bool updatePos) {
     });
     if (!Notice.empty())
         Step([&] {
-            double y = line + 4;
+            // At the foot of the map, clear of the info bar and the scale labels at the top.
+            const double lines = double(std::count(Notice.begin(), Notice.end(), '\n') + 1);
+            double y = canvas_.Height() - lines * line - 4;
             size_t from = 0;
             while (from <= Notice.size()) {
                 const size_t end = std::min(Notice.find('\n', from), Notice.size());

@@ -389,7 +389,12 @@ void MapWindow::TilesDrawn(bool blank, const std::string &why) {
         return;
     }
     // No tile to be had: the local map stands in, saying why; the web map stays chosen.
-    local_->Notice = "No tiles of " + canvas_->Map.Name + ": " + why + "\nThe local map is shown.";
+    // "address: reason" reads as the reason first, then the address tried.
+    const size_t cut = why.find(": ");
+    local_->Notice =
+        "No tiles of " + canvas_->Map.Name + ": " +
+        (cut == std::string::npos ? why : why.substr(cut + 2) + "\n" + why.substr(0, cut)) +
+        "\nThe local map is shown.";
     Pic->setGeometry(0, 0, ScaleWidth(), ScaleHeight());
     if (!fitted_) {
         fitted_ = true;

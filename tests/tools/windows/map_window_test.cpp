@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <map>
 
 namespace tarvo {
 namespace {
@@ -221,17 +222,20 @@ TEST_F(MapWindowTest, RightButtonOnTheMapPopsTheMenuWithChecks) {
 namespace tarvo {
 namespace {
 
-// The screen's pixels under the widget's top band that differ from its top-left pixel.
-int InkInTopBand(QWidget &w, int height) {
-    const QPoint at = w.mapToGlobal(QPoint(0, 0));
+// The screen's pixels under the widget's bottom band not of its most common colour.
+int InkInBottomBand(QWidget &w, int height) {
+    const QPoint at = w.mapToGlobal(QPoint(0, w.height() - height));
     const QImage shot = QGuiApplication::primaryScreen()
                             ->grabWindow(0, at.x(), at.y(), w.width(), height)
                             .toImage();
-    int ink = 0;
+    std::map<QRgb, int> counts;
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x)
-            ink += shot.pixel(x, y) != shot.pixel(0, 0);
-    return ink;
+            ++counts[shot.pixel(x, y)];
+    int ground = 0;
+    for (const auto &[colour, n] : counts)
+        ground = std::max(ground, n);
+    return shot.width() * shot.height() - ground;
 }
 
 TEST_F(MapWindowTest, AWebMapWithoutTilesSaysWhyAndShowsTheLocalMap) {
@@ -243,13 +247,21 @@ TEST_F(MapWindowTest, AWebMapWithoutTilesSaysWhyAndShowsTheLocalMap) {
     test::WaitExposed(*window);
     window->SetMode(1, true); // "First": its tiles are not served
     const std::string notice = window->Local().Notice;
-    EXPECT_EQ(notice.rfind("No tiles of First: " + server.Url("/t/"), 0), 0u) << notice;
-    EXPECT_NE(notice.find(": the server answered 404\nThe local map is shown."), std::string::npos)
+    EXPECT_EQ(notice.rfind("No tiles of First: the server answered 404\n" + server.Url("/t/"), 0),
+              0u)
         << notice;
+    EXPECT_NE(notice.find("\nThe local map is shown."), std::string::npos) << notice;
     EXPECT_EQ(MapState.MapMode, 1); // the choice stays, refused rather than undone
     EXPECT_EQ(window->Pic->geometry(), QRect(0, 0, window->ScaleWidth(), window->ScaleHeight()));
-    // On the screen, the notice's band holds letters.
-    ASSERT_TRUE(test::WaitFor([&] { return InkInTopBand(*window->Pic, 60) > 100; }));
+    // On the screen, the notice's band at the foot of the map holds letters over the grid.
+    int withNotice = 0;
+    test::WaitFor([&] { return (withNotice = InkInBottomBand(*window->Pic, 60)) > 0; });
+    const std::string said = window->Local().Notice;
+    window->Local().Notice.clear();
+    window->Local().Draw(false);
+    EXPECT_TRUE(test::WaitFor([&] { return InkInBottomBand(*window->Pic, 60) + 300 < withNotice; }))
+        << withNotice;
+    window->Local().Notice = said;
 
     // Downloads off and nothing stored: said so.
     window->ToggleDownloadTiles();
