@@ -30,6 +30,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QPalette>
 
 #include <cmath>
 #include <string>
@@ -176,6 +177,11 @@ Graph3DWindow::Graph3DWindow(Form *owner, int32_t n) : Form(owner), N(n) {
     Hint->setAlignment(Qt::AlignCenter);
     Hint->setMargin(12);
     Hint->setAutoFillBackground(true);
+    // Its own colours: the view's palette may give the letters the colour of the ground.
+    QPalette colours = Hint->palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    Hint->setPalette(colours);
     new CoverParent(Surface, Hint);
     hintCheck_.Tick = [this] {
         if (isVisible())
