@@ -111,6 +111,17 @@ TEST_F(FieldNotesTest, SetupFieldsNotUnderstoodGetANoteAndKeepTheirLastGoodText)
         EXPECT_EQ(setup_->Field(c.field)->Text(), good) << c.field; // the control shows it
         EXPECT_EQ(MissionFields.Text(c.field), good) << c.field;    // the reset reads it
     }
+    // Shift+Enter resets at once in sync mode: the main window's keys see the good text.
+    std::string atReset;
+    main_->KeyDown = [&](int &, int &) { atReset = MissionFields.Text("Lat"); };
+    auto &lat = *static_cast<QLineEdit *>(setup_->Field("Lat")->EditBox->Editor());
+    lat.setFocus();
+    lat.setText("abc");
+    test::Key(lat, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(atReset, MissionFields.Text("Lat"));
+    EXPECT_EQ(atReset, DefaultMissionFields().Text("Lat"));
+    main_->KeyDown = nullptr;
+
     // A good text typed is taken without a word.
     note_.text.clear();
     Type(*setup_->Field("Lat"), "12.5S");

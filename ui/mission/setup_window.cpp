@@ -145,7 +145,14 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
     BuildLists();
     BuildLocationMenu();
 
-    KeyDown = [](int &k, int &s) { PanelKeyDown(PanelKeys(), k, s); };
+    KeyDown = [this](int &k, int &s) {
+        // Enter with a modifier may reset at once: the field being typed in is settled first.
+        if (k == 13)
+            for (const auto &[name, e] : fields_)
+                if (focusWidget() == e->EditBox->Editor())
+                    SettleMissionField(name);
+        PanelKeyDown(PanelKeys(), k, s);
+    };
     KeyUp = PanelKeyUp;
     Resize = [this] { Form_Resize(); };
     QueryUnload = [this](bool &cancel, int mode) { Closing(cancel, mode); };
