@@ -49,7 +49,7 @@ struct Fixture {
         surface = std::make_unique<PictureTileSurface>(*box);
         canvas = std::make_unique<TileCanvas>(
             *surface, TileWindow{[] { return 1920; }, [] { return 1080; }, [] { return true; },
-                                 {}, {}},
+                                 {}, {}, {}},
             state);
         canvas->Map = ParseMapDefinition("Bench,Earth,256,0,0,0,0,png,,http://127.0.0.1/");
         MapZoom = 6;

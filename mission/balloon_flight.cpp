@@ -184,6 +184,11 @@ double BalloonFloatEnd(const std::string &mission, double launchTime) {
 void PredictBalloonFlight() {
     if (RunState != 0)
         return;
+    // The weather model may have to be read first: the note says at once that work has begun,
+    // and its stop button (or Calculate again) ends the prediction.
+    if (!StartLongOperation(kBalloonWorkingNote))
+        return;
+    const bool watched = Note().Active;
     if (SimTime > 0)
         Run(RunReset);
     if (AtmosphereMode == 0) {
@@ -196,7 +201,7 @@ void PredictBalloonFlight() {
     }
     const auto &f = MissionFields;
     if (f.Text("Date") != Weather.Date || f.Text("Time") != Weather.Time)
-        LoadAtmosphericModel(true, true);
+        LoadAtmosphericModel(true, false);
     if (GridRecordCount == 0) {
         // Nothing to sample: the old track and the fields stay.
         ShowStatus(kBalloonNoWeatherNote, 5000);
@@ -216,6 +221,9 @@ void PredictBalloonFlight() {
         return;
     }
 
+    // The model's loading may have shown notes of its own over the working note.
+    if (watched && !Note().Active)
+        ShowStatus(kBalloonWorkingNote, 0, -1, 0, true);
     TrackCount = TrackLast = TrackIndex = TrackShown = 0;
     ReplayAltitude = 0;
     LoadedTrack.assign(100, TrackPoint());
@@ -293,6 +301,13 @@ void PredictBalloonFlight() {
         if (phase == 0 && p.Altitude > LoadedTrack[static_cast<size_t>(highest)].Altitude)
             highest = TrackCount;
         LoadedTrack[static_cast<size_t>(TrackCount)] = p;
+        if (watched && TrackCount % 60 == 0 && !ContinueLongOperation()) {
+            // Stopped: no half track is left to be replayed.
+            TrackCount = TrackLast = 0;
+            LoadedTrack.clear();
+            ShowStatus(kBalloonStoppedNote, 2000);
+            return;
+        }
         if (phase != 2 && p.Time >= lastTime) {
             if (phase == 0)
                 TrackLast = highest;
@@ -326,6 +341,8 @@ void PredictBalloonFlight() {
     double lat = k.Latitude, lon = k.Longitude, alt = k.Altitude;
     SetSetupPosition(lat, lon, alt, false, true, "0.000000");
     ReplayAltitude = k.Altitude;
+    if (watched)
+        ShowStatus("");
     ResetSimulation(-1, -1, -1, -1, -1, -1, -1, 0, 0);
     if (aloft)
         ShowStatus(kBalloonAloftNote, 5000);

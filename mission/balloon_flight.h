@@ -25,6 +25,10 @@ double BalloonFloatEnd(const std::string &mission, double launchTime);
 inline constexpr const char *kBalloonAloftNote =
     "Balloon still aloft a year after launch or float: prediction stopped";
 
+// The status notes of a prediction at work and of one stopped by the user.
+inline constexpr const char *kBalloonWorkingNote = "Predicting balloon flight, please wait \u2026";
+inline constexpr const char *kBalloonStoppedNote = "Balloon flight prediction stopped";
+
 // The status note of a prediction without a weather model for the launch time.
 inline constexpr const char *kBalloonNoWeatherNote =
     "The balloon prediction needs a weather model for the launch time: none could be loaded";

@@ -374,7 +374,8 @@ void DownloadSatellites(bool showStatus) {
             }
         }
         if (failed) {
-            ShowStatus("Download error", 2000);
+            // What was tried and why, held long enough to be read.
+            ShowStatus(DownloadErrorText(d), 8000, 0, -1, true);
             stopped = true;
         }
     }

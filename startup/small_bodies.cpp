@@ -378,7 +378,7 @@ void DownloadAsteroidsAndComets() {
     if (asteroids || comets)
         ShowStatus("");
     else
-        ShowStatus("Download error", 2000);
+        ShowStatus(DownloadErrorText(CatalogueHooks.Download), 8000, 0, -1, true);
     RedrawCatalogueViews();
 }
 

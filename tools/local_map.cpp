@@ -3,6 +3,7 @@
 #include "common/display_settings.h"
 #include "common/number_format.h"
 #include "common/quantity_format.h"
+#include "engine/launch_fields.h"
 #include "panels/panel_canvas.h"
 #include "startup/colour_values.h"
 #include "startup/small_lists.h"
@@ -87,8 +88,27 @@ void LocalMap::DrawRoute() {
 }
 
 void LocalMap::UpdateMap(bool updatePos) {
-    if (state_.MapMode != 0)
-        return;
+    if (state_.MapMode == 0)
+        Draw(updatePos);
+}
+
+void LocalMap::FitAll() {
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0; // the launch site is always in
+    for (int32_t i = 1; i <= WaypointCount && size_t(i) < Waypoints.size(); ++i) {
+        x0 = std::min(x0, Waypoints[size_t(i)].X);
+        x1 = std::max(x1, Waypoints[size_t(i)].X);
+        y0 = std::min(y0, Waypoints[size_t(i)].Y);
+        y1 = std::max(y1, Waypoints[size_t(i)].Y);
+    }
+    LocalCentreX = float((x0 + x1) / 2);
+    LocalCentreY = float((y0 + y1) / 2);
+    const double w = canvas_.Width() * 0.8, h = canvas_.Height() * 0.8;
+    const double span = std::max((x1 - x0) / std::max(w, 1.0), (y1 - y0) / std::max(h, 1.0));
+    if (span > 0 && std::isfinite(span))
+        LocalScale = std::clamp(1 / span, 0.01, 100.0);
+}
+
+void LocalMap::Draw(bool updatePos) {
     canvas_.Cls();
     LocalScale = std::clamp(LocalScale, 0.01, 100.0);
     const double w = canvas_.Width(), h = canvas_.Height();
@@ -136,6 +156,31 @@ void LocalMap::UpdateMap(bool updatePos) {
             canvas_.Print("Rover", false);
         });
     }
+    Step([&] {
+        const double x = PixelX(0), y = PixelY(0), r = SelectMark;
+        const int32_t ink = canvas_.ForeColor();
+        canvas_.Line(x - r, y - r, x + r + 1, y + r + 1, ink);
+        canvas_.Line(x - r, y + r, x + r + 1, y - r - 1, ink);
+        const std::string place = MissionFields.Text("Location");
+        canvas_.SetCurrentX(x + r + 2);
+        canvas_.SetCurrentY(y - line);
+        canvas_.Print(place.empty() ? "Launch site" : "Launch site: " + place, false);
+    });
+    if (!Notice.empty())
+        Step([&] {
+            // At the foot of the map, clear of the info bar and the scale labels at the top.
+            const double lines = double(std::count(Notice.begin(), Notice.end(), '\n') + 1);
+            double y = canvas_.Height() - lines * line - 4;
+            size_t from = 0;
+            while (from <= Notice.size()) {
+                const size_t end = std::min(Notice.find('\n', from), Notice.size());
+                canvas_.SetCurrentX(4);
+                canvas_.SetCurrentY(y);
+                canvas_.Print(Notice.substr(from, end - from), false);
+                y += line;
+                from = end + 1;
+            }
+        });
     if (state_.MapShowInfo && UpdateInfo)
         UpdateInfo();
 }

@@ -3,6 +3,8 @@
 // numbers, the selected waypoint and the rover. A point (X, Y) in metres, X east and Y north, is
 // drawn at pixel (OriginX + X * LocalScale, OriginY - Y * LocalScale).
 //
+// The origin is the launch site, marked and named after the Setup's location.
+//
 // The waypoints are the program's list (startup/small_lists.h, 1-based, CurrentWaypoint 0 for
 // none); the Link window edits the same list through AddWaypoint, DelWaypoint, UpdatePoint,
 // SetPos and PosKey.
@@ -42,7 +44,16 @@ public:
     // The rover's position; false while nothing was received.
     std::function<bool(double &x, double &y)> RoverPosition;
 
+    // Printed across the top of the map while set: why a web map is not shown in its place.
+    std::string Notice;
+
+    // Draws the map while it is the window's map (MapMode 0).
     void UpdateMap(bool updatePos);
+    // Draws it whatever the window's map: in the place of a web map that has no tiles.
+    void Draw(bool updatePos);
+    // The scale and centre that show the launch site (the origin) and every waypoint with a
+    // margin; one point alone keeps the scale.
+    void FitAll();
     // Grid lines of step p metres in colour c, or with c -1 their labels in format fmt.
     void Grid(double p, int32_t c, const std::string &fmt);
     void SetPos(int32_t n, bool relative);

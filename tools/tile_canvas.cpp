@@ -84,7 +84,12 @@ bool TileCanvas::Fetch(const std::string &templ, const std::string &path, int64_
                          "-" + std::to_string(y));
     Downloader *d = Downloads();
     std::string file = path;
-    return d && d->Begin(TileURL(templ, x, y, z), file);
+    const std::string url = TileURL(templ, x, y, z);
+    if (d && d->Begin(url, file) && !d->IsError())
+        return true;
+    const std::string why = d ? d->ErrorText() : std::string();
+    TileFailure = why.empty() ? url + ": no download" : why;
+    return false;
 }
 
 void TileCanvas::DrawCanvasTile(int32_t j, int32_t i, bool &downloaded) {
@@ -101,6 +106,10 @@ void TileCanvas::DrawCanvasTile(int32_t j, int32_t i, bool &downloaded) {
         }
         if (!drawn)
             surface_.FillSquare(px, py, ts);
+        else
+            Blank = false;
+    } else {
+        Blank = false;
     }
     if (state_.MapOverlay > 0) {
         const std::string over = OverlayPath(x, y, z);
@@ -157,7 +166,15 @@ void TileCanvas::UpdateTiles(bool force, bool updatePos) {
     const int64_t e = Shift(top, h, CanvasRow * ts, int64_t{rows} * ts, ts);
     bool downloaded = false;
     if (force || d != 0 || e != 0 || cols != CanvasCols || rows != CanvasRows) {
+        const bool wasBlank = Blank;
         ShiftCanvas(d, e, cols, rows);
+        // A full pass starts blank; so does a pass over a canvas that held nothing, whose
+        // picture may show something else meanwhile.
+        if (force || wasBlank || !(keptCol0_ < keptCol1_ && keptRow0_ < keptRow1_)) {
+            force = true;
+            Blank = true;
+            TileFailure.clear();
+        }
         for (int32_t j = 0; j < cols; ++j)
             for (int32_t i = 0; i < rows; ++i) {
                 const int64_t c = CanvasCol + j, r = CanvasRow + i;
@@ -177,6 +194,14 @@ void TileCanvas::UpdateTiles(bool force, bool updatePos) {
     if (downloaded && window_.SetTitle)
         window_.SetTitle("");
     CanvasBusy = false;
+    if (window_.Drawn)
+        window_.Drawn(Blank, Blank ? BlankReason() : std::string());
+}
+
+std::string TileCanvas::BlankReason() const {
+    if (!TileFailure.empty())
+        return TileFailure;
+    return state_.MapDownloadTiles ? "no tiles" : "no tiles stored and downloading tiles is off";
 }
 
 void TileCanvas::ScrollMap(int64_t dx, int64_t dy) {

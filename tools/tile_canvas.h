@@ -47,6 +47,9 @@ struct TileWindow {
     std::function<bool()> Visible;
     std::function<void(const std::string &suffix)> SetTitle;
     std::function<void()> UpdateInfo;
+    // After every pass: whether the canvas holds no tile at all (nothing stored, nothing
+    // fetched) and, when so, why.
+    std::function<void(bool blank, const std::string &why)> Drawn;
 };
 
 class TileCanvas {
@@ -65,6 +68,9 @@ public:
     int32_t CanvasCols = 0, CanvasRows = 0;
     bool CanvasBusy = false;
     int32_t MouseX = 0, MouseY = 0;
+    // No tile on the canvas since its last full pass; and why the last fetch failed.
+    bool Blank = false;
+    std::string TileFailure;
     // Where the picture stands in the window.
     int64_t PicLeft = 0, PicTop = 0;
 
@@ -73,6 +79,8 @@ public:
     void UpdateTiles(bool force, bool updatePos);
     void ScrollMap(int64_t dx, int64_t dy);
     void CentreOnMouse();
+    // Why the canvas is blank: the last failed fetch, or that downloading is off.
+    std::string BlankReason() const;
     // Both cache paths of a tile.
     std::string BasePath(int64_t x, int64_t y, int32_t z) const;
     std::string OverlayPath(int64_t x, int64_t y, int32_t z) const;

@@ -66,6 +66,7 @@ void DownloadAtmosphereWith(const DownloadContext &context, bool reload) {
     BusyScope busy;
     bool configured = false; // some source has a template
     bool delivered = false;  // some source delivered a whole file
+    std::string failure;     // what the last source tried and why it failed
     for (int i = 1; i <= 5 && !delivered; ++i) {
         const std::string key = i == 1 ? "AtmosphereFile" : "AtmosphereFile" + std::to_string(i);
         const std::string urlTemplate = context.Info ? context.Info(key) : "";
@@ -99,14 +100,19 @@ void DownloadAtmosphereWith(const DownloadContext &context, bool reload) {
         }
         WeatherShowStatus(kDownloading, 0, true);
         Downloader *download = WeatherHost.Download;
-        if (!download || !download->Begin(url, path, true, true, kModelFileLimit))
+        if (!download || !download->Begin(url, path, true, true, kModelFileLimit)) {
+            failure = DownloadErrorText(download, "");
             continue;
+        }
         if (WaitForDownload(*download, path) == Wait::Aborted)
             return;
         delivered = !download->IsError() && FileExists(path);
+        if (!delivered)
+            failure = DownloadErrorText(download, "");
     }
     if (!delivered) {
-        WeatherShowStatus("Atmospheric model not found", 2000);
+        // The reason stays long enough to be read.
+        WeatherShowStatus("Atmospheric model not found" + failure, failure.empty() ? 2000 : 8000);
         return;
     }
     const bool inUse = context.AtmosphereMode != 0 || (context.RenderTools & kAtmosphereTool);

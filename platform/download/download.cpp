@@ -108,7 +108,48 @@ int OnProgress(void *self, curl_off_t total, curl_off_t now, curl_off_t, curl_of
     return 0;
 }
 
+// Why a read failed, in the user's words.
+std::string FailureReason(int result, long code) {
+    switch (result) {
+    case CURLE_OK:
+    case CURLE_HTTP_RETURNED_ERROR:
+        return "the server answered " + std::to_string(code);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "no network (the host name could not be looked up)";
+    case CURLE_COULDNT_CONNECT:
+        return "connection refused";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "time-out";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_ISSUER_ERROR:
+        return "certificate not trusted";
+    case CURLE_SSL_CONNECT_ERROR:
+        return "secure connection failed";
+    case CURLE_FILESIZE_EXCEEDED:
+        return "the file is larger than allowed";
+    case CURLE_TOO_MANY_REDIRECTS:
+        return "too many redirects";
+    case CURLE_WRITE_ERROR:
+        return "the file could not be written";
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+        return "the connection broke off";
+    default:
+        return curl_easy_strerror(static_cast<CURLcode>(result));
+    }
+}
+
 } // namespace
+
+std::string DownloadErrorText(Downloader *reader, const std::string &what) {
+    const std::string why = reader ? reader->ErrorText() : std::string();
+    return why.empty() ? what : what + ": " + why;
+}
 
 Download::Download(DownloadOptions options) : options_(std::move(options)) {}
 
@@ -131,17 +172,21 @@ bool Download::Begin(const std::string &url, std::string &saveFile, bool async, 
     }
     busy_ = true;
     error_ = false;
+    errorText_.clear();
+    url_ = url;
     name_ = saveFile;
 
     const fs::path target(name_);
     const fs::path file = target.filename();
-    if (!AllowedScheme(url) || file.empty() || file == "." || file == "..")
-        return Refuse();
+    if (!AllowedScheme(url))
+        return Refuse("not an http or https address");
+    if (file.empty() || file == "." || file == "..")
+        return Refuse("no file name to save it as");
     InitCurl();
     if (!multi_)
         multi_ = curl_multi_init();
     if (!multi_)
-        return Refuse();
+        return Refuse("the download library could not start");
     transfer_ = new DownloadTransfer;
     DownloadTransfer &t = *transfer_;
     t.useFile = useFile;
@@ -150,8 +195,10 @@ bool Download::Begin(const std::string &url, std::string &saveFile, bool async, 
                                               : kByteArraySizeLimit,
                                 INT32_MAX);
     t.target = target;
-    if ((useFile && !OpenTemp(t.temp, t.fd, t.target)) || !StartHop(url))
-        return Refuse();
+    if (useFile && !OpenTemp(t.temp, t.fd, t.target))
+        return Refuse("the file " + t.target.string() + " could not be written");
+    if (!StartHop(url))
+        return Refuse("the download library could not start");
     while (!async && transfer_) {
         curl_multi_poll(static_cast<CURLM *>(multi_), nullptr, 0, 50, nullptr);
         Pump(true);
@@ -184,8 +231,13 @@ bool Download::IsError() {
     return error_;
 }
 
-bool Download::Refuse() {
-    Fail();
+std::string Download::ErrorText() {
+    Pump(false);
+    return errorText_.empty() ? std::string() : url_ + ": " + errorText_;
+}
+
+bool Download::Refuse(const std::string &reason) {
+    Fail(reason);
     return false;
 }
 
@@ -257,11 +309,15 @@ void Download::Finish(int result) {
     const long code = ResponseCode(t.easy);
     if (result == CURLE_OK && code >= 300 && code < 400 && code != 304) {
         if (!FollowRedirect())
-            Fail();
+            Fail("redirected to an address that is not followed");
         return;
     }
-    if (result != CURLE_OK || code != 200 || t.writeFailed) {
-        Fail();
+    if (t.writeFailed) {
+        Fail("the file could not be written");
+        return;
+    }
+    if (result != CURLE_OK || code != 200) {
+        Fail(FailureReason(result, code));
         return;
     }
     curl_off_t length = -1;
@@ -275,7 +331,7 @@ void Download::Finish(int result) {
     }
     const int32_t total = ToLong(t.received);
     if (!PlaceFile()) {
-        Fail();
+        Fail("the file could not be written");
         return;
     }
     Stop();
@@ -316,10 +372,11 @@ bool Download::PlaceFile() {
     return true;
 }
 
-void Download::Fail() {
+void Download::Fail(const std::string &reason) {
     Stop();
     busy_ = false;
     error_ = true;
+    errorText_ = reason;
     if (DownloadError)
         SkipOnError([&] { DownloadError(name_); });
 }

@@ -46,7 +46,14 @@ public:
     virtual int32_t BytesMax() = 0;  // -1 until a progress report gives a total
     virtual bool IsBusy() = 0;
     virtual bool IsError() = 0; // kept until the next Begin
+    // After an error: the address tried and why it failed ("https://host/file: no network (the
+    // host name could not be looked up)"); "" otherwise. Kept until the next Begin.
+    virtual std::string ErrorText() { return {}; }
 };
+
+// "Download error" with what was tried and why, for a status note or the Log; the bare words
+// when the reader gives no reason.
+std::string DownloadErrorText(Downloader *reader, const std::string &what = "Download error");
 
 struct DownloadOptions {
     // The trust store to verify servers with instead of the system's (tests' own CA).
@@ -77,6 +84,7 @@ public:
     int32_t BytesMax() override;
     bool IsBusy() override;
     bool IsError() override;
+    std::string ErrorText() override;
 
     // Events, raised with the read's save path. No window of the program handles them; every
     // entry may stay empty.
@@ -89,19 +97,20 @@ public:
     std::function<void()> DoEvents;
 
 private:
-    bool Refuse();
+    bool Refuse(const std::string &reason);
     bool StartHop(const std::string &url);
     void Pump(bool deliverInput);
     void Finish(int result);
     bool FollowRedirect();
     bool PlaceFile();
-    void Fail();
+    void Fail(const std::string &reason);
     void Stop();
 
     DownloadOptions options_;
     void *multi_ = nullptr; // CURLM
     DownloadTransfer *transfer_ = nullptr;
     std::string name_;
+    std::string url_, errorText_;
     bool busy_ = false, error_ = false, pumping_ = false;
     int32_t bytesRead_ = 0, bytesMax_ = -1;
 };

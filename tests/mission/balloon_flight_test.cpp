@@ -368,3 +368,51 @@ TEST_F(BalloonFlight, NothingWithoutAModelOrWhileRunning) {
 
 } // namespace
 } // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The user's stop button, pressed at the n-th delivery of input.
+struct StoppingHost : test::FakeNoteHost {
+    test::FakeNote *note = nullptr;
+    int deliveries = 0, stopAt = 0;
+    void DeliverInput() override {
+        if (++deliveries == stopAt)
+            note->Active = false;
+    }
+};
+
+TEST_F(BalloonFlight, SaysAtOnceThatItWorksAndItsStopButtonEndsIt) {
+    MakeGrid(0, 0, -5); // held aloft: a year of points, long enough to be stopped
+    MissionFields.SetText("Alt", "1000m");
+    StoppingHost host;
+    host.note = &note_;
+    host.stopAt = 3;
+    BindStatusNote(&note_, nullptr, &host);
+    Predict();
+    ASSERT_FALSE(note_.texts.empty());
+    EXPECT_EQ(note_.texts.front(), kBalloonWorkingNote);
+    EXPECT_EQ(note_.texts.back(), kBalloonStoppedNote);
+    EXPECT_EQ(TrackCount, 0);
+    EXPECT_TRUE(LoadedTrack.empty());
+
+    // Left to run, the working note goes at the end and the track is whole.
+    host.stopAt = 0;
+    note_.texts.clear();
+    MakeGrid(0, 10, 0);
+    Predict();
+    ASSERT_FALSE(note_.texts.empty());
+    EXPECT_EQ(note_.texts.front(), kBalloonWorkingNote);
+    EXPECT_FALSE(note_.visible);
+    EXPECT_GT(TrackCount, 2);
+
+    // Another long task holding the note: nothing starts.
+    note_.Active = true;
+    TrackCount = 0;
+    Predict();
+    EXPECT_EQ(TrackCount, 0);
+    note_.Active = false;
+}
+
+} // namespace
+} // namespace tarvo

@@ -1,6 +1,7 @@
 #include "tools/local_map.h"
 
 #include "common/display_settings.h"
+#include "engine/launch_fields.h"
 #include "map_tiles_support.h"
 #include "panels/panel_canvas.h"
 #include "startup/small_lists.h"
@@ -196,6 +197,7 @@ TEST_F(LocalMapTest, DrawsGridLabelsAxesRouteAndMarks) {
     EXPECT_TRUE(has("2"));
     EXPECT_TRUE(has("100m"));
     EXPECT_FALSE(has("Rover")); // nothing received
+    EXPECT_TRUE(has("Launch site") || has("Launch site: " + MissionFields.Text("Location")));
     ASSERT_EQ(marks.size(), 3u);
     EXPECT_EQ(marks[2].m, MapMark::Select);
     EXPECT_DOUBLE_EQ(marks[2].x, 200 + 100 - 5);
@@ -212,6 +214,43 @@ TEST_F(LocalMapTest, DrawsGridLabelsAxesRouteAndMarks) {
     const int32_t clears = canvas.clears;
     map.UpdateMap(false);
     EXPECT_EQ(canvas.clears, clears); // a web map is shown
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+TEST_F(LocalMapTest, FitsTheLaunchSiteAndTheWaypointsAndSaysWhyItStandsIn) {
+    Set({{-300, 40}, {900, -200}, {500, 600}}, 0);
+    map.FitAll();
+    const auto inside = [&](double x, double y) {
+        return map.PixelX(x) >= 0 && map.PixelX(x) <= canvas.Width() && map.PixelY(y) >= 0 &&
+               map.PixelY(y) <= canvas.Height();
+    };
+    map.UpdateMap(false); // places the origin for the scale and centre
+    EXPECT_TRUE(inside(0, 0));
+    for (const auto &[x, y] : Points())
+        EXPECT_TRUE(inside(x, y)) << x << " " << y;
+    EXPECT_LT(map.LocalScale, 1); // 1200 m do not fit at a pixel a metre
+
+    // One point alone (the launch site) keeps the scale.
+    Set({}, 0);
+    map.LocalScale = 4;
+    map.FitAll();
+    EXPECT_DOUBLE_EQ(map.LocalScale, 4);
+
+    // Standing in for a web map: drawn whatever the map, with its notice line by line.
+    state.MapMode = 1;
+    map.Notice = "No tiles of First: why\nThe local map is shown.";
+    canvas.texts.clear();
+    map.Draw(false);
+    std::vector<std::string> texts;
+    for (const auto &t : canvas.texts)
+        texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "No tiles of First: why"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "The local map is shown."), texts.end());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/file_dialogs.h"
 #include "panels/graph3d_table.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/gl_surface.h"
 #include "startup/names.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
 
 #include <filesystem>
 #include <fstream>
@@ -132,6 +137,52 @@ TEST_F(Graph3DWindowTest, DeletingShowsTheNeighbourOrClears) {
     window_->SetMenuState();
     EXPECT_FALSE((*window_->mnFile)[0].Visible());
     EXPECT_FALSE(window_->mnS1->Visible());
+}
+
+// The screen's pixels under the widget: how many are dark and how many light.
+std::pair<int, int> DarkAndLight(QWidget &w) {
+    const QPoint at = w.mapToGlobal(QPoint(0, 0));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, at.x(), at.y(), w.width(), w.height())
+                            .toImage();
+    int dark = 0, light = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const int g = qGray(shot.pixel(x, y));
+            dark += g < 80;
+            light += g > 180;
+        }
+    return {dark, light};
+}
+
+TEST_F(Graph3DWindowTest, AnEmptyPlotSaysWhatIsMissingAndHowToGetIt) {
+    window_->Show();
+    test::WaitExposed(*window_);
+    QLabel &hint = *window_->Hint;
+    ASSERT_TRUE(test::WaitFor([&] { return hint.isVisible(); }));
+    EXPECT_TRUE(hint.text().startsWith("No table in the Graphs folder."));
+    EXPECT_TRUE(hint.text().contains("mixing-ratio graph"));
+    EXPECT_TRUE(hint.text().contains(QString::fromStdString(GraphsFolder)));
+    EXPECT_EQ(hint.geometry(), window_->Surface->rect());
+    // On the screen: the words in light letters over the view's dark ground, not an empty box.
+    const bool shown = test::WaitFor([&] {
+        const auto [dark, light] = DarkAndLight(hint);
+        return light > 500 && dark > hint.width() * hint.height() / 2;
+    });
+    const auto [dark, light] = DarkAndLight(hint);
+    ASSERT_TRUE(shown) << dark << " dark, " << light << " light of " << hint.width() << "x"
+                       << hint.height();
+
+    // A table in the folder, none shown (as "Add graph" opens): the menu is the way.
+    Table("Isp");
+    ASSERT_TRUE(test::WaitFor([&] { return hint.text().startsWith("No table shown."); }));
+    EXPECT_TRUE(hint.isVisible());
+
+    // A table chosen from the menu: the hint goes.
+    window_->SetMenuState();
+    (*window_->mnFile)[0].Action()->trigger();
+    EXPECT_EQ(Graph3DPlots[0].TableName, "Isp");
+    EXPECT_FALSE(hint.isVisible());
 }
 
 TEST_F(Graph3DWindowTest, BackspaceTurnsTheSurfaceByItself) {

@@ -261,7 +261,9 @@ TEST_F(AtmosphereDownload, FromALoopbackServer) {
     fs::remove(folder / "20240315.21f009.m.grb");
     DownloadAtmosphereWith(context, false);
     EXPECT_EQ(server.Requests(), 5);
-    EXPECT_EQ(Last(), "Atmospheric model not found|2000");
+    // The last source tried and why it failed, held long enough to be read.
+    EXPECT_EQ(Last(), "Atmospheric model not found: " + server.Url("/e/15/m.grb") +
+                          ": the connection broke off|8000");
     std::vector<fs::path> left;
     for (const auto &entry : fs::recursive_directory_iterator(folder))
         left.push_back(entry.path());

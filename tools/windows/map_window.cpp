@@ -172,7 +172,8 @@ MapWindow::MapWindow(Form *owner) : PanelForm(owner), mnMenu("", this) {
         *surface_,
         TileWindow{[this] { return ScaleWidth(); }, [this] { return ScaleHeight(); },
                    [this] { return isVisible(); }, [this](const std::string &s) { SetTitle(s); },
-                   [this] { UpdateInfo(); }},
+                   [this] { UpdateInfo(); },
+                   [this](bool blank, const std::string &why) { TilesDrawn(blank, why); }},
         State);
     picCanvas_ = std::make_unique<PictureCanvas>(*Pic);
     local_ = std::make_unique<LocalMap>(*picCanvas_, State);
@@ -382,6 +383,26 @@ void MapWindow::Update() {
         local_->UpdateMap(false);
 }
 
+void MapWindow::TilesDrawn(bool blank, const std::string &why) {
+    if (!blank) {
+        local_->Notice.clear();
+        return;
+    }
+    // No tile to be had: the local map stands in, saying why; the web map stays chosen.
+    // "address: reason" reads as the reason first, then the address tried.
+    const size_t cut = why.find(": ");
+    local_->Notice =
+        "No tiles of " + canvas_->Map.Name + ": " +
+        (cut == std::string::npos ? why : why.substr(cut + 2) + "\n" + why.substr(0, cut)) +
+        "\nThe local map is shown.";
+    Pic->setGeometry(0, 0, ScaleWidth(), ScaleHeight());
+    if (!fitted_) {
+        fitted_ = true;
+        local_->FitAll();
+    }
+    local_->Draw(false);
+}
+
 void MapWindow::SetTitle(const std::string &title) {
     std::string map = "Map";
     if (WebMap()) {
@@ -409,9 +430,14 @@ void MapWindow::SetMode(int32_t n, bool update) {
             UpdatePos(0, 0, true, false);
     } else {
         canvas_->Map.WebPage.clear();
+        local_->Notice.clear();
         SetTitle("");
         OnResize();
         InfoSize();
+        if (!fitted_ && isVisible()) {
+            fitted_ = true; // the launch site and the waypoints in sight at the first look
+            local_->FitAll();
+        }
         local_->UpdateMap(false);
     }
     Cursor->setVisible(State.MapShowInfo);

@@ -116,6 +116,8 @@ private:
     void Geocode(const std::string &place);
     void SelectPos();
     void StoreState();
+    // The end of a tile pass: a blank canvas shows the local map with the reason instead.
+    void TilesDrawn(bool blank, const std::string &why);
     bool WebMap() const { return State.MapMode > 0; }
 
     std::unique_ptr<TileSurface> surface_;
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<LocalMap> local_;
     QPoint lastCursor_;
     bool hooked_ = false;
+    bool fitted_ = false; // the local map was fitted to its points once
 };
 
 } // namespace tarvo

@@ -28,6 +28,9 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QPalette>
 
 #include <cmath>
 #include <string>
@@ -117,6 +120,22 @@ void ArrowKey(ViewData &v, PlotData &p, int key, int s) {
     }
 }
 
+// Keeps the hint over the whole surface as the surface is resized.
+class CoverParent : public QObject {
+public:
+    CoverParent(QWidget *parent, QWidget *cover) : QObject(cover), cover_(cover) {
+        parent->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() == QEvent::Resize)
+            cover_->setGeometry(static_cast<QWidget *>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget *cover_;
+};
+
 } // namespace
 
 Graph3DWindow::Graph3DWindow(Form *owner, int32_t n) : Form(owner), N(n) {
@@ -149,6 +168,48 @@ Graph3DWindow::Graph3DWindow(Form *owner, int32_t n) : Form(owner), N(n) {
     if (!DebugMode)
         HookModel(this, true);
     BuildMenu();
+
+    // A native child, so that it stays above the GL drawing of the surface.
+    Hint = new QLabel(Surface);
+    Hint->setObjectName("Hint");
+    Hint->setAttribute(Qt::WA_NativeWindow);
+    Hint->setWordWrap(true);
+    Hint->setAlignment(Qt::AlignCenter);
+    Hint->setMargin(12);
+    Hint->setAutoFillBackground(true);
+    // Its own colours: the view's palette may give the letters the colour of the ground.
+    QPalette colours = Hint->palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::WindowText, QColor(0xE0, 0xE0, 0xE0));
+    Hint->setPalette(colours);
+    new CoverParent(Surface, Hint);
+    hintCheck_.Tick = [this] {
+        if (isVisible())
+            ShowHint();
+    };
+    ShowHint();
+}
+
+void Graph3DWindow::ShowHint() {
+    const PlotData *p = Plot();
+    const bool empty = !p || p->Values.empty();
+    if (!empty) {
+        if (!Hint->isHidden())
+            Hint->hide();
+        return;
+    }
+    const std::string text =
+        Tables().empty()
+            ? "No table in the Graphs folder.\n\nMake one with the propellant editor's "
+              "mixing-ratio graph, or put a CSV table there (" +
+                  GraphsFolder + ")."
+            : "No table shown.\n\nRight-click and choose a table from the list.";
+    if (Hint->text().toStdString() != text)
+        Hint->setText(QString::fromStdString(text));
+    Hint->setGeometry(Surface->rect());
+    if (Hint->isHidden())
+        Hint->show();
+    Hint->raise();
 }
 
 Graph3DWindow::~Graph3DWindow() {
@@ -179,6 +240,7 @@ void Graph3DWindow::BuildMenu() {
     mnFile = &mnMenu.AddArray([this](int k) {
         if (ViewData *v = Record())
             LoadGraph3DTable(*v, *Plot(), (*mnFile)[k].Caption(), true, true, true, true);
+        ShowHint();
     });
     mnFile->Load(0, "…").SetVisible(false);
     mnS1 = &mnMenu.AddItem("-");
@@ -334,6 +396,7 @@ void Graph3DWindow::Form_Resize() {
         IgnoreResize = false;
         return;
     }
+    ShowHint();
     ViewData *v = Record();
     if (v && WindowState() != StateMinimized && isVisible()) {
         ResizeView(*v);

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 
+class QLabel;
+
 namespace tarvo {
 
 class GlSurface;
@@ -45,6 +47,11 @@ public:
     void MouseUp(int button, int shift, double x, double y);
     void DblClick();
 
+    // Over an empty plot: what is missing and how to get it; hidden while a table is shown.
+    QLabel *Hint;
+    // The hint for the plot and the Graphs folder as they are now.
+    void ShowHint();
+
     Menu mnMenu{"mnMenu"};
     MenuArray *mnFile, *mnGraphColor, *mnLineColor, *mnScaleZ, *mnSize;
     MenuItem *mnS1, *mnDefaultStyle, *mnBasicStyle, *mnAutoScale, *mnOrtho, *mnFullScreen;
@@ -53,6 +60,7 @@ public:
 
 private:
     void BuildMenu();
+    Timer hintCheck_{500, true}; // the propellant editor fills plot 0 behind the window's back
     int lastButton_ = 0;
     bool pointerHidden_ = false;
 };

@@ -3,6 +3,7 @@
 #include "common/field_stepping.h"
 #include "common/value_helpers.h"
 #include "engine/launch_fields.h"
+#include "mission/field_checks.h"
 #include "mission/mission_time.h"
 #include "mission/setup_steps.h"
 #include "mission/trajectory_search.h"
@@ -119,8 +120,10 @@ void CalcWindow::BuildControls() {
     Mission->SetToolTip("Stimated mission time [s], [m], [h], [d], [y] (Default=2.5d)");
     Mission->Change = [this] {
         SetMissionTime(Mission->Text());
-        if (!showing_ && !SetupLoading)
+        if (!showing_ && !SetupLoading) {
+            MissionFieldTyping("Mission");
             MissionFields.SetText("Mission", Mission->Text());
+        }
     };
     Mission->MouseMove = [this](int16_t &button, int16_t &shift, float &, float &dy) {
         SpinMission(button, shift, dy);
@@ -145,9 +148,12 @@ void CalcWindow::BuildControls() {
         e->SetAlignment(1);
         const std::string name = r.name;
         e->Change = [this, e, name] {
-            if (!showing_ && !SetupLoading)
-                MissionFields.SetText(name, e->Text());
+            if (showing_ || SetupLoading)
+                return;
+            MissionFieldTyping(name);
+            MissionFields.SetText(name, e->Text());
         };
+        e->Accept = [name] { SettleMissionField(name); };
         e->Up = [this, name] { StepField(name, true); };
         e->Down = [this, name] { StepField(name, false); };
         (name == "Orbit"    ? Orbit
@@ -202,6 +208,10 @@ void CalcWindow::Calculate() {
         Note().Active = false; // the running design stops after its trial
         return;
     }
+    // A field not understood is put back to its last good text before the trajectory reads it.
+    for (const char *name : {"Mission", "Orbit", "Burst", "Ascent", "Descent"})
+        if (!SettleMissionField(name))
+            return;
     const auto call = [](const std::function<void()> &f) {
         if (f)
             f();

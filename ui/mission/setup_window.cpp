@@ -5,6 +5,7 @@
 #include "engine/catalogue_refs.h"
 #include "engine/launch_fields.h"
 #include "engine/launch_time.h"
+#include "mission/field_checks.h"
 #include "mission/location_menu.h"
 #include "mission/setup_steps.h"
 #include "platform/toolkit/application.h"
@@ -27,6 +28,8 @@
 #include "ui/main/sync_mode.h"
 #include "ui/main/window_hooks.h"
 
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <cmath>
 
@@ -95,6 +98,10 @@ const FieldRow FieldRows[] = {
      true},
 };
 
+constexpr const char *kOverviewHint =
+    "Mission overview: what this mission does, in your words. It is stored with the preset "
+    "and shown again when the preset is loaded.";
+
 void DefaultPopup(Menu &menu, QWidget *control, int32_t right, int32_t below) {
     PopupMenuAt(setupWindow.data(), &menu, control, right, below, 0);
 }
@@ -138,7 +145,14 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
     BuildLists();
     BuildLocationMenu();
 
-    KeyDown = [](int &k, int &s) { PanelKeyDown(PanelKeys(), k, s); };
+    KeyDown = [this](int &k, int &s) {
+        // Enter with a modifier may reset at once: the field being typed in is settled first.
+        if (k == 13)
+            for (const auto &[name, e] : fields_)
+                if (focusWidget() == e->EditBox->Editor())
+                    SettleMissionField(name);
+        PanelKeyDown(PanelKeys(), k, s);
+    };
     KeyUp = PanelKeyUp;
     Resize = [this] { Form_Resize(); };
     QueryUnload = [this](bool &cancel, int mode) { Closing(cancel, mode); };
@@ -161,6 +175,7 @@ SetupWindow::SetupWindow(Form *owner) : PanelForm(owner) {
         if (row < 0)
             ShowFields(name);
         if (name.empty()) {
+            ++replaced_;
             ShowOverviewText();
             ShowTargetRows();
         }
@@ -204,8 +219,12 @@ void SetupWindow::BuildFields() {
         e->Change = [this, e, name] {
             if (showing_ || SetupLoading)
                 return;
+            MissionFieldTyping(name);
             MissionFields.SetText(name, e->Text());
         };
+        // Enter and leaving the field: a text that is no value of its kind gets a note and
+        // the field its last good text back, so the next reset never reads it as 0.
+        e->Accept = [name] { SettleMissionField(name); };
         e->Up = [name] { StepSetupField(name, true); };
         e->Down = [name] { StepSetupField(name, false); };
         fields_[name] = e;
@@ -266,6 +285,9 @@ void SetupWindow::BuildButtons() {
 void SetupWindow::BuildLists() {
     Overview = new TextBox(Client(), true);
     Overview->setObjectName("Overview");
+    // A mission without an overview of its own says what the box is for.
+    if (auto *area = qobject_cast<QPlainTextEdit *>(Overview->Editor()))
+        area->setPlaceholderText(QString::fromUtf8(kOverviewHint));
     Overview->Change = [this] {
         if (!showing_ && !SetupLoading)
             MissionFields.Overview = Overview->Text();
@@ -357,9 +379,23 @@ void SetupWindow::ToggleOverview(bool toggle) {
 }
 
 void SetupWindow::OpenPresetMenu() {
+    QPointer<QWidget> before = QApplication::focusWidget();
     Field("Preset")->SetFocus();
+    const int replaced = replaced_;
     if (SetupWindowHooks.ShowPresetMenu)
         SetupWindowHooks.ShowPresetMenu(SelPreset);
+    if (replaced_ == replaced)
+        return; // nothing loaded: the user may go on in the field
+    // A preset was loaded: the keys go back where they went before (the main view unless
+    // another window had them), so that the view's keys never type into the preset's name.
+    QWidget *to = before && !isAncestorOf(before) ? before.data() : nullptr;
+    if (!to)
+        if (Form *m = MainForm())
+            to = m->focusWidget() ? m->focusWidget() : m;
+    if (to) {
+        to->activateWindow();
+        to->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void SetupWindow::SetLocationMenu(bool useMap) {

@@ -130,6 +130,7 @@ private:
     std::map<std::string, Edit *> fields_;
     std::unique_ptr<class SetupFont> font_;
     int observer_ = 0; // its MissionFields observer
+    int replaced_ = 0; // "replaced" notices seen (a preset loaded)
     bool resizing_ = false;
     bool useMap_ = false;
     bool showing_ = false;

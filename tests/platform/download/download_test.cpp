@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -187,6 +190,55 @@ TEST(Download, FailuresLeaveNoFileAndTheOldFileAsItWas) {
     Download impatient(DownloadOptions{"", 1, 5});
     EXPECT_FALSE(Fetch(impatient, server.Url("/stall"), folder / "kept.grb"));
     EXPECT_EQ(Listing(folder), std::vector<std::string>{"kept.grb"});
+    fs::remove_all(folder);
+}
+
+// A port on the loopback that nothing listens on.
+int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &n);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+TEST(Download, EachFailureSaysWhatWasTriedAndWhy) {
+    const fs::path folder = TempFolder("why");
+    LoopbackHttp server;
+    server.Serve("/404", LoopbackHttp::NotFound());
+    server.Serve("/dropped", LoopbackHttp::Dropped());
+    Reply stall = LoopbackHttp::Slow(Alphabet(10000), 10000);
+    stall.hold_at = 1;
+    server.Serve("/stall", stall);
+    const std::string refused = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/f.grb";
+    const std::string ftp = "ftp://127.0.0.1/f.grb";
+    struct Case {
+        std::string url, why;
+    } cases[] = {
+        {server.Url("/404"), "the server answered 404"},
+        {server.Url("/dropped"), "the connection broke off"},
+        {server.Url("/stall"), "time-out"},
+        {refused, "connection refused"},
+        {"http://no-such-host.invalid/f.grb", "no network (the host name could not be looked up)"},
+        {ftp, "not an http or https address"},
+    };
+    for (const Case &c : cases) {
+        Download d(DownloadOptions{"", 1, 5});
+        EXPECT_FALSE(Fetch(d, c.url, folder / "f.grb"));
+        EXPECT_EQ(d.ErrorText(), c.url + ": " + c.why);
+        EXPECT_EQ(DownloadErrorText(&d), "Download error: " + c.url + ": " + c.why);
+    }
+    // A read that ends well leaves nothing to say; neither does a reader without reasons.
+    server.Serve("/ok", LoopbackHttp::Ok("x"));
+    Download d;
+    EXPECT_FALSE(Fetch(d, server.Url("/404"), folder / "f.grb"));
+    EXPECT_TRUE(Fetch(d, server.Url("/ok"), folder / "f.grb"));
+    EXPECT_EQ(d.ErrorText(), "");
+    EXPECT_EQ(DownloadErrorText(nullptr, "Connection error"), "Connection error");
     fs::remove_all(folder);
 }
 
@@ -393,7 +445,9 @@ TEST_F(DownloadTls, VerifiedServersOnlyAndByTheirName) {
     // the system's store: each refused, the old file kept.
     WriteFile(folder / "f.grb", "OLD");
     EXPECT_FALSE(Fetch(d, otherHost->Url("/f.grb"), folder / "f.grb"));
+    EXPECT_EQ(d.ErrorText(), otherHost->Url("/f.grb") + ": certificate not trusted");
     EXPECT_FALSE(Fetch(d, selfSigned->Url("/f.grb"), folder / "f.grb"));
+    EXPECT_EQ(d.ErrorText(), selfSigned->Url("/f.grb") + ": certificate not trusted");
     Download system;
     EXPECT_FALSE(Fetch(system, good->Url("/f.grb"), folder / "f.grb"));
     EXPECT_TRUE(system.IsError());

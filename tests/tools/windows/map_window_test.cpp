@@ -1,5 +1,6 @@
 #include "tools/windows/map_window.h"
 
+#include "platform/download/download.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/map_settings.h"
@@ -13,9 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <cmath>
+#include <map>
 
 namespace tarvo {
 namespace {
@@ -209,6 +214,65 @@ TEST_F(MapWindowTest, RightButtonOnTheMapPopsTheMenuWithChecks) {
     EXPECT_TRUE((*window->mnZoom)[2].Checked());
     EXPECT_TRUE(window->mnShowInfo->Checked());
     EXPECT_FALSE(window->mnDownloadTiles->Checked());
+}
+
+} // namespace
+} // namespace tarvo
+
+namespace tarvo {
+namespace {
+
+// The screen's pixels under the widget's bottom band not of its most common colour.
+int InkInBottomBand(QWidget &w, int height) {
+    const QPoint at = w.mapToGlobal(QPoint(0, w.height() - height));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, at.x(), at.y(), w.width(), height)
+                            .toImage();
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    int ground = 0;
+    for (const auto &[colour, n] : counts)
+        ground = std::max(ground, n);
+    return shot.width() * shot.height() - ground;
+}
+
+TEST_F(MapWindowTest, AWebMapWithoutTilesSaysWhyAndShowsTheLocalMap) {
+    Download download(DownloadOptions{"", 2, 2});
+    window->Canvas().Download = &download;
+    MapState.MapDownloadTiles = true;
+    window->Move(0, 0, 400 * 15, 300 * 15);
+    window->Show();
+    test::WaitExposed(*window);
+    window->SetMode(1, true); // "First": its tiles are not served
+    const std::string notice = window->Local().Notice;
+    EXPECT_EQ(notice.rfind("No tiles of First: the server answered 404\n" + server.Url("/t/"), 0),
+              0u)
+        << notice;
+    EXPECT_NE(notice.find("\nThe local map is shown."), std::string::npos) << notice;
+    EXPECT_EQ(MapState.MapMode, 1); // the choice stays, refused rather than undone
+    EXPECT_EQ(window->Pic->geometry(), QRect(0, 0, window->ScaleWidth(), window->ScaleHeight()));
+    // On the screen, the notice's band at the foot of the map holds letters over the grid.
+    int withNotice = 0;
+    test::WaitFor([&] { return (withNotice = InkInBottomBand(*window->Pic, 60)) > 0; });
+    const std::string said = window->Local().Notice;
+    window->Local().Notice.clear();
+    window->Local().Draw(false);
+    EXPECT_TRUE(test::WaitFor([&] { return InkInBottomBand(*window->Pic, 60) + 300 < withNotice; }))
+        << withNotice;
+    window->Local().Notice = said;
+
+    // Downloads off and nothing stored: said so.
+    window->ToggleDownloadTiles();
+    window->Update();
+    EXPECT_EQ(window->Local().Notice,
+              "No tiles of First: no tiles stored and downloading tiles is off\n"
+              "The local map is shown.");
+
+    // The local map chosen: no notice.
+    window->SetMode(0, true);
+    EXPECT_EQ(window->Local().Notice, "");
 }
 
 } // namespace
