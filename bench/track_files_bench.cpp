@@ -51,12 +51,12 @@ std::string HourLog() {
     return log;
 }
 
-// The same hour as a plain GPS text log, one fix a line.
-std::string HourTextLog() {
+// The same hour as a plain GPS text log, one fix a line; with more fixes the log goes on.
+std::string HourTextLog(int fixes = 36000) {
     std::string log;
-    log.reserve(36000 * 80);
+    log.reserve(size_t(fixes) * 80);
     char line[160];
-    for (int i = 0; i < 36000; ++i) {
+    for (int i = 0; i < fixes; ++i) {
         const int tenths = i;
         std::snprintf(line, sizeof line,
                       "2024-03-05 %02d:%02d:%02d A,%.6f,%.6f,%.1f,80.6,84.4,x,8,0.9,1.2\r\n",
@@ -128,6 +128,28 @@ void BM_ConvertGpsTextHour(benchmark::State &state) {
         state.SkipWithError("no KML was written");
 }
 BENCHMARK(BM_ConvertGpsTextHour)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The text log of 1 and 10 MB (about 14,000 fixes a megabyte). Goal: 10 MB in under 2 s, about
+// ten times the 1 MB time.
+void BM_ConvertGpsTextMegabytes(benchmark::State &state) {
+    const fs::path file = Logs().folder / ("log" + std::to_string(state.range(0)) + ".log");
+    const int fixes = int(state.range(0) * (1 << 20) / 73);
+    std::ofstream(file, std::ios::binary) << HourTextLog(fixes);
+    for (auto _ : state) {
+        std::string path = file.string();
+        tarvo::ImportTrack(path, true);
+    }
+    if (!fs::exists(fs::path(file).replace_extension("kml")))
+        state.SkipWithError("no KML was written");
+    state.SetBytesProcessed(state.iterations() * int64_t(fs::file_size(file)));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ConvertGpsTextMegabytes)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Complexity(benchmark::oN);
 
 void BM_GpsdecodeHour(benchmark::State &state) {
     if (!HaveProgram("gpsdecode")) {

@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <stdexcept>
@@ -49,12 +49,15 @@ Fields FieldsOf(double j2000) {
 
 // Zero-padded to at least width digits; a negative value keeps its sign in front.
 std::string Pad(int64_t v, int width) {
-    char buf[32];
-    if (v < 0)
-        std::snprintf(buf, sizeof buf, "-%0*lld", width, static_cast<long long>(-v));
-    else
-        std::snprintf(buf, sizeof buf, "%0*lld", width, static_cast<long long>(v));
-    return buf;
+    char digits[24];
+    const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    const size_t n =
+        static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    std::string s(v < 0 ? 1 : 0, '-');
+    if (n < static_cast<size_t>(width))
+        s.append(static_cast<size_t>(width) - n, '0');
+    s.append(digits, n);
+    return s;
 }
 
 // Before day 0 (0000-03-01) the fields are not a real date and may fall outside the tables.

@@ -22,6 +22,13 @@ int CodePointToCp1252(char32_t c) {
     return -1;
 }
 
+// The end of the run of ASCII bytes from i on.
+size_t AsciiRun(std::string_view bytes, size_t i) {
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char byte) {
@@ -31,17 +38,13 @@ char32_t Cp1252ToCodePoint(unsigned char byte) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    // Runs of ASCII are copied whole: catalogues of a hundred thousand lines are nearly all ASCII.
-    size_t i = 0;
-    while (i < bytes.size()) {
-        size_t run = i;
-        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80)
-            ++run;
-        out.append(bytes.data() + i, run - i);
-        if (run == bytes.size())
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t ascii = AsciiRun(bytes, i);
+        out.append(bytes.data() + i, ascii - i); // ASCII stays as it is, a run at a time
+        if (ascii == bytes.size())
             break;
-        AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(bytes[run])));
-        i = run + 1;
+        AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(bytes[ascii])));
+        i = ascii + 1;
     }
     return out;
 }
@@ -51,6 +54,11 @@ std::string Utf8ToCp1252(std::string_view text) {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
+        const size_t ascii = AsciiRun(text, i);
+        out.append(text.data() + i, ascii - i);
+        i = ascii;
+        if (i == text.size())
+            break;
         char32_t c = NextCodePoint(text, i);
         int b = (c == kInvalidCodePoint) ? -1 : CodePointToCp1252(c);
         out += b < 0 ? '?' : static_cast<char>(b);

@@ -165,6 +165,10 @@ bool WriteAllText(const std::string &path, std::string_view text) {
 }
 
 bool WriteAllBytes(const std::string &path, std::string_view bytes) {
+    return WriteAllPieces(path, {&bytes, 1});
+}
+
+bool WriteAllPieces(const std::string &path, std::span<const std::string_view> pieces) {
     if (path.empty())
         return false;
     std::string target = ResolvePath(path);
@@ -190,7 +194,9 @@ bool WriteAllBytes(const std::string &path, std::string_view bytes) {
         else
             fchmod(fd, old.st_mode & 07777);
     }
-    ok = ok && WriteFully(fd, bytes) && fsync(fd) == 0;
+    for (std::string_view piece : pieces)
+        ok = ok && WriteFully(fd, piece);
+    ok = ok && fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,8 @@ std::string ReadAllFiles(const std::string &folder, std::string_view pattern);
 bool WriteAllText(const std::string &path, std::string_view text);
 // WriteAllText of bytes that are written as they are.
 bool WriteAllBytes(const std::string &path, std::string_view bytes);
+// WriteAllBytes of the pieces one after the other, without joining them first.
+bool WriteAllPieces(const std::string &path, std::span<const std::string_view> pieces);
 // Writes the text only when it differs from the file's text (a missing file reads as ""), so
 // an unchanged file keeps its date and an empty text creates no file. False when a needed
 // write failed (the old file is then unchanged).

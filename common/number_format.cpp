@@ -4,9 +4,11 @@
 #include "common/integers.h"
 #include "common/unit_constants.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace tarvo {
 
@@ -210,10 +212,98 @@ std::string PaddedNumber(long value, int minimum) {
     return s;
 }
 
+// A pattern of "0"s with or without a point and more "0"s ("0.000", "00"): the counts of both.
+bool IsFixedPattern(const std::string &p, int &integerPlaces, int &places, bool &point) {
+    const size_t dot = p.find('.');
+    const size_t integerEnd = dot == std::string::npos ? p.size() : dot;
+    if (integerEnd == 0 || (dot != std::string::npos && dot + 1 == p.size()))
+        return false;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (p[i] != '0' && i != dot)
+            return false;
+    integerPlaces = static_cast<int>(integerEnd);
+    places = dot == std::string::npos ? 0 : static_cast<int>(p.size() - dot - 1);
+    point = dot != std::string::npos;
+    return true;
+}
+
+// FormatByPattern for a fixed pattern, written straight into one text: the same decimal digits,
+// the same rounding, no pattern parsing.
+std::string FixedText(double x, int integerPlaces, int places, bool point, int significant) {
+    // |x| to the significant digits as ToDecimal gives them: digits[0..n) × 10^(exponent - n).
+    char digits[32];
+    int n = 0, exponent = 0;
+    if (x != 0) {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::abs(x),
+                                          std::chars_format::scientific, significant - 1);
+        const char *c = buffer;
+        for (; c < result.ptr && *c != 'e'; ++c)
+            if (*c != '.')
+                digits[n++] = *c;
+        int e = 0;
+        std::from_chars(c + 1 + (c[1] == '+'), result.ptr, e);
+        exponent = e + 1;
+        while (n > 0 && digits[n - 1] == '0')
+            --n;
+    }
+    // RoundToPlaces: halves away from zero at the last place kept.
+    const long keep = static_cast<long>(exponent) + places;
+    if (n > keep) {
+        if (keep < 0) {
+            n = 0;
+        } else {
+            const bool up = digits[keep] >= '5';
+            n = static_cast<int>(keep);
+            if (up) {
+                int i = n - 1;
+                for (; i >= 0 && digits[i] == '9'; --i)
+                    digits[i] = '0';
+                if (i >= 0) {
+                    ++digits[i];
+                } else {
+                    std::memmove(digits + 1, digits, static_cast<size_t>(n));
+                    digits[0] = '1';
+                    ++n;
+                    ++exponent;
+                }
+            }
+            while (n > 0 && digits[n - 1] == '0')
+                --n;
+        }
+        if (n == 0)
+            exponent = 0;
+    }
+    const int whole = n > 0 && exponent > 0 ? exponent : 0; // digits before the point
+    std::string text;
+    text.reserve(static_cast<size_t>(std::max(whole, integerPlaces) + places + 2));
+    if (x < 0)
+        text += '-';
+    if (whole < integerPlaces)
+        text.append(static_cast<size_t>(integerPlaces - whole), '0');
+    if (whole > 0) {
+        const int written = std::min(n, whole);
+        text.append(digits, static_cast<size_t>(written));
+        text.append(static_cast<size_t>(whole - written), '0');
+    }
+    if (point) {
+        text += '.';
+        for (int k = 0; k < places; ++k) {
+            const long index = static_cast<long>(exponent) + k;
+            text += index >= 0 && index < n ? digits[index] : '0';
+        }
+    }
+    return text;
+}
+
 std::string FormatByPattern(double x, const std::string &patternText, int significant) {
     CheckFinite(x);
     if (patternText.empty())
         return NumberText(x);
+    int fixedInteger = 0, fixedPlaces = 0;
+    bool fixedPoint = false;
+    if (IsFixedPattern(patternText, fixedInteger, fixedPlaces, fixedPoint))
+        return FixedText(x, fixedInteger, fixedPlaces, fixedPoint, significant);
     Pattern pattern = SplitPattern(patternText);
     double value = pattern.percent ? x * 100 : x;
     CheckFinite(value);

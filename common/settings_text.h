@@ -15,16 +15,58 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 
+// The text of a key file with an index of its key lines, made in one pass by the first look-up
+// and dropped by every change of the text (which only goes through assignment and clear): the
+// K keys of a file cost one pass over it, not K.
+class KeyText {
+public:
+    KeyText() = default;
+    KeyText(std::string text) : text_(std::move(text)) {}
+    KeyText(const char *text) : text_(text) {}
+    KeyText(const KeyText &other) : text_(other.text_) {}
+    KeyText(KeyText &&other) noexcept;
+    KeyText &operator=(const KeyText &other);
+    KeyText &operator=(KeyText &&other) noexcept;
+    KeyText &operator=(std::string text);
+    KeyText &operator=(const char *text);
+    void clear();
+
+    bool empty() const { return text_.empty(); }
+    size_t size() const { return text_.size(); }
+    const std::string &str() const { return text_; }
+    operator const std::string &() const { return text_; }
+    operator std::string_view() const { return text_; }
+    friend bool operator==(const KeyText &a, std::string_view b) { return a.text_ == b; }
+    friend std::ostream &operator<<(std::ostream &out, const KeyText &text);
+
+    // Byte offset of the LF that ends the line before the key's first later line, or npos.
+    size_t LaterLine(std::string_view key) const;
+
+private:
+    struct Line {
+        uint64_t hash; // of the key before the line's first "="
+        size_t lf;     // the LF that ends the line before
+    };
+    void Index() const;
+
+    std::string text_;
+    mutable std::vector<Line> lines_; // sorted by hash, then by position
+    mutable bool indexed_ = false;
+};
+
 // The whole text of the key file being read; loaded with ReadAllText by the readers of the
 // settings, preset and burn preset files before they read its keys.
-extern std::string FileText;
+extern KeyText FileText;
 // The whole text of Data/Info.ini, loaded once at start-up.
-extern std::string InfoText;
+extern KeyText InfoText;
 
 // The 1-based position of the line end before the key's line (a later line), -1 when the key
 // stands only on the first line, 0 when it is missing.

@@ -9,6 +9,7 @@
 #include "startup/status_note.h"
 
 #include <string_view>
+#include <vector>
 
 namespace tarvo {
 
@@ -19,8 +20,20 @@ constexpr double kDegree = 0.0174532925199433;
 const char *const kPointIcon = "/images/kml-icons/track-directional/track-none.png";
 
 // The document's two parts while a log is read, held as the file's own bytes (UTF-8): the
-// document is built once, in its output encoding, and written as it stands.
-std::string Placemarks, PathCoordinates;
+// document is built once, in its output encoding, and written as it stands. The placemarks go
+// into pieces of about a megabyte, so a long log is neither copied as it grows nor joined.
+constexpr size_t kPieceSize = size_t(1) << 20;
+std::vector<std::string> Placemarks;
+std::string PathCoordinates;
+
+// The piece the next placemark goes into.
+std::string &PlacemarkPiece() {
+    if (Placemarks.empty() || Placemarks.back().size() >= kPieceSize) {
+        Placemarks.emplace_back();
+        Placemarks.back().reserve(kPieceSize + 4096);
+    }
+    return Placemarks.back();
+}
 
 // Every "]]>" split over two CDATA sections.
 void AppendCdata(std::string &out, std::string_view text) {
@@ -36,48 +49,58 @@ void AppendCdata(std::string &out, std::string_view text) {
     }
 }
 
-std::string Row(std::string_view heading, const std::string &value) {
-    return "            <tr><th>" + std::string(heading) + "</th><td>" + value + "</td></tr>";
+void AddRow(std::string &s, std::string_view heading, std::string_view value) {
+    s += "            <tr><th>";
+    s += heading;
+    s += "</th><td>";
+    s += value;
+    s += "</td></tr>\r\n";
 }
 
 // The table of the fix's values, the content of the CDATA section.
-std::string FixTable(const GpsFix &fix, double t) {
-    const std::string crlf = "\r\n";
-    std::string s = "<table>" + crlf;
-    s += Row("Date", FormatDateLong(t, true, true)) + crlf;
-    s += Row("Time", FormatTimeOfDay(t, false) + " UTC") + crlf;
-    s += Row("Latitude", FormatLatitude(fix.Latitude * kDegree, "0.000000", 0)) + crlf;
-    s += Row("Longitude", FormatLongitude(fix.Longitude * kDegree, "0.000000", 0)) + crlf;
-    s += Row("Altitude", FormatLength(fix.Altitude, "0.00", false)) + crlf;
-    s += Row("Speed", FormatSpeedKph(fix.Speed * 3.6, "0.00")) + crlf;
-    s += Row("Heading", FormatNumber(fix.Course, "0.00") + "º") + crlf;
-    s += Row("HDOP", FormatNumber(fix.HDOP, "0.000")) + crlf;
-    s += Row("VDOP", FormatNumber(fix.VDOP, "0.000")) + crlf;
-    s += Row("PDOP", FormatNumber(fix.PDOP, "0.000")) + crlf;
-    s += Row("Satellites", std::to_string(fix.Satellites) + "  (" +
-                               (fix.Valid ? "Valid" : "Not valid") + ", " +
-                               GpsFixName(fix.FixQuality) + ")") +
-         crlf;
+void FillFixTable(std::string &s, const GpsFix &fix, double t) {
+    s = "<table>\r\n";
+    AddRow(s, "Date", FormatDateLong(t, true, true));
+    AddRow(s, "Time", FormatTimeOfDay(t, false) + " UTC");
+    AddRow(s, "Latitude", FormatLatitude(fix.Latitude * kDegree, "0.000000", 0));
+    AddRow(s, "Longitude", FormatLongitude(fix.Longitude * kDegree, "0.000000", 0));
+    AddRow(s, "Altitude", FormatLength(fix.Altitude, "0.00", false));
+    AddRow(s, "Speed", FormatSpeedKph(fix.Speed * 3.6, "0.00"));
+    AddRow(s, "Heading", FormatNumber(fix.Course, "0.00") + "º");
+    AddRow(s, "HDOP", FormatNumber(fix.HDOP, "0.000"));
+    AddRow(s, "VDOP", FormatNumber(fix.VDOP, "0.000"));
+    AddRow(s, "PDOP", FormatNumber(fix.PDOP, "0.000"));
+    AddRow(s, "Satellites",
+           std::to_string(fix.Satellites) + "  (" + (fix.Valid ? "Valid" : "Not valid") + ", " +
+               GpsFixName(fix.FixQuality) + ")");
     s += "          </table>";
-    return s;
 }
 
 void AppendPlacemark(const GpsFix &fix, int32_t counter, const std::string &coordinates) {
     const double t = fix.Date + fix.TimeOfDay;
-    std::string &s = Placemarks;
-    s += "      <Placemark> <name>" + std::to_string(counter) + "</name>\r\n";
-    s += "        <styleUrl>#point</styleUrl>\r\n";
-    s += "        <description>\r\n";
-    s += "          <![CDATA[";
-    AppendCdata(s, FixTable(fix, t));
-    s += "]]>\r\n";
-    s += "        </description>\r\n";
-    s += "        <TimeStamp> <when>" + FormatTimeStamp(t) + "</when> </TimeStamp>\r\n";
-    s += "        <Point>\r\n";
-    s += "          <altitudeMode>absolute</altitudeMode>\r\n";
-    s += "          <coordinates>" + coordinates + "</coordinates>\r\n";
-    s += "        </Point>\r\n";
-    s += "      </Placemark>\r\n";
+    static std::string table; // one text for every fix: its room is kept
+    FillFixTable(table, fix, t);
+    const std::string when = FormatTimeStamp(t);
+    std::string &s = PlacemarkPiece();
+    s += "      <Placemark> <name>";
+    s += std::to_string(counter);
+    s += "</name>\r\n"
+         "        <styleUrl>#point</styleUrl>\r\n"
+         "        <description>\r\n"
+         "          <![CDATA[";
+    AppendCdata(s, table);
+    s += "]]>\r\n"
+         "        </description>\r\n"
+         "        <TimeStamp> <when>";
+    s += when;
+    s += "</when> </TimeStamp>\r\n"
+         "        <Point>\r\n"
+         "          <altitudeMode>absolute</altitudeMode>\r\n"
+         "          <coordinates>";
+    s += coordinates;
+    s += "</coordinates>\r\n"
+         "        </Point>\r\n"
+         "      </Placemark>\r\n";
 }
 
 const char *const kDocumentStart[] = {
@@ -137,7 +160,9 @@ void WriteKmlPoint(const GpsFix &fix, int32_t &counter, bool convert) {
                                     FormatNumber(fix.Latitude, "0.000000") + "," +
                                     FormatNumber(fix.Altitude, "0.0");
     AppendPlacemark(fix, counter, coordinates);
-    PathCoordinates += "          " + coordinates + "\r\n";
+    PathCoordinates += "          ";
+    PathCoordinates += coordinates;
+    PathCoordinates += "\r\n";
     ++counter;
 }
 
@@ -147,22 +172,24 @@ std::string ConvertedKmlPath(const std::string &sourcePath) {
 }
 
 void DiscardConvertedKml() {
-    std::string().swap(Placemarks);
+    std::vector<std::string>().swap(Placemarks);
     std::string().swap(PathCoordinates);
 }
 
 bool WriteConvertedKml(const std::string &sourcePath, int32_t points) {
     const std::string path = ConvertedKmlPath(sourcePath);
-    std::string text = std::string(KmlDeclaration) + "\r\n" + KmlRootTag + "\r\n";
-    text += "  <Document> <name>" + XmlEscape(BaseNameOf(sourcePath)) + "</name>\r\n";
-    AddLines(text, kDocumentStart);
-    text.reserve(text.size() + Placemarks.size() + PathCoordinates.size() + 200);
-    text += Placemarks;
-    AddLines(text, kPathStart);
-    text += PathCoordinates;
-    AddLines(text, kDocumentEnd);
+    std::string head = std::string(KmlDeclaration) + "\r\n" + KmlRootTag + "\r\n";
+    head += "  <Document> <name>" + XmlEscape(BaseNameOf(sourcePath)) + "</name>\r\n";
+    AddLines(head, kDocumentStart);
+    std::string pathStart, end;
+    AddLines(pathStart, kPathStart);
+    AddLines(end, kDocumentEnd);
+    std::vector<std::string_view> pieces{head};
+    pieces.insert(pieces.end(), Placemarks.begin(), Placemarks.end());
+    pieces.insert(pieces.end(), {pathStart, PathCoordinates, end});
+    const bool written = !path.empty() && WriteAllPieces(path, pieces);
     DiscardConvertedKml();
-    if (path.empty() || !WriteAllBytes(path, text)) {
+    if (!written) {
         ShowStatus("Error writing " + FileNameOf(path.empty() ? sourcePath : path), 5000, 0, -1);
         return false;
     }

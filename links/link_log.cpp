@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string_view>
 
 namespace tarvo {
 
@@ -40,12 +41,11 @@ void OpenLogFile() {
     LinkLogFile = fd > 0 ? fd : 0;
 }
 
-void WriteToFile(const std::string &line) {
-    if (LinkLogFile == 0)
-        OpenLogFile();
-    if (LinkLogFile == 0)
-        return;
-    const std::string bytes = Utf8ToCp1252(line);
+int BatchDepth = 0;
+std::string Held; // the file's bytes a batch holds, for LinkLogFile
+constexpr size_t kHeldMost = size_t(1) << 20;
+
+void WriteBytes(std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(LinkLogFile, bytes.data() + done, bytes.size() - done);
@@ -55,6 +55,27 @@ void WriteToFile(const std::string &line) {
     }
 }
 
+void WriteHeld() {
+    if (LinkLogFile != 0 && !Held.empty())
+        WriteBytes(Held);
+    Held.clear();
+}
+
+void WriteToFile(const std::string &line) {
+    // The file is named by the time of its first line, held or not.
+    if (LinkLogFile == 0)
+        OpenLogFile();
+    if (LinkLogFile == 0)
+        return;
+    if (BatchDepth == 0) {
+        WriteBytes(Utf8ToCp1252(line));
+        return;
+    }
+    Held += Utf8ToCp1252(line);
+    if (Held.size() >= kHeldMost)
+        WriteHeld();
+}
+
 } // namespace
 
 std::string LinkLogLine(const std::string &text, int64_t msOfDay) {
@@ -62,7 +83,13 @@ std::string LinkLogLine(const std::string &text, int64_t msOfDay) {
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03d", static_cast<int>(msOfDay / 3600000),
                   static_cast<int>(msOfDay / 60000 % 60), static_cast<int>(msOfDay / 1000 % 60),
                   static_cast<int>(msOfDay % 1000));
-    return std::string(stamp) + "  " + text + "\r\n";
+    std::string line;
+    line.reserve(16 + text.size());
+    line += stamp;
+    line += "  ";
+    line += text;
+    line += "\r\n";
+    return line;
 }
 
 void LinkLog(const std::string &text) {
@@ -84,9 +111,19 @@ void LinkLogLines(const std::string &text) {
 }
 
 void CloseLinkLogFile() {
+    WriteHeld();
     if (LinkLogFile != 0)
         ::close(LinkLogFile);
     LinkLogFile = 0;
+}
+
+LinkLogBatch::LinkLogBatch() {
+    ++BatchDepth;
+}
+
+LinkLogBatch::~LinkLogBatch() {
+    if (--BatchDepth == 0)
+        WriteHeld();
 }
 
 } // namespace tarvo

@@ -22,8 +22,19 @@ extern int32_t LinkLogFile;
 void LinkLog(const std::string &text);
 // Each CR LF part of the text as its own line, empty parts included.
 void LinkLogLines(const std::string &text);
-// Closes the log file when one is open.
+// Closes the log file when one is open (writing what a batch still holds first).
 void CloseLinkLogFile();
+
+// While a batch is open the file's copies of the lines are gathered and written together when
+// the outermost batch ends (or a megabyte has gathered): a receiver poll's sentences cost one
+// write, not one a line. The log box still gets each line at once.
+class LinkLogBatch {
+public:
+    LinkLogBatch();
+    ~LinkLogBatch();
+    LinkLogBatch(const LinkLogBatch &) = delete;
+    LinkLogBatch &operator=(const LinkLogBatch &) = delete;
+};
 
 // The line for a text at a local time of day in milliseconds (0 to 86399999).
 std::string LinkLogLine(const std::string &text, int64_t msOfDay);

@@ -85,6 +85,7 @@ bool ReadReceiver(TrackingEnd &end) {
     fix.Altitude = end.Altitude;
     fix.Course = end.Course;
     const NmeaLogging logging{end.LogTag, LogSwitch(end), FullDataLog};
+    const LinkLogBatch batch; // the poll's sentences go to the log file in one write
     const std::string_view block = NmeaTestBlock;
     size_t blockAt = 0;
     const double begun = Clock();

@@ -96,6 +96,11 @@ std::string NameOfRow(std::string_view row) {
     return std::string(row.substr(1, bar == std::string_view::npos ? row.npos : bar - 1));
 }
 
+bool HasName(const std::string &table, const RowSpan &row) {
+    return !NameOfRow(std::string_view(table).substr(row.start, row.contentEnd - row.start))
+                .empty();
+}
+
 // A row without a name (empty, not opening with "|", or "||") is no propellant: an empty name
 // finds nothing.
 bool FindRow(const std::string &table, const std::string &name, RowSpan &found) {
@@ -187,8 +192,11 @@ void FillPropellantList() {
         RowSpan row = RowAt(PropellantTable, pos);
         if (row.contentEnd == row.start)
             break;
-        PropellantNames.Items.push_back(NameOfRow(
-            std::string_view(PropellantTable).substr(row.start, row.contentEnd - row.start)));
+        // A row without a name is no propellant: nothing could select or find it.
+        std::string name = NameOfRow(
+            std::string_view(PropellantTable).substr(row.start, row.contentEnd - row.start));
+        if (!name.empty())
+            PropellantNames.Items.push_back(std::move(name));
         pos = row.next;
     }
     if (!PropellantNames.Items.empty())
@@ -249,33 +257,47 @@ void StorePropellantRow(PropellantList &list, std::string &table, const std::str
 void MovePropellantRow(PropellantList &list, std::string &table, bool up) {
     const int32_t i = list.ListIndex;
     const int32_t count = static_cast<int32_t>(list.Items.size());
-    if (i < 0 || i >= count)
+    if (i < 0 || i >= count || (up ? i == 0 : i == count - 1))
         return;
     RowSpan row;
     if (!FindRow(table, list.Text, row) || !row.lineEnd)
         return;
+    // The neighbour is the next listed row: rows without a name in between stay where they are.
     RowSpan first, second;
-    int32_t target;
     if (up) {
-        if (i == 0 || row.start == 0)
+        bool found = false;
+        for (size_t pos = 0; pos < row.start;) {
+            const RowSpan r = RowAt(table, pos);
+            if (r.contentEnd == r.start)
+                return; // the row stands after the list's end
+            if (HasName(table, r)) {
+                first = r;
+                found = true;
+            }
+            pos = r.next;
+        }
+        if (!found)
             return;
-        size_t prevStart = table.rfind('\n', row.start >= 2 ? row.start - 2 : 0);
-        prevStart = (prevStart == std::string::npos || row.start < 2) ? 0 : prevStart + 1;
-        first = RowAt(table, prevStart);
         second = row;
-        target = i - 1;
     } else {
-        if (i == count - 1 || row.next >= table.size())
-            return;
         first = row;
-        second = RowAt(table, row.next);
+        for (size_t pos = row.next;; pos = second.next) {
+            if (pos >= table.size())
+                return;
+            second = RowAt(table, pos);
+            if (second.contentEnd == second.start)
+                return; // the list ends here
+            if (HasName(table, second))
+                break;
+        }
         if (!second.lineEnd)
             return;
-        target = i + 1;
     }
     const std::string a = table.substr(first.start, first.next - first.start);
     const std::string b = table.substr(second.start, second.next - second.start);
-    table.replace(first.start, second.next - first.start, b + a);
+    const std::string between = table.substr(first.next, second.start - first.next);
+    table.replace(first.start, second.next - first.start, b + between + a);
+    const int32_t target = up ? i - 1 : i + 1;
     std::swap(list.Items[i], list.Items[target]);
     list.Select(target);
 }

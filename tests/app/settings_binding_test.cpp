@@ -153,8 +153,9 @@ TEST_F(SettingsBinding, ApplyingTheSettingsFileClosesExtraViewsAndRedraws) {
 }
 
 TEST_F(SettingsBinding, APresetsModelsGoThroughTheirSetters) {
-    for (auto *v : {&PresetsFolder, &TerrainFolder, &AtmosphereFolder, &FileText})
+    for (auto *v : {&PresetsFolder, &TerrainFolder, &AtmosphereFolder})
         Keep(*v);
+    Keep(FileText);
     for (auto *v : {&TerrainMode, &AtmosphereMode})
         Keep(*v);
     for (auto *v : {&RenderTools, &Layers, &RunState, &ModelStatus})

@@ -34,6 +34,15 @@ TEST(Codepage, KnownCharacters) {
     }
 }
 
+TEST(Codepage, MixedTextsKeepEveryPiece) {
+    const std::string bytes = "\x80" "ab\xE9" "cd\x96\x96" "e\xFF";
+    const std::string utf8 = "\u20AC" "ab\u00E9" "cd\u2013\u2013" "e\u00FF";
+    EXPECT_EQ(Cp1252ToUtf8(bytes), utf8);
+    EXPECT_EQ(Utf8ToCp1252(utf8), bytes);
+    EXPECT_EQ(Utf8ToCp1252("plain ASCII"), "plain ASCII");
+    EXPECT_EQ(Cp1252ToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
 TEST(Codepage, UnmappableAndInvalidBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp1252("a\u4E2Db"), "a?b");
     EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");            // truncated sequence

@@ -1,7 +1,13 @@
 #include "common/errors.h"
+#include "common/files.h"
 #include "common/settings_text.h"
+#include "tests/common/mutations.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string_view>
 
 namespace tarvo {
 namespace {
@@ -74,6 +80,112 @@ TEST(SettingsReaders, BodyTextsAndInfo) {
     EXPECT_EQ(GetInfo("Planets"), "");
     EXPECT_EQ(GetInfo("Moons"), "http://moons/");
     EXPECT_EQ(GetInfo("Stars"), "");
+}
+
+// The key lines of a text walked one by one: the value of the first later line holding the key,
+// else the first line's.
+std::optional<std::string> LineWalk(std::string_view text, std::string_view key) {
+    std::optional<std::string> first;
+    for (size_t at = 0, n = 0; at <= text.size(); ++n) {
+        size_t lf = text.find('\n', at);
+        std::string_view line = text.substr(at, lf == std::string_view::npos ? lf : lf - at);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.size() > key.size() && line.substr(0, key.size()) == key &&
+            line[key.size()] == '=') {
+            std::string value(line.substr(key.size() + 1));
+            if (n > 0)
+                return value;
+            first = value;
+        }
+        if (lf == std::string_view::npos)
+            break;
+        at = lf + 1;
+    }
+    return first;
+}
+
+class KeyLookups : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = FileText; }
+    void TearDown() override { FileText = saved_; }
+    KeyText saved_;
+};
+
+TEST_F(KeyLookups, KeysThatShareTheirStartOrStandOnOddLines) {
+    FileText = "K=first\r\nKK=double\r\nK2=two\nK=later\r\nK=again\r\n"
+               "Eq=a=b\r\nno key here\r\n=empty\r\nA=B=C\r\nk=lower\r\nSp =x\r\nX\r\nY=yes\r\n"
+               "Last=";
+    struct Case {
+        const char *key;
+        std::optional<std::string> want;
+    } cases[] = {
+        {"K", "later"},  {"KK", "double"}, {"K2", "two"},  {"Eq", "a=b"},
+        {"A", "B=C"},    {"A=B", "C"},     {"", "empty"},  {"k", "lower"},
+        {"Sp ", "x"},    {"Sp", {}},       {"Last", ""},   {"Missing", {}},
+        {"no key here", {}}, {"Eq=a", "b"},  {"X\r\nY", "yes"}, {"Y", "yes"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GetString(c.key, false), c.want.value_or("")) << c.key;
+        EXPECT_EQ(SkipOnError([&] { GetString(c.key, true); }), c.want.has_value()) << c.key;
+    }
+}
+
+// Every change of the text is seen by the next look-up, whatever was looked up before.
+TEST_F(KeyLookups, ANewTextIsReadAnew) {
+    FileText = "\r\nA=1\r\nB=2\r\n";
+    EXPECT_EQ(GetLong("A", true), 1);
+    FileText = "\r\nB=3\r\nA=4\r\n"; // the same size
+    EXPECT_EQ(GetLong("A", true), 4);
+    EXPECT_EQ(GetLong("B", true), 3);
+    std::string kept = FileText;
+    FileText.clear();
+    EXPECT_EQ(GetString("A", false), "");
+    FileText = kept.c_str();
+    EXPECT_EQ(GetLong("B", true), 3);
+    KeyText other = "\r\nB=5\r\n";
+    FileText = other;
+    EXPECT_EQ(GetLong("B", true), 5);
+    other = "\r\nB=6\r\n";
+    EXPECT_EQ(GetLong("B", true), 5) << "a copy changed the text it came from";
+    FileText = std::move(other);
+    EXPECT_EQ(GetLong("B", true), 6);
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(other.LaterLine("B"), std::string_view::npos);
+    std::ostringstream printed;
+    printed << FileText;
+    EXPECT_EQ(printed.str(), "\r\nB=6\r\n");
+    EXPECT_EQ(FileText, "\r\nB=6\r\n");
+}
+
+// Many keys, some of them twice, and damaged copies of a shipped preset: every key read as the
+// walk over the lines reads it.
+TEST_F(KeyLookups, LargeAndDamagedTextsReadAsTheLineWalk) {
+    std::string many = "[Many]\r\n";
+    for (int i = 0; i < 20000; ++i)
+        many += "Key" + std::to_string(i % 15000) + "=" + std::to_string(i) + "\r\n";
+    FileText = many;
+    for (int i : {0, 1, 9999, 14999})
+        EXPECT_EQ(GetLong("Key" + std::to_string(i), true), i);
+    EXPECT_EQ(GetString("Key15000", false), "");
+
+    const std::string preset =
+        ReadAllText(std::string(TARVO_SOURCE_DIR) + "/data/Presets/LEO.ini");
+    ASSERT_FALSE(preset.empty());
+    std::vector<std::string> keys;
+    for (size_t at = 0; at < preset.size();) {
+        const size_t lf = preset.find('\n', at);
+        const std::string line = preset.substr(at, lf == std::string::npos ? lf : lf - at);
+        if (const size_t eq = line.find('='); eq != std::string::npos)
+            keys.push_back(line.substr(0, eq));
+        at = lf == std::string::npos ? preset.size() : lf + 1;
+    }
+    ASSERT_GT(keys.size(), 20u);
+    for (const std::string &bad : testing::Mutations(preset, 200)) {
+        FileText = bad;
+        for (const std::string &key : keys)
+            ASSERT_EQ(GetString(key, false), LineWalk(bad, key).value_or("")) << key;
+    }
 }
 
 } // namespace

@@ -153,5 +153,37 @@ TEST_F(LinkLogTest, ClosingThePortClosesTheFileEvenWhenThePortWasClosed) {
     EXPECT_EQ(log, std::vector<std::string>{"a line"}); // no "COM port closed"
 }
 
+// A batch gives the box each line at once and the file all of them when it ends, in order; the
+// port closing within a batch still puts its lines into the file they belong to.
+TEST_F(LinkLogTest, ABatchWritesItsLinesTogetherWhenItEnds) {
+    TestSwitch = false;
+    AutoSaveLog = true;
+    {
+        const LinkLogBatch poll;
+        LinkLog("$GPGSA");
+        {
+            const LinkLogBatch inner;
+            LinkLog("$GPGGA");
+        }
+        EXPECT_EQ(lines.size(), 2u);
+        ASSERT_EQ(Files().size(), 1u) << "the file is made with its first line";
+        EXPECT_EQ(Read(Files()[0]), "") << "written before the outermost batch ended";
+        LinkLog("Grüße");
+    }
+    ASSERT_EQ(Files().size(), 1u);
+    const fs::path file = Files()[0];
+    const std::string written = Read(file);
+    EXPECT_EQ(written, lines[0] + lines[1] + lines[2].substr(0, 14) + "Gr\xFC\xDF" "e\r\n");
+
+    {
+        const LinkLogBatch poll;
+        LinkLog("before the close");
+        CloseLinkLogFile();
+        EXPECT_EQ(Read(file), written + lines[3]);
+    }
+    EXPECT_EQ(LinkLogFile, 0);
+    EXPECT_EQ(Files().size(), 1u);
+}
+
 } // namespace
 } // namespace tarvo

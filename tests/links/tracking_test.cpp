@@ -250,6 +250,33 @@ TEST_F(ReceiverTest, TheTestBlockGivesItsFixAndTheFirstSlot) {
     EXPECT_EQ(int(s), 55);
 }
 
+// With the full data log saved, the poll's sentences reach the log file whole and in order
+// once the poll is over, as the log box got them one by one.
+TEST_F(ReceiverTest, APollsFullLogReachesTheFileWhenThePollEnds) {
+    const std::string savedLogs = LogsFolder;
+    LogsFolder = (dir / "logs").string() + "/";
+    fs::create_directories(dir / "logs");
+    FullDataLog = true;
+    AutoSaveLog = true;
+    TestSwitch = false;
+    Clear();
+    Send(NmeaTestBlock);
+    PollTracking(TrackEnd);
+    std::vector<fs::path> files;
+    for (const auto &e : fs::directory_iterator(dir / "logs"))
+        files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    std::string box;
+    for (const std::string &line : lines)
+        box += line;
+    EXPECT_EQ(FileBytes(files[0]), box);
+    for (const char *type : {"$GPGSA", "$GPGSV", "$GPRMC", "$GPGGA"})
+        EXPECT_NE(box.find(type), std::string::npos) << type;
+    CloseLinkLogFile();
+    AutoSaveLog = false;
+    LogsFolder = savedLogs;
+}
+
 TEST_F(ReceiverTest, RmcIsTakenButOnlyAGgaEndsTheReading) {
     Send(test::NmeaSentence("GPRMC,101010,A,4500.000,N,00700.000,E,10.0,90.0,010203,,") +
          test::NmeaSentence("GPGGA,101011,4501.000,N,00701.000,E,1,08,1.0,100.0,M,0.0,M,,"));

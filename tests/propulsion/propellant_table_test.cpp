@@ -115,6 +115,30 @@ TEST_F(PropellantTableTest, RowsWithoutANameAreNotFound) {
     EXPECT_FALSE(GetPropellant(r, "."));
 }
 
+// Hand-edited lists: rows without a name are left out of the list, and the last named row is
+// the one selected.
+TEST_F(PropellantTableTest, TheListHoldsOnlyNamedRows) {
+    struct Case {
+        const char *table;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"|A|1\r\n||x\r\n;comment\r\n|B|2\r\n|\r\n", {"A", "B"}},
+        {"||x\r\n.\r\n", {}},
+        {"|A|1\r\n\r\n|B|2\r\n", {"A"}},
+        {"note\n|A|1\n|B", {"A", "B"}},
+    };
+    for (const Case &c : cases) {
+        PropellantTable = c.table;
+        selected_.clear();
+        FillPropellantList();
+        EXPECT_EQ(PropellantNames.Items, c.items) << c.table;
+        const std::string last = c.items.empty() ? "" : c.items.back();
+        EXPECT_EQ(PropellantNames.Text, last) << c.table;
+        EXPECT_EQ(selected_, last) << c.table;
+        EXPECT_EQ(PropellantNames.ListIndex, static_cast<int32_t>(c.items.size()) - 1);
+    }
+}
+
 TEST_F(PropellantTableTest, StoreReplacesAppendsAndDeletes) {
     std::string table = "|A|r1\r\n|B|r2\r\n|C|r3\r\n";
     PropellantList list = ListOn({"A", "B", "C"}, 1);
@@ -202,6 +226,39 @@ TEST_F(PropellantTableTest, MoveSwapsRowsAndItemsAndStopsAtTheEnds) {
     }
 }
 
+// Rows without a name between two listed rows stay in place: the list, filled anew, reads as
+// the list the move left.
+TEST_F(PropellantTableTest, MoveStepsOverRowsWithoutAName) {
+    struct Case {
+        std::string table;
+        int32_t index;
+        bool up;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"|A|1\r\n;x\r\n|B|2\r\n||y\r\n|C|3\r\n", 1, true,
+         "|B|2\r\n;x\r\n|A|1\r\n||y\r\n|C|3\r\n"},
+        {"|A|1\r\n;x\r\n|B|2\r\n||y\r\n|C|3\r\n", 1, false,
+         "|A|1\r\n;x\r\n|C|3\r\n||y\r\n|B|2\r\n"},
+        {";x\r\n|A|1\r\n|B|2\r\n|C|3\r\n", 0, true, ";x\r\n|A|1\r\n|B|2\r\n|C|3\r\n"},
+        {"|A|1\r\n|B|2\r\n|C|3\r\n;x\r\n", 2, false, "|A|1\r\n|B|2\r\n|C|3\r\n;x\r\n"},
+        {"|A|1\r\n|B|2\r\n;x\r\n|C|3", 1, false, "|A|1\r\n|B|2\r\n;x\r\n|C|3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table + (c.up ? " up " : " down ") + std::to_string(c.index));
+        std::string table = c.table;
+        PropellantTable = table;
+        FillPropellantList();
+        ASSERT_EQ(PropellantNames.Items, (std::vector<std::string>{"A", "B", "C"}));
+        PropellantList list = ListOn(PropellantNames.Items, c.index);
+        MovePropellantRow(list, table, c.up);
+        EXPECT_EQ(table, c.expected);
+        PropellantTable = table;
+        FillPropellantList();
+        EXPECT_EQ(PropellantNames.Items, list.Items);
+    }
+}
+
 TEST_F(PropellantTableTest, LoadFallsBackToBuiltInAndSaveWritesOnlyChanges) {
     LoadPropellants(false);
     EXPECT_EQ(PropellantTable, BuiltInPropellants());
@@ -233,8 +290,10 @@ TEST_F(PropellantTableTest, DamagedListsAreReadWithinTheirRows) {
         PropellantTable = bad;
         FillPropellantList();
         PropellantRecord r;
-        for (const std::string &name : PropellantNames.Items)
-            EXPECT_NO_THROW(GetPropellant(r, name));
+        for (const std::string &name : PropellantNames.Items) {
+            EXPECT_FALSE(name.empty());
+            EXPECT_TRUE(GetPropellant(r, name)) << name;
+        }
         EXPECT_FALSE(GetPropellant(r, ""));
     }
 }
