@@ -103,6 +103,8 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
 
 double PictureBox::UnitsPerPixelX(int mode) const {
     EnsureImage();
+    if (mode == ScalePixels) // no screen to ask, at every drawing call in pixels
+        return 1;
     const double t = TwipsPerPixelX();
     switch (mode) {
     case ScaleTwips: return t;
@@ -118,6 +120,8 @@ double PictureBox::UnitsPerPixelX(int mode) const {
 
 double PictureBox::UnitsPerPixelY(int mode) const {
     EnsureImage();
+    if (mode == ScalePixels)
+        return 1;
     const double t = TwipsPerPixelY();
     switch (mode) {
     case ScaleTwips: return t;
