@@ -349,7 +349,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
     EnsureImage();
     const int32_t c = colour.value_or(foreColor_);
     const QPoint a(PixelX(x1), PixelY(y1)), b(PixelX(x2), PixelY(y2));
-    if (shape == LineShape::Line && CopyWideLine(a, b, c)) {
+    if (shape == LineShape::Line && CopyLine(a, b, c)) {
         currentX_ = x2;
         currentY_ = y2;
         Changed();
@@ -379,11 +379,13 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
     Changed();
 }
 
-bool PictureBox::CopyWideLine(QPoint a, QPoint b, int32_t colour) {
+bool PictureBox::CopyLine(QPoint a, QPoint b, int32_t colour) {
     const int dx = b.x() - a.x(), dy = b.y() - a.y();
     const bool solid = drawStyle_ == 0 || drawStyle_ == 6;
-    if (drawWidth_ < 2 || !solid || a == b || image_.format() != QImage::Format_RGB32)
+    if (!solid || a == b || image_.format() != QImage::Format_RGB32)
         return false;
+    if (drawWidth_ < 2)
+        return (dx == 0 || dy == 0) && FillThinLine(a, b, colour);
     const int m = StrokeMargin(drawWidth_);
     const QRect reach(QPoint(std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m),
                       QPoint(std::max(a.x(), b.x()) + m, std::max(a.y(), b.y()) + m));
@@ -407,6 +409,23 @@ bool PictureBox::CopyWideLine(QPoint a, QPoint b, int32_t colour) {
     return true;
 }
 
+// A one-pixel line across or down is the run of pixels from end to end, both included.
+bool PictureBox::FillThinLine(QPoint a, QPoint b, int32_t colour) {
+    const QRect run = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                            QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                          .intersected(image_.rect());
+    if (run.isEmpty())
+        return true;
+    const QRgb pixel = ToQColor(colour).rgb();
+    uchar *bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (int y = run.top(); y <= run.bottom(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
+        std::fill(row + run.left(), row + run.right() + 1, pixel);
+    }
+    return true;
+}
+
 void PictureBox::Polyline(const std::vector<QPoint> &points, int32_t colour) {
     if (points.empty())
         return;
@@ -419,7 +438,7 @@ void PictureBox::Polyline(const std::vector<QPoint> &points, int32_t colour) {
         bySegments = points[i] != points[i - 1];
     if (bySegments) {
         for (size_t i = 1; i < points.size(); ++i)
-            if (!CopyWideLine(points[i - 1], points[i], colour)) {
+            if (!CopyLine(points[i - 1], points[i], colour)) {
                 Painter();
                 UsePen(colour, drawWidth_, drawStyle_);
                 painter_.drawLine(points[i - 1], points[i]);

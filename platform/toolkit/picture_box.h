@@ -193,7 +193,8 @@ private:
     void UseBrush(int32_t colour, int style);
     void UseNoBrush();
     void UseFont();
-    bool CopyWideLine(QPoint a, QPoint b, int32_t colour);
+    bool CopyLine(QPoint a, QPoint b, int32_t colour);
+    bool FillThinLine(QPoint a, QPoint b, int32_t colour);
 
     // What the open painter holds, so that it is set only when it changes.
     struct PenKey {

@@ -351,9 +351,9 @@ TEST_F(PictureBoxTest, OnePaintingIsThePictureOfOnePainterPerCall) {
     EXPECT_EQ(InkBox(box.Image(), White), QRect(QPoint(1, 1), QPoint(8, 1)));
 }
 
-// Wide lines land on the pixels of Qt's own stroke of the same pen, at every length and slope,
-// the edges of the surface included.
-TEST_F(PictureBoxTest, WideLinesAreQtsOwnStrokes) {
+// Lines land on the pixels of Qt's own stroke of the same pen, at every width, length and
+// slope, the edges of the surface included.
+TEST_F(PictureBoxTest, LinesAreQtsOwnStrokes) {
     box.SetScaleMode(ScalePixels);
     QImage expected = box.Image().copy();
     QPainter qt(&expected);
@@ -363,9 +363,11 @@ TEST_F(PictureBoxTest, WideLinesAreQtsOwnStrokes) {
     };
     const int32_t colours[] = {Red, Green, Blue, Black, Yellow};
     for (int i = 0; i < 4000; ++i) {
-        const int width = 2 + i % 4, reach = i % 10 == 0 ? 300 : i % 10 == 1 ? 90 : 25;
+        const int width = 1 + i % 5, reach = i % 10 == 0 ? 300 : i % 10 == 1 ? 90 : 25;
         const QPoint a(pick(-10, 210), pick(-10, 110));
-        const QPoint b = a + QPoint(pick(-reach, reach), pick(-reach, reach));
+        QPoint b = a + QPoint(pick(-reach, reach), pick(-reach, reach));
+        if (i % 3 == 0) // across or down
+            b = i % 2 ? QPoint(a.x(), b.y()) : QPoint(b.x(), a.y());
         const int32_t colour = colours[i % 5];
         box.SetDrawWidth(width);
         box.SetDrawStyle(i % 7 == 0 ? 6 : 0);
