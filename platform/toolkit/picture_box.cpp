@@ -81,6 +81,18 @@ const std::vector<Run> &WideLineRuns(int dx, int dy, int width) {
     return shapes.emplace(key, std::move(runs)).first->second;
 }
 
+// Qt's painting may leave the upper halves of the AVX registers in use. Until something clears
+// them, every SSE instruction of the code that runs next (the program is built for SSE) waits
+// on the one before through a false dependency: the input graph's counting after a drawing
+// ran three times slower. Each drawing call clears them on its way out.
+void ClearVectorUpperHalves() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper");
+#endif
+}
+
 QStringList Lines(const std::string &text) {
     QString t = QString::fromStdString(text);
     t.remove(QLatin1Char('\r'));
@@ -247,6 +259,11 @@ int PictureBox::PixelX(double x) const { return Round(ToPixelX(x)); }
 int PictureBox::PixelY(double y) const { return Round(ToPixelY(y)); }
 
 // Painter ----------------------------------------------------------------------------------
+
+void PictureBox::Changed() {
+    update();
+    ClearVectorUpperHalves();
+}
 
 QPainter &PictureBox::Painter() {
     EnsureImage();

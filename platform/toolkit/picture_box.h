@@ -183,7 +183,7 @@ private:
     int PixelY(double y) const;
     double UnitsPerPixelX(int mode) const;
     double UnitsPerPixelY(int mode) const;
-    void Changed() { update(); }
+    void Changed();
     // The drawing calls share one painter until the image is read, shown, resized or
     // cleared: a painter per call cost more than the drawing itself.
     QPainter &Painter();
