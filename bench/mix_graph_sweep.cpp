@@ -23,9 +23,8 @@
 #include "startup/startup.h"
 #include "state/settings.h"
 #include "tests/computation/library_link.h"
+#include "tests/platform/qt_app.h"
 #include "tests/ui/fake_note_host.h"
-
-#include <QApplication>
 
 #include <chrono>
 #include <cstdlib>
@@ -128,10 +127,8 @@ void Sweep(benchmark::State &state) {
 
 // As the propellant editor's picture: pixel scale, 400 x 300.
 void SweepPictureBox(benchmark::State &state) {
-    static int argc = 1;
-    static char name[] = "bench", *argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    test::App();
     PictureBox box;
     box.SetScaleMode(ScalePixels);
     box.resize(400, 300);
