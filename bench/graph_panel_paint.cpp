@@ -1,7 +1,7 @@
 // The Graph panel's painting after a frame while the flight records (goal: under 1 ms with every
-// line and the stripes on, 360 chart columns), into the recorder and into the toolkit's picture
-// box offscreen; and the frame call once the record is complete, which is skipped (goal: under
-// 1 µs).
+// line and the stripes on, 360 chart columns, in the toolkit's picture box offscreen), into the
+// recorder and into that picture box; and the frame call once the record is complete, which is
+// skipped (goal: under 1 µs).
 #include <benchmark/benchmark.h>
 
 #include "panels/graph_painter.h"

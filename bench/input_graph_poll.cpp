@@ -1,7 +1,8 @@
 // One link poll of the input graph: 100 received lines of eight values appended to a data set of
 // 100 000 rows, then the redraw DrawInputGraph(0, 0) on a 360-pixel plot. Goals: under 2 ms for
-// the line plot (its cost follows the width), under 5 ms for the histogram of eight channels,
-// which recounts every row. Into the recorder and into the toolkit's picture box offscreen.
+// the line plot (its cost follows the width) and for the histogram of eight channels, which
+// recounts every row. Into the recorder and into the toolkit's picture box offscreen; the goals
+// hold for the picture box.
 #include <benchmark/benchmark.h>
 
 #include "panels/input_graph.h"

@@ -1,13 +1,18 @@
 // The mixing-ratio graph's two-component sweep of "LO2/LH2" at 0.1 % steps over a range of 100 %
-// (981 points: field texts written and read back, drawing on a recorder, grid and table) against
-// the same number of bare ExecuteCP calls on exactly the problems the sweep builds, in the same
-// run through the same library. The pairs run in alternating rounds so that a load change on the
-// machine hits both sides; the sweep's own work is the difference of the two times.
+// (981 points: field texts written and read back, drawing, grid and table) against the same
+// number of bare ExecuteCP calls on exactly the problems the sweep builds, in the same run
+// through the same library. The sweep draws on the recorder and on the toolkit's picture box
+// offscreen (the editor's own picture). The three run in alternating rounds so that a load
+// change on the machine hits every side; the sweep's own work is the difference of the times,
+// and the last line states each sweep's time over the bare calls' over all rounds (goal: at most
+// 1.10).
 #include <benchmark/benchmark.h>
 
 #include "common/computation_library.h"
 #include "common/number_format.h"
 #include "panels/panel_canvas.h"
+#include "platform/toolkit/picture_box.h"
+#include "ui/panels/picture_canvas.h"
 #include "motors/editor_fields.h"
 #include "motors/mix_graph.h"
 #include "motors/propellant_chemistry.h"
@@ -18,8 +23,10 @@
 #include "startup/startup.h"
 #include "state/settings.h"
 #include "tests/computation/library_link.h"
+#include "tests/platform/qt_app.h"
 #include "tests/ui/fake_note_host.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -89,17 +96,44 @@ Setup *Ready(benchmark::State &state) {
     return nullptr;
 }
 
-void Sweep(benchmark::State &state) {
+// Seconds of each side over all rounds, for the ratios of the last line.
+struct Totals {
+    double recorder = 0, pictureBox = 0, bare = 0;
+};
+Totals &totals = *new Totals;
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void SweepOn(benchmark::State &state, PanelCanvas &picture, double &total) {
     Setup *ready = Ready(state);
     if (!ready)
         return;
     Setup &s = *ready;
-    CanvasRecorder picture(400, 300, 7, 13);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         DrawMixGraph(s.fields, picture);
         benchmark::DoNotOptimize(Graph3DPlots[0].Values[780][0]);
+        total += Since(start);
     }
     state.counters["points"] = static_cast<double>(s.problems.size());
+}
+
+void Sweep(benchmark::State &state) {
+    CanvasRecorder picture(400, 300, 7, 13);
+    SweepOn(state, picture, totals.recorder);
+}
+
+// As the propellant editor's picture: pixel scale, 400 x 300.
+void SweepPictureBox(benchmark::State &state) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    test::App();
+    PictureBox box;
+    box.SetScaleMode(ScalePixels);
+    box.resize(400, 300);
+    PictureCanvas picture(box);
+    SweepOn(state, picture, totals.pictureBox);
 }
 
 void BareExecuteCP(benchmark::State &state) {
@@ -107,13 +141,26 @@ void BareExecuteCP(benchmark::State &state) {
     if (!ready)
         return;
     Setup &s = *ready;
-    for (auto _ : state)
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (const CPProblem &problem : s.problems) {
             CPProblem p = problem;
             libtarvo::ExecuteCP(&p);
             benchmark::DoNotOptimize(p.ExitPerformance[4]);
         }
+        totals.bare += Since(start);
+    }
     state.counters["points"] = static_cast<double>(s.problems.size());
+}
+
+// The ratios over all rounds: each sweep's time over the bare calls'.
+void Overhead(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(totals.bare);
+    if (totals.bare > 0) {
+        state.counters["recorder"] = totals.recorder / totals.bare;
+        state.counters["picture_box"] = totals.pictureBox / totals.bare;
+    }
 }
 
 // Where the difference goes: building the problems from the field texts alone.
@@ -135,11 +182,17 @@ BENCHMARK(ProblemsFromFields)->UseRealTime()->Iterations(2)->Unit(benchmark::kMi
             ->UseRealTime()
             ->Iterations(2)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("MixGraphSweepPictureBox" + suffix).c_str(),
+                                     SweepPictureBox)
+            ->UseRealTime()
+            ->Iterations(2)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BareExecuteCP" + suffix).c_str(), BareExecuteCP)
             ->UseRealTime()
             ->Iterations(2)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("SweepOverBareExecuteCP", Overhead)->Iterations(1);
     return 0;
 }();
 

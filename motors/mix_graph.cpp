@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tarvo {
@@ -146,6 +147,45 @@ PlotData &FirstGraphPlot() {
     return Graph3DPlots[0];
 }
 
+// The table the last sweep left in the first slot, known by its name and ranges as scaled:
+// while the slot still holds it, every value outside the part the sweep wrote is 0, and only
+// that part needs zeroing again.
+struct SweptTable {
+    std::string name;
+    int32_t firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    Axis columns, rows; // written
+};
+std::optional<SweptTable> lastSwept;
+
+bool HoldsLastSweep(const PlotData &plot) {
+    if (!lastSwept || plot.TableName != lastSwept->name ||
+        plot.FirstColumn != lastSwept->firstColumn || plot.LastColumn != lastSwept->lastColumn ||
+        plot.FirstRow != lastSwept->firstRow || plot.LastRow != lastSwept->lastRow ||
+        plot.Values.size() != size_t(kGraph3DGridLimit) + 1)
+        return false;
+    return std::all_of(plot.Values.begin(), plot.Values.end(), [](const auto &column) {
+        return column.size() == size_t(kGraph3DGridLimit) + 1;
+    });
+}
+
+// All values 0, as a new grid: in place, and only over the last sweep's extent when the plot
+// is still that sweep's table.
+void ZeroGrid(PlotData &plot, bool lastSweep) {
+    if (!lastSweep) {
+        plot.Values.resize(kGraph3DGridLimit + 1);
+        for (std::vector<double> &column : plot.Values)
+            column.assign(kGraph3DGridLimit + 1, 0.0);
+        return;
+    }
+    const auto inGrid = [](int32_t i) { return size_t(ClampLong(i, 0, kGraph3DGridLimit)); };
+    const Axis &h = lastSwept->columns, &v = lastSwept->rows;
+    const size_t c0 = inGrid(std::min(h.start, h.end)), c1 = inGrid(std::max(h.start, h.end));
+    const size_t r0 = inGrid(std::min(v.start, v.end)), r1 = inGrid(std::max(v.start, v.end));
+    for (size_t c = c0; c <= c1; ++c)
+        std::fill(plot.Values[c].begin() + std::ptrdiff_t(r0),
+                  plot.Values[c].begin() + std::ptrdiff_t(r1) + 1, 0.0);
+}
+
 void Fail(PropellantEditorModel &f, const char *message) {
     ShowStatus(message, 2000);
     f.Filling = false;
@@ -190,6 +230,8 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
 
     // Held apart while the sweep runs: events may add 3D graphs and move the list.
     PlotData plot = std::move(FirstGraphPlot());
+    const bool lastSweep = HoldsLastSweep(plot);
+    lastSwept.reset();
     if (PropellantData < 0 || PropellantData > 4)
         PropellantData = 0;
     const int32_t data = PropellantData;
@@ -223,10 +265,7 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
     plot.LastColumn = h.end;
     plot.FirstRow = v.start;
     plot.LastRow = v.end;
-    // The grid of a previous run is zeroed in place rather than allocated again.
-    plot.Values.resize(kGraph3DGridLimit + 1);
-    for (std::vector<double> &column : plot.Values)
-        column.assign(kGraph3DGridLimit + 1, 0.0);
+    ZeroGrid(plot, lastSweep);
     plot.RowCaptions.assign(kGraph3DGridLimit + 1, std::string());
     plot.RowCaptions[0] = plot.ColumnTitle;
 
@@ -346,6 +385,9 @@ void DrawMixGraph(PropellantEditorModel &f, PanelCanvas &pic) {
     }
     FirstGraphPlot() = std::move(plot);
     SkipOnError([&] { ScaleGraph3D(FirstGraphView(), FirstGraphPlot(), true, true, true, true); });
+    const PlotData &left = FirstGraphPlot();
+    lastSwept = SweptTable{left.TableName, left.FirstColumn, left.LastColumn, left.FirstRow,
+                           left.LastRow, h, v};
     SetCalcCaption(f, false);
     f.Filling = false;
 }

@@ -8,6 +8,8 @@
 #include "startup/link_settings.h"
 #include "startup/named_colours.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -36,6 +38,13 @@ void SafeLine(PanelCanvas &c, double x1, double y1, double x2, double y2, int32_
 // The polyline in runs of finite points: a point that cannot be a pixel is skipped with its
 // two lines.
 void StrokeRuns(PanelCanvas &c, const std::vector<PanelCanvas::Point> &points, int32_t colour) {
+    const auto finite = [](const PanelCanvas::Point &p) {
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    };
+    if (std::all_of(points.begin(), points.end(), finite)) {
+        c.Polyline(points, colour); // one run: no copy of it
+        return;
+    }
     std::vector<PanelCanvas::Point> run;
     for (const PanelCanvas::Point &p : points) {
         if (std::isfinite(p.x) && std::isfinite(p.y)) {
@@ -197,8 +206,9 @@ public:
                 if (InputGraphHidden(n))
                     continue;
                 const int32_t colour = g.ChannelColors[n - 1];
-                std::vector<PanelCanvas::Point> points{
-                    {double(l_.LabelWidth), a.Y(g.Samples[g.FirstRow][n]) - 1}};
+                std::vector<PanelCanvas::Point> points;
+                points.reserve(static_cast<size_t>(drawn));
+                points.push_back({double(l_.LabelWidth), a.Y(g.Samples[g.FirstRow][n]) - 1});
                 c_.PSet(points[0].x, points[0].y, colour);
                 for (int32_t col = 1; col < drawn; ++col)
                     points.push_back({double(l_.LabelWidth + col),
@@ -276,28 +286,41 @@ private:
         StrokeRuns(c_, points, colour);
     }
 
-    // Every row of every shown channel into its bin; row 0 the largest count per bin.
+    // Every row of every shown channel into its bin; row 0 the largest count per bin. The
+    // counts of the last drawing are reused in place.
     void Count() {
         InputGraphState &g = InputGraph;
-        g.HistogramCounts.assign(static_cast<size_t>(g.ChannelCount) + 1,
-                                 std::vector<int32_t>(static_cast<size_t>(g.BinCount) + 1, 0));
-        std::vector<int32_t> shown;
-        for (int32_t n = 1; n <= g.ChannelCount; ++n)
-            if (!InputGraphHidden(n))
-                shown.push_back(n);
-        // Rows outside, channels inside: one pass over the table.
-        for (int32_t r = 0; r < g.RowCount; ++r) {
-            const auto &row = g.Samples[static_cast<size_t>(r)];
-            for (int32_t n : shown) {
-                const double b = std::floor((row[n] - g.BinStart) / g.BinWidth);
-                if (b >= 0 && b <= g.BinCount)
-                    ++g.HistogramCounts[n][static_cast<size_t>(b)];
+        const size_t bins = static_cast<size_t>(g.BinCount) + 1;
+        const int32_t channels = std::min(g.ChannelCount, kInputGraphChannels);
+        g.HistogramCounts.resize(static_cast<size_t>(g.ChannelCount) + 1);
+        for (std::vector<int32_t> &counts : g.HistogramCounts)
+            counts.assign(bins, 0);
+        std::array<int32_t, kInputGraphChannels> shown{};
+        std::array<int32_t *, kInputGraphChannels> into{};
+        int32_t shownCount = 0;
+        for (int32_t n = 1; n <= channels; ++n)
+            if (!InputGraphHidden(n)) {
+                shown[size_t(shownCount)] = n;
+                into[size_t(shownCount++)] = g.HistogramCounts[size_t(n)].data();
             }
-        }
-        for (int32_t n : shown)
-            for (int32_t b = 0; b <= g.BinCount; ++b)
-                g.HistogramCounts[0][b] =
-                    std::max(g.HistogramCounts[0][b], g.HistogramCounts[n][b]);
+        // Held in locals: the counts are written through pointers that could be the state's
+        // own fields as far as the compiler knows, which would reload them on every value.
+        // A value's bin is floor(q) of q = (value - start) / width, counted when it is one of
+        // 0 … BinCount: that is 0 <= q < BinCount + 1 (false for NaN), where the truncation
+        // is the floor.
+        const double start = g.BinStart, width = g.BinWidth, end = g.BinCount + 1.0;
+        const auto *row = g.Samples.data();
+        // Rows outside, channels inside: one pass over the table.
+        for (int32_t r = 0; r < g.RowCount; ++r, ++row)
+            for (int32_t k = 0; k < shownCount; ++k) {
+                const double q = ((*row)[size_t(shown[size_t(k)])] - start) / width;
+                if (q >= 0 && q < end)
+                    ++into[size_t(k)][static_cast<size_t>(q)];
+            }
+        int32_t *most = g.HistogramCounts[0].data();
+        for (int32_t k = 0; k < shownCount; ++k)
+            for (size_t b = 0; b < bins; ++b)
+                most[b] = std::max(most[b], into[size_t(k)][b]);
     }
 
     // The value grid along x ("Time scale"), a line about every 100 pixels.
@@ -325,10 +348,12 @@ private:
         const InputGraphState &g = InputGraph;
         const double left = l_.LabelWidth, width = l_.PlotWidth;
         c_.SetDrawWidth(2);
+        std::vector<PanelCanvas::Point> points;
+        points.reserve(2 * static_cast<size_t>(g.BinCount) + 2);
         for (int32_t n = 1; n <= g.ChannelCount; ++n) {
             if (InputGraphHidden(n))
                 continue;
-            std::vector<PanelCanvas::Point> points{{left, l_.PlotBottom - 1.0}};
+            points.assign(1, {left, l_.PlotBottom - 1.0});
             for (int32_t b = 0; b < g.BinCount; ++b) {
                 const double y = a.Y(g.HistogramCounts[n][b]);
                 points.push_back({left + width * b / g.BinCount, y});

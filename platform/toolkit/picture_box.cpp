@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace tarvo {
 namespace {
@@ -22,6 +24,74 @@ double LogicalDpi(bool vertical) {
 }
 
 int Round(double v) { return RoundToPixel(v); }
+
+// A wide solid line between whole pixels covers the same pixels wherever it lies inside the
+// surface, and Qt strokes a wide pen slowly (its round caps are curves): each shape is stroked
+// once, kept as runs of pixels from its start, and copied after that.
+struct Run {
+    int dy, dx, length;
+};
+
+struct StrokeKey {
+    int dx, dy, width;
+    bool operator==(const StrokeKey &) const = default;
+};
+
+struct StrokeKeyHash {
+    size_t operator()(const StrokeKey &k) const {
+        return std::hash<uint64_t>()((uint64_t(uint32_t(k.dx)) << 40) ^
+                                     (uint64_t(uint32_t(k.dy)) << 16) ^ uint64_t(k.width));
+    }
+};
+
+constexpr int MostStrokeReach = 256; // longer lines are rare: Qt draws them
+constexpr size_t MostStrokeShapes = 4096;
+
+int StrokeMargin(int width) { return width + 2; }
+
+const std::vector<Run> &WideLineRuns(int dx, int dy, int width) {
+    static std::unordered_map<StrokeKey, std::vector<Run>, StrokeKeyHash> shapes;
+    const StrokeKey key{dx, dy, width};
+    if (auto found = shapes.find(key); found != shapes.end())
+        return found->second;
+    if (shapes.size() >= MostStrokeShapes)
+        shapes.clear();
+    const int m = StrokeMargin(width);
+    const QPoint start(m + std::max(-dx, 0), m + std::max(-dy, 0));
+    QImage scratch(std::abs(dx) + 2 * m + 1, std::abs(dy) + 2 * m + 1, QImage::Format_RGB32);
+    scratch.fill(Qt::black);
+    QPainter p(&scratch);
+    p.setPen(DrawPen(RGB(255, 255, 255), width, 0));
+    p.drawLine(start, start + QPoint(dx, dy));
+    p.end();
+    std::vector<Run> runs;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (row[x] != 0xFFFFFFFFu) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < scratch.width() && row[x] == 0xFFFFFFFFu)
+                ++x;
+            runs.push_back({y - start.y(), from - start.x(), x - from});
+        }
+    }
+    return shapes.emplace(key, std::move(runs)).first->second;
+}
+
+// Qt's painting may leave the upper halves of the AVX registers in use. Until something clears
+// them, every SSE instruction of the code that runs next (the program is built for SSE) waits
+// on the one before through a false dependency: the input graph's counting after a drawing
+// ran three times slower. Each drawing call clears them on its way out.
+void ClearVectorUpperHalves() {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx)
+        asm volatile("vzeroupper");
+#endif
+}
 
 QStringList Lines(const std::string &text) {
     QString t = QString::fromStdString(text);
@@ -45,6 +115,8 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent) {
 
 double PictureBox::UnitsPerPixelX(int mode) const {
     EnsureImage();
+    if (mode == ScalePixels) // no screen to ask, at every drawing call in pixels
+        return 1;
     const double t = TwipsPerPixelX();
     switch (mode) {
     case ScaleTwips: return t;
@@ -60,6 +132,8 @@ double PictureBox::UnitsPerPixelX(int mode) const {
 
 double PictureBox::UnitsPerPixelY(int mode) const {
     EnsureImage();
+    if (mode == ScalePixels)
+        return 1;
     const double t = TwipsPerPixelY();
     switch (mode) {
     case ScaleTwips: return t;
@@ -88,6 +162,7 @@ void PictureBox::EnsureImage() const {
     const QSize want(std::max(width(), 1), std::max(height(), 1));
     if (want == image_.size())
         return;
+    EndPainting();
     QImage grown = NewSurfaceImage(want.width(), want.height(), backColor_);
     QPainter p(&grown);
     p.drawImage(0, 0, image_);
@@ -183,6 +258,69 @@ double PictureBox::FromPixelY(double py) const {
 int PictureBox::PixelX(double x) const { return Round(ToPixelX(x)); }
 int PictureBox::PixelY(double y) const { return Round(ToPixelY(y)); }
 
+// Painter ----------------------------------------------------------------------------------
+
+void PictureBox::Changed() {
+    update();
+    ClearVectorUpperHalves();
+}
+
+QPainter &PictureBox::Painter() {
+    EnsureImage();
+    if (!painter_.isActive()) {
+        painter_.begin(&image_);
+        painterPen_.reset();
+        painterBrush_.reset();
+        painterFontStale_ = true;
+    }
+    return painter_;
+}
+
+void PictureBox::EndPainting() const {
+    if (painter_.isActive())
+        painter_.end();
+}
+
+void PictureBox::UsePen(int32_t colour, int width, int style) {
+    const PenKey key{colour, width, style, false};
+    if (painterPen_ == key)
+        return;
+    painter_.setPen(DrawPen(colour, width, style));
+    painterPen_ = key;
+}
+
+void PictureBox::UseTextPen(int32_t colour) {
+    const PenKey key{colour, 0, 0, true};
+    if (painterPen_ == key)
+        return;
+    painter_.setPen(ToQColor(colour));
+    painterPen_ = key;
+}
+
+void PictureBox::UseBrush(int32_t colour, int style) {
+    const BrushKey key{colour, style};
+    if (painterBrush_ == key)
+        return;
+    painter_.setBrush(FillBrush(colour, style));
+    painterBrush_ = key;
+}
+
+void PictureBox::UseNoBrush() {
+    const BrushKey key{0, -1};
+    if (painterBrush_ == key)
+        return;
+    painter_.setBrush(Qt::NoBrush);
+    painterBrush_ = key;
+}
+
+void PictureBox::UseFont() {
+    if (!painterFontStale_)
+        return;
+    painter_.setFont(font_);
+    painterAscent_ = painter_.fontMetrics().ascent();
+    painterFontStale_ = false;
+}
+
 // Drawing ----------------------------------------------------------------------------------
 
 void PictureBox::SetBackColor(int32_t c) {
@@ -211,6 +349,7 @@ void PictureBox::SetPicture(const QImage &picture) {
 }
 
 void PictureBox::Cls() {
+    EndPainting();
     EnsureImage();
     image_.fill(ToQColor(backColor_));
     if (!picture_.isNull()) {
@@ -227,9 +366,15 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
     EnsureImage();
     const int32_t c = colour.value_or(foreColor_);
     const QPoint a(PixelX(x1), PixelY(y1)), b(PixelX(x2), PixelY(y2));
-    QPainter p(&image_);
+    if (shape == LineShape::Line && CopyLine(a, b, c)) {
+        currentX_ = x2;
+        currentY_ = y2;
+        Changed();
+        return;
+    }
+    QPainter &p = Painter();
     if (shape == LineShape::Line) {
-        p.setPen(DrawPen(c, drawWidth_, drawStyle_));
+        UsePen(c, drawWidth_, drawStyle_);
         if (a == b)
             p.drawPoint(a);
         else
@@ -241,13 +386,85 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
             p.fillRect(r, ToQColor(c));
         } else {
             p.fillRect(r, FillBrush(fillColor_, fillStyle_));
-            p.setPen(DrawPen(c, drawWidth_, drawStyle_));
-            p.setBrush(Qt::NoBrush);
+            UsePen(c, drawWidth_, drawStyle_);
+            UseNoBrush();
             p.drawRect(r.adjusted(0, 0, -1, -1)); // outline on the outermost pixels
         }
     }
     currentX_ = x2;
     currentY_ = y2;
+    Changed();
+}
+
+bool PictureBox::CopyLine(QPoint a, QPoint b, int32_t colour) {
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    const bool solid = drawStyle_ == 0 || drawStyle_ == 6;
+    if (!solid || a == b || image_.format() != QImage::Format_RGB32)
+        return false;
+    if (drawWidth_ < 2)
+        return (dx == 0 || dy == 0) && FillThinLine(a, b, colour);
+    const int m = StrokeMargin(drawWidth_);
+    const QRect reach(QPoint(std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m),
+                      QPoint(std::max(a.x(), b.x()) + m, std::max(a.y(), b.y()) + m));
+    const QRect surface = image_.rect();
+    if (!reach.intersects(surface))
+        return true; // wholly outside: no pixel to draw
+    if (std::abs(dx) > MostStrokeReach || std::abs(dy) > MostStrokeReach)
+        return false;
+    const QRgb pixel = ToQColor(colour).rgb();
+    uchar *bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (const Run &r : WideLineRuns(dx, dy, drawWidth_)) {
+        const int y = a.y() + r.dy;
+        const int from = std::max(a.x() + r.dx, 0);
+        const int to = std::min(a.x() + r.dx + r.length, surface.width());
+        if (y < 0 || y >= surface.height() || from >= to)
+            continue;
+        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
+        std::fill(row + from, row + to, pixel);
+    }
+    return true;
+}
+
+// A one-pixel line across or down is the run of pixels from end to end, both included.
+bool PictureBox::FillThinLine(QPoint a, QPoint b, int32_t colour) {
+    const QRect run = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                            QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))
+                          .intersected(image_.rect());
+    if (run.isEmpty())
+        return true;
+    const QRgb pixel = ToQColor(colour).rgb();
+    uchar *bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    for (int y = run.top(); y <= run.bottom(); ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
+        std::fill(row + run.left(), row + run.right() + 1, pixel);
+    }
+    return true;
+}
+
+void PictureBox::Polyline(const std::vector<QPoint> &points, int32_t colour) {
+    if (points.empty())
+        return;
+    EnsureImage();
+    // Up to 4 pixels wide, a solid polyline of distinct points covers exactly the pixels of
+    // its segments drawn one by one, each with its round caps.
+    const bool solid = drawStyle_ == 0 || drawStyle_ == 6;
+    bool bySegments = points.size() >= 2 && drawWidth_ >= 2 && drawWidth_ <= 4 && solid;
+    for (size_t i = 1; bySegments && i < points.size(); ++i)
+        bySegments = points[i] != points[i - 1];
+    if (bySegments) {
+        for (size_t i = 1; i < points.size(); ++i)
+            if (!CopyLine(points[i - 1], points[i], colour)) {
+                Painter();
+                UsePen(colour, drawWidth_, drawStyle_);
+                painter_.drawLine(points[i - 1], points[i]);
+            }
+    } else {
+        Painter();
+        UsePen(colour, drawWidth_, drawStyle_);
+        painter_.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
     Changed();
 }
 
@@ -270,11 +487,11 @@ void PictureBox::Circle(double x, double y, double radius, std::optional<int32_t
         rx = ry / aspect;
     }
     const QRectF box(Round(cx) - rx, Round(cy) - ry, 2 * rx, 2 * ry);
-    QPainter p(&image_);
-    p.setPen(DrawPen(c, drawWidth_, drawStyle_));
+    QPainter &p = Painter();
+    UsePen(c, drawWidth_, drawStyle_);
     const bool arc = start || end;
     if (!arc) {
-        p.setBrush(FillBrush(fillColor_, fillStyle_));
+        UseBrush(fillColor_, fillStyle_);
         p.drawEllipse(box);
     } else {
         const double a0 = std::fabs(start.value_or(0)), a1 = std::fabs(end.value_or(TwoPi));
@@ -284,7 +501,7 @@ void PictureBox::Circle(double x, double y, double radius, std::optional<int32_t
         const int q0 = Round(a0 * 180 / M_PI * 16), qs = Round(span * 180 / M_PI * 16);
         const bool pie = start && end && *start < 0 && *end < 0;
         if (pie) {
-            p.setBrush(FillBrush(fillColor_, fillStyle_));
+            UseBrush(fillColor_, fillStyle_);
             p.drawPie(box, q0, qs);
         } else {
             p.drawArc(box, q0, qs);
@@ -328,6 +545,7 @@ void PictureBox::PSet(double x, double y, std::optional<int32_t> colour) {
 }
 
 int32_t PictureBox::Point(double x, double y) const {
+    EndPainting();
     EnsureImage();
     const int px = PixelX(x), py = PixelY(y);
     if (!image_.rect().contains(px, py))
@@ -353,10 +571,10 @@ void PictureBox::Print(const std::string &text, bool newLine) {
     const FontMeasure &m = CurrentFontMeasure();
     const QStringList lines = Lines(text);
     const double lineHeight = m.LineHeight(font_) * UnitsPerPixelY(scaleMode_);
-    QPainter p(&image_);
-    p.setFont(font_);
-    p.setPen(ToQColor(foreColor_));
-    const int ascent = p.fontMetrics().ascent();
+    QPainter &p = Painter();
+    UseFont();
+    UseTextPen(foreColor_);
+    const int ascent = painterAscent_;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         const int px = PixelX(currentX_), py = PixelY(currentY_);
@@ -385,13 +603,12 @@ void PictureBox::Tab(int column) {
 }
 
 void PictureBox::PaintPicture(const QImage &picture, double x, double y) {
-    EnsureImage();
-    QPainter p(&image_);
-    p.drawImage(QPoint(PixelX(x), PixelY(y)), picture);
+    Painter().drawImage(QPoint(PixelX(x), PixelY(y)), picture);
     Changed();
 }
 
 DeviceContext PictureBox::Dc() {
+    EndPainting();
     EnsureImage();
     DeviceContext dc(image_, [this] { Changed(); });
     dc.SetPen(foreColor_, drawWidth_, drawStyle_);
@@ -402,12 +619,14 @@ DeviceContext PictureBox::Dc() {
 // Widget -----------------------------------------------------------------------------------
 
 void PictureBox::paintEvent(QPaintEvent *e) {
+    EndPainting();
     EnsureImage();
     QPainter p(this);
     p.drawImage(e->rect().topLeft(), image_, e->rect());
 }
 
 void PictureBox::resizeEvent(QResizeEvent *) {
+    EndPainting();
     EnsureImage();
     if (Resize)
         Resize();

@@ -20,10 +20,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvo {
 
@@ -103,7 +105,10 @@ public:
     bool FontTransparent() const { return fontTransparent_; }
     void SetFontTransparent(bool t) { fontTransparent_ = t; }
     const QFont &Font() const { return font_; }
-    void SetFont(const QFont &f) { font_ = f; }
+    void SetFont(const QFont &f) {
+        font_ = f;
+        painterFontStale_ = true;
+    }
 
     // The picture: the background of the drawing, at the top left over the back colour. Setting
     // it (an empty image removes it) clears the drawing to back colour and picture, as Cls.
@@ -141,16 +146,22 @@ public:
     // Width of the widest line and height of all lines (one line for ""), in scale units.
     double TextWidth(const std::string &text) const;
     double TextHeight(const std::string &text) const;
+    // A polyline through device pixels in the colour, with DrawWidth and DrawStyle; the
+    // position stays.
+    void Polyline(const std::vector<QPoint> &points, int32_t colour);
     // An image painted at (x, y) in its own pixel size.
     void PaintPicture(const QImage &picture, double x, double y);
 
     // The surface in device pixels, with the box's current pen and fill selected.
     DeviceContext Dc();
+    // The drawing so far (a painting under way is ended first).
     QImage &Image() {
+        EndPainting();
         EnsureImage();
         return image_;
     }
     const QImage &Image() const {
+        EndPainting();
         EnsureImage();
         return image_;
     }
@@ -172,7 +183,31 @@ private:
     int PixelY(double y) const;
     double UnitsPerPixelX(int mode) const;
     double UnitsPerPixelY(int mode) const;
-    void Changed() { update(); }
+    void Changed();
+    // The drawing calls share one painter until the image is read, shown, resized or
+    // cleared: a painter per call cost more than the drawing itself.
+    QPainter &Painter();
+    void EndPainting() const;
+    void UsePen(int32_t colour, int width, int style);
+    void UseTextPen(int32_t colour);
+    void UseBrush(int32_t colour, int style);
+    void UseNoBrush();
+    void UseFont();
+    bool CopyLine(QPoint a, QPoint b, int32_t colour);
+    bool FillThinLine(QPoint a, QPoint b, int32_t colour);
+
+    // What the open painter holds, so that it is set only when it changes.
+    struct PenKey {
+        int32_t colour;
+        int width, style;
+        bool text; // the plain pen of Print
+        bool operator==(const PenKey &) const = default;
+    };
+    struct BrushKey {
+        int32_t colour;
+        int style; // -1: no brush
+        bool operator==(const BrushKey &) const = default;
+    };
 
     mutable QImage image_;
     QImage picture_;
@@ -187,6 +222,12 @@ private:
     int drawStyle_ = 0;
     bool fontTransparent_ = true;
     QFont font_;
+    // After image_: it ends before the image goes.
+    mutable QPainter painter_;
+    std::optional<PenKey> painterPen_;
+    std::optional<BrushKey> painterBrush_;
+    bool painterFontStale_ = true;
+    int painterAscent_ = 0;
 };
 
 } // namespace tarvo

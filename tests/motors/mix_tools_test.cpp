@@ -260,6 +260,34 @@ TEST_F(MixToolsTest, TheDefaultSweepOfLO2LH2WritesTheTableThe3DLoaderAndPythonRe
     EXPECT_EQ(picture.segments.back().x2, picture.Width());
 }
 
+// A sweep leaves the grid and captions of a sweep into an empty slot, whatever the slot held:
+// its own last sweep over a wider range, or a table the 3D loader read into it.
+TEST_F(MixToolsTest, ASweepLeavesTheGridOfASweepIntoAnEmptySlot) {
+    Load("LO2/LH2");
+    DrawMixGraph(editor, picture); // the fields as every later sweep finds them
+    Graph3DPlots.clear();
+    DrawMixGraph(editor, picture);
+    const PlotData fresh = Graph3DPlots.at(0);
+    ASSERT_GT(fresh.At(780, 0), 0);
+
+    PropellantRangeH = 100;
+    DrawMixGraph(editor, picture);
+    // Kept under a name of its own: a sweep in the same second writes the same name.
+    fs::copy_file(graphs / (Graph3DPlots.at(0).TableName + ".csv"), graphs / "Wide.csv");
+    ASSERT_GT(Graph3DPlots.at(0).At(500, 0), 0);
+    PropellantRangeH = 20;
+    DrawMixGraph(editor, picture);
+    EXPECT_TRUE(Graph3DPlots.at(0).Values == fresh.Values) << "after its own wider sweep";
+    EXPECT_EQ(Graph3DPlots.at(0).RowCaptions, fresh.RowCaptions);
+
+    ViewData view = DefaultGraph3DView();
+    ASSERT_TRUE(LoadGraph3DTable(view, Graph3DPlots.at(0), "Wide", false, true, true, true));
+    ASSERT_GT(Graph3DPlots.at(0).At(500, 0), 0);
+    DrawMixGraph(editor, picture);
+    EXPECT_TRUE(Graph3DPlots.at(0).Values == fresh.Values) << "after a loaded table";
+    EXPECT_EQ(Graph3DPlots.at(0).RowCaptions, fresh.RowCaptions);
+}
+
 TEST_F(MixToolsTest, HalfPercentStepsAndFullRangeAndSemicolons) {
     struct Case {
         double stepH, range;

@@ -10,6 +10,9 @@
 #include <string>
 
 #include <QMouseEvent>
+#include <functional>
+#include <random>
+#include <vector>
 #include <QPainter>
 #include <optional>
 
@@ -253,6 +256,164 @@ TEST_F(PictureBoxTest, DeviceContextPolygonAndBlockCopy) {
     EXPECT_EQ(box.Point(50, 50), White);
     EXPECT_EQ(box.Point(52, 52), Green);
     EXPECT_EQ(box.Point(56, 56), White);
+}
+
+// A painting of many calls shares one painter; reading the image after each call gives each
+// its own. Both must be the same picture, whatever changes between the calls: colours, widths,
+// styles, fills, fonts, a resize, a device context, single pixels.
+TEST_F(PictureBoxTest, OnePaintingIsThePictureOfOnePainterPerCall) {
+    QFont sans("DejaVu Sans");
+    sans.setPointSizeF(8.25);
+    QFont big = sans;
+    big.setPointSizeF(14);
+    QImage stamp(6, 4, QImage::Format_RGB32);
+    stamp.fill(QColor(0, 128, 0));
+    const std::vector<std::function<void(PictureBox &)>> calls = {
+        [](PictureBox &b) { b.SetScaleMode(ScalePixels); },
+        [](PictureBox &b) { b.Line(2, 2, 190, 90); },
+        [](PictureBox &b) { b.Line(2, 90, 190, 2); }, // the same pen again
+        [](PictureBox &b) { b.Line(5, 5, 5, 5, Blue); },
+        [](PictureBox &b) { b.SetDrawStyle(2); },
+        [](PictureBox &b) { b.Line(10, 80, 180, 80, Blue); },
+        [](PictureBox &b) { b.SetDrawStyle(0); },
+        [](PictureBox &b) { b.SetDrawWidth(3); },
+        [](PictureBox &b) { b.LineTo(100, 10); },
+        [](PictureBox &b) { b.PSet(30, 30, Blue); },
+        [](PictureBox &b) { b.LineTo(60, 60, Green); },
+        [](PictureBox &b) { b.SetDrawWidth(1); },
+        [](PictureBox &b) { b.PSet(31, 40); },
+        [](PictureBox &b) { b.LineTo(70, 20); },
+        [](PictureBox &b) {
+            b.SetFillStyle(6);
+            b.SetFillColor(Blue);
+        },
+        [](PictureBox &b) { b.Line(20, 20, 60, 50, Red, LineShape::Box); },
+        [](PictureBox &b) { b.Line(120, 20, 150, 40, Green, LineShape::FilledBox); },
+        [](PictureBox &b) { b.Circle(100, 50, 25); },
+        [](PictureBox &b) { b.SetFillStyle(FillSolid); },
+        [](PictureBox &b) { b.Circle(40, 60, 12, Green, -0.5, -2.5); },
+        [](PictureBox &b) { b.Circle(150, 60, 15, Blue, 0.5, -3.0, 0.5); },
+        [](PictureBox &b) { b.SetFillStyle(FillTransparent); },
+        [](PictureBox &b) { b.Line(60, 60, 80, 70, Red, LineShape::Box); }, // no brush again
+        [&sans](PictureBox &b) { b.SetFont(sans); },
+        [](PictureBox &b) {
+            b.SetCurrentX(4);
+            b.SetCurrentY(4);
+            b.Print("Alt 12.5 km");
+        },
+        [](PictureBox &b) { b.Print("two\nlines", false); },
+        [](PictureBox &b) { b.SetForeColor(Blue); },
+        [](PictureBox &b) { b.Print(" more"); },
+        [&big](PictureBox &b) { b.SetFont(big); },
+        [](PictureBox &b) { b.SetFontTransparent(false); },
+        [](PictureBox &b) { b.Print("Big"); },
+        [](PictureBox &b) { b.SetFontTransparent(true); },
+        [&stamp](PictureBox &b) { b.PaintPicture(stamp, 170, 70); },
+        [](PictureBox &b) { EXPECT_EQ(b.Point(170, 70), RGB(0, 128, 0)); },
+        [](PictureBox &b) { b.Line(0, 0, 199, 99, Red); },
+        [](PictureBox &b) { b.resize(230, 120); },
+        [](PictureBox &b) { b.Line(180, 100, 225, 115, Green); },
+        [](PictureBox &b) {
+            b.SetFillColor(Green);
+            b.Dc().Polygon({{200, 10}, {225, 10}, {212, 40}});
+        },
+        [](PictureBox &b) { b.Line(195, 5, 228, 45, Blue); },
+        [&sans](PictureBox &b) { b.SetFont(sans); },
+        [](PictureBox &b) {
+            b.SetCurrentX(150);
+            b.SetCurrentY(100);
+            b.Print("end", false);
+        },
+    };
+    PictureBox perCall;
+    perCall.resize(200, 100);
+    perCall.SetBackColor(White);
+    perCall.SetForeColor(Red);
+    for (const auto &call : calls) {
+        call(box);
+        call(perCall);
+        (void)perCall.Image(); // a painter of its own for the next call
+    }
+    const QImage one = box.Image(), each = perCall.Image();
+    ASSERT_EQ(one.size(), QSize(230, 120));
+    EXPECT_EQ(PixelAt(one, 2, 2), Red);
+    EXPECT_EQ(PixelAt(one, 225, 115), Green); // drawn after the growth
+    EXPECT_TRUE(one == each);
+    // Shown, the box shows the painting under way.
+    box.Line(0, 119, 229, 119, Blue);
+    box.show();
+    const QImage shown = box.grab().toImage().convertToFormat(one.format());
+    EXPECT_EQ(PixelAt(shown, 100, 119), Blue);
+    EXPECT_TRUE(shown == box.Image());
+    // Clearing ends the painting: the next call starts a fresh one on the cleared image.
+    box.Cls();
+    box.Line(1, 1, 8, 1, Blue);
+    EXPECT_EQ(InkBox(box.Image(), White), QRect(QPoint(1, 1), QPoint(8, 1)));
+}
+
+// Lines land on the pixels of Qt's own stroke of the same pen, at every width, length and
+// slope, the edges of the surface included.
+TEST_F(PictureBoxTest, LinesAreQtsOwnStrokes) {
+    box.SetScaleMode(ScalePixels);
+    QImage expected = box.Image().copy();
+    QPainter qt(&expected);
+    std::mt19937 random(7);
+    const auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const int32_t colours[] = {Red, Green, Blue, Black, Yellow};
+    for (int i = 0; i < 4000; ++i) {
+        const int width = 1 + i % 5, reach = i % 10 == 0 ? 300 : i % 10 == 1 ? 90 : 25;
+        const QPoint a(pick(-10, 210), pick(-10, 110));
+        QPoint b = a + QPoint(pick(-reach, reach), pick(-reach, reach));
+        if (i % 3 == 0) // across or down
+            b = i % 2 ? QPoint(a.x(), b.y()) : QPoint(b.x(), a.y());
+        const int32_t colour = colours[i % 5];
+        box.SetDrawWidth(width);
+        box.SetDrawStyle(i % 7 == 0 ? 6 : 0);
+        box.Line(a.x(), a.y(), b.x(), b.y(), colour);
+        qt.setPen(DrawPen(colour, width, 0));
+        if (a == b)
+            qt.drawPoint(a);
+        else
+            qt.drawLine(a, b);
+    }
+    qt.end();
+    EXPECT_TRUE(box.Image() == expected);
+}
+
+// Polylines of every width land on the pixels of Qt's own polyline of the same pen: smooth
+// plots, staircases, crossings, repeated points and the edges of the surface.
+TEST_F(PictureBoxTest, PolylinesAreQtsOwnPolylines) {
+    box.SetScaleMode(ScalePixels);
+    std::mt19937 random(11);
+    const auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    for (int i = 0; i < 600; ++i) {
+        box.Cls();
+        QImage expected = box.Image().copy();
+        const int width = 1 + i % 5;
+        std::vector<QPoint> points;
+        QPoint p(pick(-20, 220), pick(-20, 120));
+        for (int n = pick(1, 40); n > 0; --n) {
+            switch (i % 4) {
+            case 0: p = QPoint(pick(-20, 220), pick(-20, 120)); break;   // crossings
+            case 1: p += QPoint(1, pick(-30, 30)); break;                // a plot
+            case 2: p += n % 2 ? QPoint(pick(0, 20), 0) : QPoint(0, pick(-70, 70)); break;
+            default: p += QPoint(pick(-2, 2), pick(-2, 2)); break;       // repeats too
+            }
+            points.push_back(p);
+        }
+        const int32_t colour = i % 2 ? Blue : Green;
+        box.SetDrawWidth(width);
+        box.Polyline(points, colour);
+        QPainter qt(&expected);
+        qt.setPen(DrawPen(colour, width, 0));
+        qt.drawPolyline(points.data(), static_cast<int>(points.size()));
+        qt.end();
+        ASSERT_TRUE(box.Image() == expected) << "polyline " << i << " of width " << width;
+    }
 }
 
 TEST_F(PictureBoxTest, MouseArgumentsInScaleUnits) {

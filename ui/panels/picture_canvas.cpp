@@ -22,7 +22,7 @@ void PictureCanvas::Line(double x1, double y1, double x2, double y2, int32_t col
     box_.Line(x1, y1, x2, y2, colour);
 }
 void PictureCanvas::PSet(double x, double y, int32_t colour) { box_.PSet(x, y, colour); }
-// One painter for the whole stroke: a line per call costs a painter each.
+// The whole stroke in one call: the box draws it at once.
 void PictureCanvas::Polyline(const std::vector<Point> &points, int32_t colour) {
     if (points.size() < 2) {
         PanelCanvas::Polyline(points, colour);
@@ -32,9 +32,7 @@ void PictureCanvas::Polyline(const std::vector<Point> &points, int32_t colour) {
     pixels.reserve(points.size());
     for (const Point &p : points)
         pixels.emplace_back(RoundToPixel(box_.ToPixelX(p.x)), RoundToPixel(box_.ToPixelY(p.y)));
-    DeviceContext dc = box_.Dc();
-    dc.SetPen(colour, box_.DrawWidth(), box_.DrawStyle());
-    dc.Polyline(pixels);
+    box_.Polyline(pixels, colour);
     box_.SetCurrentX(points.back().x);
     box_.SetCurrentY(points.back().y);
 }
