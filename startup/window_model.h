@@ -49,7 +49,7 @@ struct CheckEntry {
 
 struct FontEntry {
     std::string name;
-    // FontToText of the holder: name, size rounded half up, bold 1/0, italic 1/0, "&H…&" colour.
+    // FontToText of the holder: name, size as it is, bold 1/0, italic 1/0, "&H…&" colour.
     std::function<std::string()> toText;
     // The holder's font, set from the settings text (SetControlFont).
     FontControl *control = nullptr;

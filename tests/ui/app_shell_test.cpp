@@ -71,7 +71,7 @@ TEST_F(Shell, TitleAndQuestionsInTheirExactWords) {
     EXPECT_EQ(AppTitle(), "Rocket2.0"); // renaming the program renames the title
     ExeBase = "/opt/tarvo/Tarvo";
     EXPECT_EQ(OfferShortcutsText(), "Do you want to create shortcuts for the Tarvo2.0 simulator\r\n"
-                                    "in the desktop and the start menu?");
+                                    "in the desktop and applications menu?");
 }
 
 TEST_F(Shell, ConfirmRestartOverActiveTestModeAndRestarting) {

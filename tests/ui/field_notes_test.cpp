@@ -11,11 +11,13 @@
 #include "startup/window_model.h"
 #include "state/settings.h"
 #include "state/simulation.h"
+#include "state/views.h"
 #include "ui/controls/drop_list.h"
 #include "ui/controls/edit_field.h"
 #include "ui/controls/push_button.h"
 #include "ui/mission/calc_window.h"
 #include "ui/mission/setup_window.h"
+#include "ui/stages/stages_window.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,35 @@ TEST_F(FieldNotesTest, SetupFieldsNotUnderstoodGetANoteAndKeepTheirLastGoodText)
     Type(*setup_->Field("Lat"), "12.5S");
     EXPECT_EQ(note_.text, "");
     EXPECT_EQ(MissionFields.Text("Lat"), "12.5S");
+}
+
+TEST_F(FieldNotesTest, StagesFieldsNotUnderstoodGetANoteAndKeepTheirLastGoodText) {
+    Form model2(nullptr);
+    Model2View.Form = &model2;
+    auto stages = std::make_unique<StagesWindow>(main_.get());
+    Show(*stages);
+    struct Typed {
+        const char *field;
+        int row;
+        const char *text, *note;
+    };
+    const Typed cases[] = {
+        {"Mass", 0, "xyz", "Total mass not understood: xyz, expected a mass in kg or lb, or a ratio"},
+        {"Dry", 2, "1e999",
+         "Stage 2 Dry not understood: 1e999, expected a mass in kg or lb, or a ratio"},
+        {"Thrust", 1, "", "Stage 1 Thrust not understood: (empty), expected a thrust in N, kgf or lbf, or G"},
+    };
+    for (const Typed &c : cases) {
+        const std::string good = MissionFields.RowText(c.field, c.row);
+        ASSERT_FALSE(good.empty()) << c.field;
+        note_.text.clear();
+        Type(*stages->Field(c.field, c.row), QString::fromUtf8(c.text));
+        EXPECT_EQ(note_.text, c.note);
+        EXPECT_EQ(stages->Field(c.field, c.row)->Text(), good) << c.field;
+        EXPECT_EQ(MissionFields.RowText(c.field, c.row), good) << c.field;
+    }
+    stages.reset();
+    Model2View.Form = nullptr;
 }
 
 TEST_F(FieldNotesTest, TrajectoryEditorFieldsAlikeAndCalculateWaitsForAGoodText) {

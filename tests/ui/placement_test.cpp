@@ -1,6 +1,8 @@
 // Screen metrics, stored placement and font texts, keeping windows on the screen, opacity,
 // popup anchors, picture loading and edit selection.
 #include "common/files.h"
+#include "common/settings_text.h"
+#include "common/value_helpers.h"
 #include "fake_note_host.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/form.h"
@@ -65,15 +67,29 @@ TEST_F(Placement, ScreenMetricsWithASecondMonitorAboveAndWithOne) {
     EXPECT_DOUBLE_EQ(TwipsPerPixelX(), 15);
 }
 
-TEST_F(Placement, FontTextsRoundTheSizeHalfUp) {
-    EXPECT_EQ(FontToText("Tahoma", 8.25, true, false, 255), "Tahoma,8,1,0,&HFF&");
-    EXPECT_EQ(FontToText("Tahoma", 8.5, false, true, 0), "Tahoma,9,0,1,&H0&");
+// The size is kept as it is, so a font read back from its text is the font written.
+TEST_F(Placement, FontTextsKeepTheSize) {
+    EXPECT_EQ(FontToText("Tahoma", 8.25, true, false, 255), "Tahoma,8.25,1,0,&HFF&");
+    EXPECT_EQ(FontToText("Tahoma", 8.5, false, true, 0), "Tahoma,8.5,0,1,&H0&");
+    EXPECT_EQ(FontToText("Tahoma", 10, false, false, 0), "Tahoma,10,0,0,&H0&");
     EXPECT_EQ(FontToText("Tahoma", 8.25, true, false, static_cast<int32_t>(0x80000012)),
-              "Tahoma,8,1,0,&H80000012&");
+              "Tahoma,8.25,1,0,&H80000012&");
     QFont f("Tahoma");
     f.setPointSizeF(8.25);
     f.setBold(true);
-    EXPECT_EQ(FontToText(f, 255), "Tahoma,8,1,0,&HFF&");
+    const std::string text = FontToText(f, 255);
+    EXPECT_EQ(text, "Tahoma,8.25,1,0,&HFF&");
+    // Read back as the settings reader reads a font key.
+    struct Font : FontControl {
+        float size = 0;
+        void SetFont(const std::string &, float s, bool, bool) override { size = s; }
+        void SetTextColor(int32_t) override {}
+    } read;
+    const KeyText saved = FileText;
+    FileText = "\r\nPanelsFont=" + text + "\r\n";
+    SetControlFont(&read, "PanelsFont", false);
+    FileText = saved;
+    EXPECT_EQ(read.size, 8.25f);
 }
 
 TEST_F(Placement, OpacityAlphaAndFrameMask) {

@@ -68,7 +68,7 @@ bool ConfirmRestart(bool) {
 
 std::string OfferShortcutsText() {
     return "Do you want to create shortcuts for the " + AppTitle() + " simulator" + CrLf +
-           "in the desktop and the start menu?";
+           "in the desktop and applications menu?";
 }
 
 void OfferShortcuts() {

@@ -1,5 +1,6 @@
 #include "ui/main/placement.h"
 
+#include "common/number_format.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/desktop.h"
@@ -316,8 +317,9 @@ std::string FontToText(const std::string &name, double size, bool bold, bool ita
     std::string h(hex, r.ptr);
     for (char &c : h)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name + "," + std::to_string(static_cast<int64_t>(std::floor(size + 0.5))) + "," +
-           (bold ? "1" : "0") + "," + (italic ? "1" : "0") + ",&H" + h + "&";
+    // The size as it is: a rounded 8.25 pt would come back as 8 pt at the next start.
+    return name + "," + NumberText(size) + "," + (bold ? "1" : "0") + "," + (italic ? "1" : "0") +
+           ",&H" + h + "&";
 }
 
 std::string FontToText(const QFont &font, int32_t colour) {

@@ -86,7 +86,7 @@ bool PlacementRestored(const Form &window);
 // The four fields of a placement text when each is a number; false otherwise.
 bool ParsePlacement(const std::string &text, int count, std::vector<int32_t> &fields);
 
-// "name,size,bold,italic,&Hcolour&": size taken half up to a whole number.
+// "name,size,bold,italic,&Hcolour&": the size in points as it is ("8.25", "10").
 std::string FontToText(const std::string &name, double size, bool bold, bool italic,
                        int32_t colour);
 std::string FontToText(const QFont &font, int32_t colour);

@@ -4,6 +4,7 @@
 #include "engine/launch_fields.h"
 #include "engine/stages.h"
 #include "frame/aux_views.h"
+#include "mission/field_checks.h"
 #include "mission/stage_fields.h"
 #include "mission/stage_masses.h"
 #include "mission/stage_picker.h"
@@ -154,6 +155,8 @@ Edit *StagesWindow::MakeField(const std::string &name, int32_t row, const std::s
     e->SetAlignment(numeric ? 1 : 0);
     fields_[row < 0 ? name : ElementName(name, row)] = e;
     e->Change = [this, e, name, row] { StoreField(*e, name, row); };
+    // A text that is no value of its kind gets a note and the last good text back at Enter.
+    e->Accept = [name, row] { SettleMissionField(name, row); };
     e->MouseMove = [this](int16_t &button, int16_t &, float &x, float &y) { Drag(button, x, y); };
     return e;
 }
@@ -365,6 +368,7 @@ void StagesWindow::FieldsChanged(const std::string &name, int row) {
 
 void StagesWindow::StoreField(Edit &e, const std::string &name, int32_t row) {
     if (!showing_ && !SetupLoading) {
+        MissionFieldTyping(name, row);
         if (row < 0)
             MissionFields.SetText(name, e.Text());
         else
