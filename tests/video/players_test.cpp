@@ -92,6 +92,8 @@ protected:
         UiApp();
         WindowManager();
         TheClips();
+        savedSize_ = VideoSize;
+        savedControls_ = VideoControls;
         VideoSize = 100;
         VideoControls = false;
         VideoSync = false;
@@ -114,6 +116,8 @@ protected:
         DialogHost = nullptr;
         VideoSizes = savedSizes_;
         ScreenWidth = savedScreen_;
+        VideoControls = savedControls_;
+        VideoSize = savedSize_;
         VideoSync = false;
         PanoramaLoadSeconds = 60;
     }
@@ -144,6 +148,8 @@ protected:
     Answers answers_;
     std::vector<std::string> savedSizes_;
     int32_t savedScreen_ = 0;
+    bool savedControls_ = false;
+    int32_t savedSize_ = 100;
     std::unique_ptr<Form> main_;
     std::unique_ptr<VideoWindow> video_;
 };
