@@ -166,7 +166,12 @@ void EncoderBranch::ApplyProfile(int32_t profile) {
         return;
     // Audio takes a small share that grows with the total; Opus needs at least 6 kbit/s.
     int32_t audioKbps = audioEncoder_ ? (*total <= 100 ? 16 : *total <= 256 ? 32 : 64) : 0;
-    g_object_set(videoEncoder_, "bitrate", guint(*total - audioKbps), nullptr);
+    const int32_t videoKbps = *total - audioKbps;
+    // At the lowest rate the encoder's default buffer (600 ms) cannot take the key frame forced
+    // every 2 seconds, and the rate control then starves the frames after it: a busy picture
+    // came out at half its rate. A second's buffer holds it.
+    g_object_set(videoEncoder_, "bitrate", guint(videoKbps), "vbv-buf-capacity",
+                 guint(videoKbps < 64 ? 1000 : 600), nullptr);
     if (audioEncoder_)
         g_object_set(audioEncoder_, "bitrate", gint(audioKbps * 1000), nullptr);
 }

@@ -1,6 +1,10 @@
 #include "links/port_rows.h"
 
+#include "links/link_modes.h"
+#include "links/link_serial.h"
 #include "platform/serial/serial_port.h"
+
+#include <filesystem>
 
 namespace tarvo {
 
@@ -51,6 +55,19 @@ std::string ListComPorts(const std::string &devFolder, const std::string &sysFol
     for (const std::string &name : ListSerialPorts(devFolder, sysFolder))
         list += "|" + name;
     return list;
+}
+
+bool SerialPortPresent(const std::string &port) {
+    const std::string path = SerialDevicePath(ComPortName(port));
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+std::string WithOwnPort(const std::string &comPorts, const std::string &port, bool present) {
+    if (port.empty() || port.find('|') != std::string::npos || !PortOpensSerial(port) ||
+        ("|" + comPorts + "|").find("|" + port + "|") != std::string::npos)
+        return comPorts;
+    return comPorts + "|" + port + (present ? "" : "\tnot present");
 }
 
 std::string PortBoxList(int32_t row, const std::string &comPorts,

@@ -44,6 +44,13 @@ PixelRect PortCursorRect(const PixelRect &box1, int32_t selectedTop);
 std::string ListComPorts(const std::string &devFolder = "/dev",
                          const std::string &sysFolder = "/sys/class/tty");
 
+// Whether a port text names a serial device that is there ("COM3", "ttyUSB0", "/dev/pts/4").
+bool SerialPortPresent(const std::string &port);
+// The serial ports of the list with the row's own serial port added when the list lacks it (a
+// typed device path, or a port whose device is gone), so that its name is kept and shown: as it
+// is, or with "not present" in the menu when its device is missing.
+std::string WithOwnPort(const std::string &comPorts, const std::string &port, bool present);
+
 // The list a row's port box offers when it opens, from the port list and the port texts of the
 // two tracking rows: the tracking sources one row uses are not offered by the other.
 std::string PortBoxList(int32_t row, const std::string &comPorts,

@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -249,7 +250,8 @@ void LinkWindow::BuildRows() {
         p->SetCaption(PortRowCaptions[i]);
         p->SetText("None");
         p->SetToolTip(PortRowTooltips[i]);
-        p->SetLocked(true);
+        // Open: a device path may be typed beside the choices of the list.
+        p->SetLocked(false);
         p->Init = [this, i] { OpenPortList(i); };
         p->GotFocus = [this, i] { SetParams(i, false); };
         p->Change = [this] { ReadRows(); };
@@ -491,7 +493,9 @@ bool LinkWindow::CmdKey(int keyCode, int shift) {
 void LinkWindow::OpenPortList(int32_t row) {
     const std::array<std::string, kPortRowCount> texts = {LinkPort[0]->Text(), LinkPort[1]->Text(),
                                                           LinkPort[2]->Text()};
-    LinkPort[row]->SetList(PortBoxList(row, ListComPorts(), texts));
+    const std::string &own = texts[static_cast<size_t>(row)];
+    LinkPort[row]->SetList(
+        PortBoxList(row, WithOwnPort(ListComPorts(), own, SerialPortPresent(own)), texts));
 }
 
 void LinkWindow::SetParams(int32_t n, bool relative) {
@@ -508,19 +512,45 @@ void LinkWindow::SetParams(int32_t n, bool relative) {
     }
 }
 
+namespace {
+
+// A row's fields in the order of its controls: port, speed, settings, time-out, user, password,
+// address, port number, ping.
+std::array<std::string *, 9> RowFields(LinkRow &r) {
+    return {&r.LinkPort, &r.Speed, &r.Settings, &r.TimeOut, &r.User,
+            &r.Pass,     &r.IP,    &r.Port,     &r.Ping};
+}
+
+} // namespace
+
+std::array<TextControl *, 9> LinkWindow::RowControls(int32_t i) {
+    return {LinkPort[i], Speed[i], Settings[i], TimeOut[i], User[i],
+            Pass[i],     IP[i],    Port[i],     Ping[i]};
+}
+
 void LinkWindow::ShowRows() {
+    ShowRowsNow();
+    // The settings loader shows the rows before it reads them: they are shown again once it is
+    // done, what was typed meanwhile kept.
+    if (rowsQueued_)
+        return;
+    rowsQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rowsQueued_ = false;
+        ReadRows();
+        ShowRowsNow();
+    });
+}
+
+void LinkWindow::ShowRowsNow() {
     showingRows_ = true;
     for (int32_t i = 0; i < kPortRowCount; ++i) {
-        const LinkRow &r = LinkRows[static_cast<size_t>(i)];
-        LinkPort[i]->SetText(r.LinkPort);
-        Speed[i]->SetText(r.Speed);
-        Settings[i]->SetText(r.Settings);
-        TimeOut[i]->SetText(r.TimeOut);
-        User[i]->SetText(r.User);
-        Pass[i]->SetText(r.Pass);
-        IP[i]->SetText(r.IP);
-        Port[i]->SetText(r.Port);
-        Ping[i]->SetText(r.Ping);
+        const std::array<std::string *, 9> fields = RowFields(LinkRows[static_cast<size_t>(i)]);
+        const std::array<TextControl *, 9> controls = RowControls(i);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            controls[k]->SetText(*fields[k]);
+            shownRows_[static_cast<size_t>(i)][k] = *fields[k];
+        }
     }
     showingRows_ = false;
 }
@@ -528,17 +558,17 @@ void LinkWindow::ShowRows() {
 void LinkWindow::ReadRows() {
     if (showingRows_)
         return;
+    // Only what was typed since the rows were shown goes back: rows set meanwhile (the settings
+    // loaded before the window shows them) are not overwritten with the texts shown before.
     for (int32_t i = 0; i < kPortRowCount; ++i) {
-        LinkRow &r = LinkRows[static_cast<size_t>(i)];
-        r.LinkPort = LinkPort[i]->Text();
-        r.Speed = Speed[i]->Text();
-        r.Settings = Settings[i]->Text();
-        r.TimeOut = TimeOut[i]->Text();
-        r.User = User[i]->Text();
-        r.Pass = Pass[i]->Text();
-        r.IP = IP[i]->Text();
-        r.Port = Port[i]->Text();
-        r.Ping = Ping[i]->Text();
+        const std::array<std::string *, 9> fields = RowFields(LinkRows[static_cast<size_t>(i)]);
+        const std::array<TextControl *, 9> controls = RowControls(i);
+        for (size_t k = 0; k < fields.size(); ++k) {
+            std::string &shown = shownRows_[static_cast<size_t>(i)][k];
+            const std::string text = controls[k]->Text();
+            if (text != shown)
+                *fields[k] = shown = text;
+        }
     }
 }
 

@@ -27,6 +27,7 @@ class MenuArray;
 class MenuItem;
 class Shape;
 class TextBox;
+class TextControl;
 
 // What the window needs of the others, bound at start-up; an empty entry does nothing.
 struct LinkWindowHookTable {
@@ -102,7 +103,12 @@ class LinkWindow : public PanelForm {
     void Popup(Menu &menu, QWidget *control, int32_t right, int32_t below);
 
     std::unique_ptr<QObject> cmdFilter_, splitFilter_;
+    std::array<TextControl *, 9> RowControls(int32_t row);
+    void ShowRowsNow();
     bool showingRows_ = false;
+    bool rowsQueued_ = false;
+    // The texts of each row's fields as ShowRows last showed them.
+    std::array<std::array<std::string, 9>, 3> shownRows_;
 };
 
 // The loaded window, nullptr before its load and after its unload.

@@ -32,6 +32,8 @@ struct Answer {
         return !overLimit;
     }
     std::string Text() const { return head + body; }
+
+    EndMarkerSearch search;
 };
 
 size_t OnHeader(char *data, size_t size, size_t count, void *self) {
@@ -41,6 +43,7 @@ size_t OnHeader(char *data, size_t size, size_t count, void *self) {
     if (line.substr(0, 5) == "HTTP/") { // a new response (after a 100 or a proxy's CONNECT)
         a.head.clear();
         a.body.clear();
+        a.search.Reset();
         const size_t blank = line.find(' ');
         a.redirect = blank != std::string_view::npos && line.substr(blank + 1, 1) == "3";
     }
@@ -76,6 +79,23 @@ struct Hop {
 
 } // namespace
 
+bool EndMarkerSearch::Found(const std::string &head, const std::string &body) {
+    if (marker_.empty())
+        return false;
+    const size_t back = marker_.size() - 1;
+    const auto findNew = [&](const std::string &part, size_t &searched) {
+        const size_t from = searched > back ? searched - back : 0;
+        searched = part.size();
+        return part.find(marker_, from) != std::string::npos;
+    };
+    if (findNew(head, headSearched_) || findNew(body, bodySearched_))
+        return true;
+    // The marker may run from the end of the head into the body.
+    const std::string seam = head.substr(head.size() - std::min(head.size(), back)) +
+                             body.substr(0, std::min(body.size(), back));
+    return seam.find(marker_) != std::string::npos;
+}
+
 std::string RequestText(const std::string &url, const TextRequestOptions &o) {
     TextRequestEnd ignored;
     TextRequestEnd &how = o.End ? *o.End : ignored;
@@ -97,6 +117,7 @@ std::string RequestText(const std::string &url, const TextRequestOptions &o) {
         secure = secure || SchemeOf(next) == "https";
         answer = Answer();
         answer.limit = o.SizeLimit;
+        answer.search = EndMarkerSearch(o.EndMarker);
         bool ok = SetHopOptions(e, next, o.CaFile);
         const auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
         set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader));
@@ -129,7 +150,7 @@ std::string RequestText(const std::string &url, const TextRequestOptions &o) {
             }
             const bool quiet = answer.head.size() + answer.body.size() == before;
             if (quiet && !answer.redirect && !o.EndMarker.empty() &&
-                answer.Text().find(o.EndMarker) != std::string::npos) {
+                answer.search.Found(answer.head, answer.body)) {
                 how = TextRequestEnd::EndMarker;
                 return answer.Text();
             }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace tarvo {
 
@@ -30,6 +31,22 @@ struct TextRequestOptions {
     std::function<void()> DoEvents;  // lets the window system deliver input while it waits
     std::function<bool()> Cancelled; // asked after each wait; true gives up at once ("")
     TextRequestEnd *End = nullptr;   // where the request tells how it ended
+};
+
+// Finds the end marker in an answer whose head and body grow at their ends: each search reads
+// only what came since the last one (and the marker's length before it), so that a long answer
+// arriving in many pieces is not read again at every wait.
+class EndMarkerSearch {
+public:
+    explicit EndMarkerSearch(std::string marker = {}) : marker_(std::move(marker)) {}
+    // Whether the marker is in head + body; false for an empty marker.
+    bool Found(const std::string &head, const std::string &body);
+    // The head and body start again (a new response).
+    void Reset() { headSearched_ = bodySearched_ = 0; }
+
+private:
+    std::string marker_;
+    size_t headSearched_ = 0, bodySearched_ = 0;
 };
 
 std::string RequestText(const std::string &url, const TextRequestOptions &options);

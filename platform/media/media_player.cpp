@@ -16,9 +16,16 @@
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace tarvo {
 
@@ -50,8 +57,27 @@ QRgb YuvPixel(int y, int u, int v) {
                 Clamp8((c + 516 * d + 128) >> 8));
 }
 
+// Where red, green and blue sit in a pixel of a 32-bit RGB layout (the names give the byte
+// order in memory); false for other formats.
+bool RgbOffsets(QVideoFrameFormat::PixelFormat format, int &r, int &g, int &b) {
+    switch (format) {
+    case QVideoFrameFormat::Format_BGRA8888:
+    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
+    case QVideoFrameFormat::Format_BGRX8888: r = 2, g = 1, b = 0; return true;
+    case QVideoFrameFormat::Format_RGBA8888:
+    case QVideoFrameFormat::Format_RGBX8888: r = 0, g = 1, b = 2; return true;
+    case QVideoFrameFormat::Format_ARGB8888:
+    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
+    case QVideoFrameFormat::Format_XRGB8888: r = 1, g = 2, b = 3; return true;
+    case QVideoFrameFormat::Format_ABGR8888:
+    case QVideoFrameFormat::Format_XBGR8888: r = 3, g = 2, b = 1; return true;
+    default: return false;
+    }
+}
+
 // The frame's picture, converted here: Qt 6.4's own conversion of GStreamer frames corrupts the
-// heap. Planar and semi-planar YUV 4:2:0 and the 32-bit RGB layouts; null for anything else.
+// heap. Planar YUV 4:2:0 and 4:2:2, semi-planar 4:2:0, packed 4:2:2, grey and the 32-bit RGB
+// layouts (the back end hands decoded RGB over in any of them); null for anything else.
 QImage FrameImage(const QVideoFrame &source) {
     QVideoFrame f(source);
     if (!f.map(QVideoFrame::ReadOnly))
@@ -59,8 +85,10 @@ QImage FrameImage(const QVideoFrame &source) {
     const int w = f.width(), h = f.height();
     QImage image;
     const QVideoFrameFormat::PixelFormat format = f.pixelFormat();
+    int r = 0, g = 0, b = 0;
     switch (format) {
     case QVideoFrameFormat::Format_YUV420P:
+    case QVideoFrameFormat::Format_YUV422P:
     case QVideoFrameFormat::Format_YV12:
     case QVideoFrameFormat::Format_NV12:
     case QVideoFrameFormat::Format_NV21: {
@@ -69,10 +97,11 @@ QImage FrameImage(const QVideoFrame &source) {
                           format == QVideoFrameFormat::Format_NV21;
         const bool swap = format == QVideoFrameFormat::Format_YV12 ||
                           format == QVideoFrameFormat::Format_NV21;
+        const int rowStep = format == QVideoFrameFormat::Format_YUV422P ? 1 : 2;
         for (int y = 0; y < h; ++y) {
             const uchar *luma = f.bits(0) + y * f.bytesPerLine(0);
-            const uchar *p1 = f.bits(1) + (y / 2) * f.bytesPerLine(1);
-            const uchar *p2 = semi ? p1 + 1 : f.bits(2) + (y / 2) * f.bytesPerLine(2);
+            const uchar *p1 = f.bits(1) + (y / rowStep) * f.bytesPerLine(1);
+            const uchar *p2 = semi ? p1 + 1 : f.bits(2) + (y / rowStep) * f.bytesPerLine(2);
             auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 const int i = semi ? (x / 2) * 2 : x / 2;
@@ -84,37 +113,82 @@ QImage FrameImage(const QVideoFrame &source) {
         }
         break;
     }
-    case QVideoFrameFormat::Format_BGRA8888:
-    case QVideoFrameFormat::Format_BGRX8888:
-    case QVideoFrameFormat::Format_RGBA8888:
-    case QVideoFrameFormat::Format_RGBX8888:
-    case QVideoFrameFormat::Format_XRGB8888:
-    case QVideoFrameFormat::Format_ARGB8888: {
-        QImage::Format qf = QImage::Format_RGB32; // BGRX in memory on little-endian
-        if (format == QVideoFrameFormat::Format_RGBA8888 ||
-            format == QVideoFrameFormat::Format_RGBX8888)
-            qf = QImage::Format_RGBX8888;
-        image = QImage(f.bits(0), w, h, f.bytesPerLine(0), qf).copy();
-        if (format == QVideoFrameFormat::Format_XRGB8888 ||
-            format == QVideoFrameFormat::Format_ARGB8888) {
-            // X R G B in memory: the channels one byte along.
-            for (int y = 0; y < h; ++y) {
-                const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
-                auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-                for (int x = 0; x < w; ++x)
-                    out[x] = qRgb(in[4 * x + 1], in[4 * x + 2], in[4 * x + 3]);
+    case QVideoFrameFormat::Format_UYVY:
+    case QVideoFrameFormat::Format_YUYV: {
+        // Two pixels in four bytes: U Y V Y or Y U Y V.
+        image = QImage(w, h, QImage::Format_RGB32);
+        const bool uyvy = format == QVideoFrameFormat::Format_UYVY;
+        for (int y = 0; y < h; ++y) {
+            const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const uchar *pair = in + (x / 2) * 4;
+                const int luma = uyvy ? pair[1 + (x % 2) * 2] : pair[(x % 2) * 2];
+                out[x] = uyvy ? YuvPixel(luma, pair[0], pair[2]) : YuvPixel(luma, pair[1], pair[3]);
             }
         }
         break;
     }
+    case QVideoFrameFormat::Format_Y8: {
+        image = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                out[x] = qRgb(in[x], in[x], in[x]);
+        }
+        break;
+    }
     default:
+        if (!RgbOffsets(format, r, g, b))
+            break;
+        image = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < w; ++x)
+                out[x] = qRgb(in[4 * x + r], in[4 * x + g], in[4 * x + b]);
+        }
         break;
     }
     f.unmap();
     return image;
 }
 
+// Whether a local socket path takes a connection.
+bool Accepts(const std::string &path) {
+    sockaddr_un address{};
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A sound server is there when one is named, or its socket in the usual places answers.
+bool SoundServerReachable() {
+    if (const char *named = std::getenv("PULSE_SERVER"); named && *named)
+        return true;
+    std::vector<std::string> sockets;
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        sockets.push_back(std::string(runtime) + "/pulse/native");
+    sockets.push_back("/run/user/" + std::to_string(::getuid()) + "/pulse/native");
+    sockets.push_back("/var/run/pulse/native");
+    return std::any_of(sockets.begin(), sockets.end(), Accepts);
+}
+
 } // namespace
+
+bool MediaPlayer::SoundOn() {
+    // Asked once: the device query fails with a warning of its own when no server runs.
+    static const bool on = SoundServerReachable() && !QMediaDevices::defaultAudioOutput().isNull();
+    return on;
+}
 
 MediaPlayer *MediaPlayer::Create(QWidget *parent, const std::string &name) {
     auto *p = new MediaPlayer(parent);
@@ -133,7 +207,7 @@ MediaPlayer::MediaPlayer(QWidget *parent) : QWidget(parent) {
     player_ = new QMediaPlayer(this);
     sink_ = new QVideoSink(this);
     // Without a sound device the back end fails the whole stream; play it silent then.
-    if (!QMediaDevices::defaultAudioOutput().isNull()) {
+    if (SoundOn()) {
         audio_ = new QAudioOutput(this);
         player_->setAudioOutput(audio_);
     }

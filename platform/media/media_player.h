@@ -44,6 +44,9 @@ public:
     // A player on parent under the object name; nullptr when the media back end cannot run.
     static MediaPlayer *Create(QWidget *parent, const std::string &name);
     ~MediaPlayer() override;
+    // Whether sound can be played (a sound server runs and offers an output); players play
+    // silent otherwise.
+    static bool SoundOn();
 
     // A creation property by its name (AutoStart, AutoRewind, PlayCount, ClickToPlay,
     // EnableContextMenu, DisplaySize, ShowControls, ShowStatusBar, the Send… events). Other

@@ -1,6 +1,11 @@
 // Network streams of the capture library on test devices, read back by ffprobe.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "capture/network_stream.h"
 #include "capture_support.h"
 
@@ -96,6 +101,37 @@ TEST_F(NetworkStream, AnUnknownProfileStreamsWithTheDefaults) {
     Record r;
     ASSERT_EQ(Start(r, FreePort(), 7), 1) << r.Message();
     EXPECT_NE(ProbeStream(Url()).text.find("h264,video,320,240"), std::string::npos);
+}
+
+// "Very low" (56 kbit/s in all) on a busy picture: the video keeps near its share of the rate
+// (40 kbit/s beside 16 of sound) across the key frames forced every 2 seconds.
+TEST_F(NetworkStream, TheLowestProfileKeepsItsRateOnABusyPicture) {
+    UseTestDevices("video,320,240,snow,Test Camera;audio,0,0,sine,Test Microphone");
+    Record r;
+    ASSERT_EQ(Start(r, FreePort(), 1), 1) << r.Message();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("tarvo_low_rate_" + std::to_string(getpid()) + ".mkv"))
+                                 .string();
+    RunCommand("timeout 40 ffmpeg -v error -rtsp_transport tcp -i '" + Url() +
+               "' -t 10 -c copy -f matroska -y '" + file + "'");
+    const auto kbps = [&](const char *stream) {
+        Output o = RunCommand(std::string("ffprobe -v error -select_streams ") + stream +
+                              " -show_entries packet=size -of csv=p=0 '" + file + "'");
+        double bytes = 0;
+        for (size_t at = 0; at < o.text.size();) {
+            bytes += std::atof(o.text.c_str() + at);
+            const size_t end = o.text.find('\n', at);
+            at = end == std::string::npos ? o.text.size() : end + 1;
+        }
+        return bytes * 8 / 10 / 1000;
+    };
+    const double video = kbps("v"), audio = kbps("a");
+    EXPECT_GT(video, 32) << video;
+    EXPECT_LT(video, 48) << video;
+    EXPECT_GT(audio, 12) << audio;
+    EXPECT_LT(audio, 20) << audio;
+    DSStopStream(&r.state);
+    std::filesystem::remove(file);
 }
 
 TEST_F(NetworkStream, APortHeldByAnotherListenerFailsAtOnce) {

@@ -67,6 +67,35 @@ TEST(PortRows, SerialPortsFollowNoneInEveryRow) {
     fs::remove_all(root);
 }
 
+// A row's own serial port stays in its list: a typed device path as it is, a port whose device
+// is gone with a note; the other texts of the row are choices of the list anyway.
+TEST(PortRows, TheRowsOwnPortIsKeptWithANoteWhenMissing) {
+    testing::PtyPair pair;
+    const std::string pty = pair.Path();
+    EXPECT_TRUE(SerialPortPresent(pty));
+    for (const char *missing : {"/dev/ttyUSB987", "ttyACM987", "COM987", "None", ""})
+        EXPECT_FALSE(SerialPortPresent(missing)) << missing;
+
+    const std::string ports = "None|ttyUSB0";
+    const struct {
+        std::string port;
+        bool present;
+        std::string list;
+    } cases[] = {
+        {"ttyUSB0", true, ports},
+        {pty, true, ports + "|" + pty},
+        {"ttyACM3", false, ports + "|ttyACM3\tnot present"},
+        {"COM4", false, ports + "|COM4\tnot present"},
+        {"None", false, ports},
+        {"Network", false, ports},
+        {"APRS", false, ports},
+        {"", false, ports},
+        {"tty|USB", false, ports}, // never a second item
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WithOwnPort(ports, c.port, c.present), c.list) << c.port;
+}
+
 // ---- Command box
 
 TEST(CommandBox, EnterSendsTheCaretsLineOrTheSelection) {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace tarvo {
@@ -166,6 +167,41 @@ TEST_F(LinkWindowTest, PortListsLeaveOutTheOtherRowsSources) {
     EXPECT_NE(list.find("|Audio|Server|Select"), std::string::npos);
     EXPECT_EQ(list.rfind("None", 0), 0u);
     EXPECT_TRUE(static_cast<QLineEdit &>(Line(*link_->Pass[0])).echoMode() == QLineEdit::Password);
+}
+
+// A device path typed into a port box is the row's port, and the letters stay with the box; a
+// port whose device is gone keeps its name in the list, with a note.
+TEST_F(LinkWindowTest, APortBoxTakesATypedDevicePathAndKeepsAMissingPort) {
+    QWidget &box = *link_->LinkPort[0]->EditBox->Editor();
+    box.setFocus();
+    ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == &box; }, 1000));
+    static_cast<QLineEdit &>(box).selectAll();
+    for (QChar c : QString("/dev/ttyUSB7x")) {
+        const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c.unicode();
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &up);
+    }
+    EXPECT_TRUE(forwarded_.empty()) << forwarded_.size() << " keys reached the main window";
+    EXPECT_EQ(link_->LinkPort[0]->Text(), "/dev/ttyUSB7x");
+    link_->ReadRows();
+    EXPECT_EQ(LinkRows[0].LinkPort, "/dev/ttyUSB7x");
+
+    link_->LinkPort[0]->Init();
+    EXPECT_NE(link_->LinkPort[0]->List().find("|/dev/ttyUSB7x\tnot present|"), std::string::npos)
+        << link_->LinkPort[0]->List();
+    // The settings loader shows the rows (with the saved row selected) before it reads them:
+    // the rows read are neither overwritten by the texts shown before nor left unshown.
+    link_->ShowRows();
+    LinkRows[2].LinkPort = "ttyACM9";
+    link_->ReadRows();
+    EXPECT_EQ(LinkRows[2].LinkPort, "ttyACM9");
+    EXPECT_TRUE(test::WaitFor([&] { return link_->LinkPort[2]->Text() == "ttyACM9"; }, 1000))
+        << link_->LinkPort[2]->Text();
+    EXPECT_EQ(LinkRows[0].LinkPort, "/dev/ttyUSB7x");
+    link_->LinkPort[2]->Init();
+    EXPECT_NE(link_->LinkPort[2]->List().find("|ttyACM9\tnot present"), std::string::npos);
 }
 
 TEST_F(LinkWindowTest, MenusCheckTheCurrentValuesAndCommandItemsInsertWithoutSending) {

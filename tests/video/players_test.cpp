@@ -13,12 +13,17 @@
 #include "tests/world/loopback_http.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/main/placement.h"
+#include "video/avi_writer.h"
 #include "video/windows/video360_window.h"
 #include "video/windows/video_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -33,7 +38,7 @@ using namespace test;
 // The clips of every case, made once.
 struct Clips {
     TempFolder dir;
-    std::string big, scrub, text, series, twelve;
+    std::string big, scrub, text, series, twelve, huge;
     Clips() {
         auto make = [this](const std::string &name, const char *size, int seconds) {
             const std::string path = dir.Path() + name;
@@ -44,6 +49,7 @@ struct Clips {
         };
         big = make("big.avi", "640x480", 2);
         scrub = make("scrub.avi", "160x120", 30);
+        huge = make("huge.avi", "2000x1500", 1);
         std::filesystem::create_directories(dir.Path() + "six");
         std::filesystem::create_directories(dir.Path() + "twelve");
         for (int n = 1; n <= 6; ++n)
@@ -86,6 +92,8 @@ protected:
         UiApp();
         WindowManager();
         TheClips();
+        savedSize_ = VideoSize;
+        savedControls_ = VideoControls;
         VideoSize = 100;
         VideoControls = false;
         VideoSync = false;
@@ -108,6 +116,8 @@ protected:
         DialogHost = nullptr;
         VideoSizes = savedSizes_;
         ScreenWidth = savedScreen_;
+        VideoControls = savedControls_;
+        VideoSize = savedSize_;
         VideoSync = false;
         PanoramaLoadSeconds = 60;
     }
@@ -138,6 +148,8 @@ protected:
     Answers answers_;
     std::vector<std::string> savedSizes_;
     int32_t savedScreen_ = 0;
+    bool savedControls_ = false;
+    int32_t savedSize_ = 100;
     std::unique_ptr<Form> main_;
     std::unique_ptr<VideoWindow> video_;
 };
@@ -171,6 +183,73 @@ TEST_F(PlayersTest, OpensAClipAtItsSizeAndSizesByPercentAndFixedSize) {
     v.FixedSize(1);
     EXPECT_TRUE(WaitFor([&] { return v.ScaleWidth() == 640 && v.ScaleHeight() == 360; }))
         << v.ScaleWidth() << " x " << v.ScaleHeight();
+}
+
+// The recorder's own files, in every compressor it offers, play with their colours: an orange
+// left half and a blue right half, two seconds at ten frames a second.
+TEST_F(PlayersTest, RecordingsOfEveryCompressorPlayWithTheirColours) {
+    TempFolder dir;
+    const QColor left(250, 130, 10), right(20, 70, 240);
+    for (const VideoCodecRow &row : VideoCodecTable()) {
+        if (!VideoCodecAvailable(row))
+            continue;
+        const std::string path = dir.Path() + "rec." + FourCCText(row.fourcc) + ".avi";
+        SCOPED_TRACE(row.caption);
+        {
+            AviCompressOptions options;
+            options.Codec = row.fourcc;
+            std::string error, note;
+            AviWriter w;
+            ASSERT_TRUE(w.Open(path, 160, 120, 10, options, error, note)) << error;
+            VideoFrame f;
+            MakeFrame(f, 160, 120);
+            for (int y = 0; y < 120; ++y)
+                for (int x = 0; x < 160; ++x) {
+                    const QColor &c = x < 80 ? left : right;
+                    uint8_t *p = f.Row(y) + x * 3;
+                    p[0] = uint8_t(c.blue()), p[1] = uint8_t(c.green()), p[2] = uint8_t(c.red());
+                }
+            for (int n = 0; n < 20; ++n)
+                ASSERT_TRUE(w.Write(f));
+            ASSERT_TRUE(w.Close());
+        }
+        VideoWindow &v = video_ ? Video() : Opened(path);
+        if (v.WMP->FileName() != path) {
+            std::string file = path;
+            v.OpenFile(file, false);
+        }
+        ASSERT_EQ(v.OpenState, 1) << v.WMP->ErrorText();
+        v.WMP->Play();
+        ASSERT_TRUE(WaitFor([&] { return !v.WMP->LastFrame().isNull(); }))
+            << "no picture, " << v.WMP->ErrorText();
+        const QImage frame = v.WMP->LastFrame();
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30 &&
+                   std::abs(a.blue() - b.blue()) < 30;
+        };
+        const QColor l = frame.pixelColor(frame.width() / 4, frame.height() / 2);
+        const QColor r = frame.pixelColor(frame.width() * 3 / 4, frame.height() / 2);
+        EXPECT_TRUE(near(l, left)) << l.name().toStdString();
+        EXPECT_TRUE(near(r, right)) << r.name().toStdString();
+        v.WMP->Stop();
+    }
+}
+
+// A picture larger than the screen opens scaled down, the whole window on the work area, even
+// from a place near the screen's corner.
+TEST_F(PlayersTest, APictureLargerThanTheScreenOpensWhollyOnTheWorkArea) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    Video().Move(int(std::lround((work.right() - 100) * TwipsPerPixelX())),
+                 int(std::lround((work.bottom() - 100) * TwipsPerPixelY())), 4800, 4800);
+    VideoControls = true;
+    VideoWindow &v = Opened(TheClips().huge);
+    EXPECT_TRUE(WaitFor([&] { return work.contains(v.frameGeometry()); }))
+        << v.frameGeometry().x() << "," << v.frameGeometry().y() << " "
+        << v.frameGeometry().width() << " x " << v.frameGeometry().height();
+    EXPECT_LT(v.ScaleWidth(), 2000);
+    const QRect picture = v.WMP->PictureArea();
+    EXPECT_NEAR(double(picture.width()) / picture.height(), 4.0 / 3.0, 0.01);
+    EXPECT_TRUE(v.WMP->ShowControls());
 }
 
 TEST_F(PlayersTest, KeysAndTheMiddleButtonScrub) {
@@ -268,6 +347,51 @@ TEST_F(PlayersTest, AStreamIsStoppedAndAFilePausedWhereItWas) {
         p.Play();
         ASSERT_TRUE(WaitFor([&] { return p.PlayState() == PlayerPlaying; }, 10000));
     }
+}
+
+// Cancel in the first question leaves no empty window; the window key asks again.
+TEST_F(PlayersTest, ACancelledOpenLeavesNoWindow) {
+    answers_.files = {};
+    VideoWindow &v = Video();
+    v.Activate({});
+    EXPECT_EQ(answers_.asked, 1);
+    EXPECT_FALSE(v.isVisible());
+    // The key that asked, still travelling, does not ask again before input runs.
+    v.Activate({});
+    EXPECT_EQ(answers_.asked, 1);
+    Settle();
+    v.Activate({"", true, false}); // the address box, cancelled the same way
+    EXPECT_FALSE(v.isVisible());
+    Settle();
+    answers_.files = {TheClips().big};
+    v.Activate({});
+    EXPECT_EQ(answers_.asked, 2);
+    EXPECT_TRUE(v.isVisible());
+}
+
+// The window's key, Ctrl+F4, pressed while the file dialog is up cancels the dialog.
+TEST_F(PlayersTest, TheWindowKeyCancelsItsFileDialog) {
+    struct RealDialog : Answers {
+        int result = -1;
+        bool Show(FileDialogKind, FileDialogRecord &, std::vector<std::string> &) override {
+            QDialog dialog;
+            QTimer::singleShot(50, &dialog, [&dialog] {
+                QApplication::postEvent(&dialog,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_F4,
+                                                      Qt::ControlModifier));
+            });
+            // A dialog the key did not reach ends after a while, accepted.
+            QTimer::singleShot(5000, &dialog, [&dialog] { dialog.accept(); });
+            result = dialog.exec();
+            return false;
+        }
+    } host;
+    DialogHost = &host;
+    VideoWindow &v = Video();
+    v.Activate({});
+    EXPECT_EQ(host.result, QDialog::Rejected);
+    EXPECT_FALSE(v.isVisible());
+    DialogHost = &answers_;
 }
 
 TEST_F(PlayersTest, AddPlayerShowsTheFirstThenReusesHiddenWindows) {
@@ -422,6 +546,35 @@ TEST_F(Panorama, ANameWithoutADigitOrAnUnansweredFileFails) {
     EXPECT_EQ(w.PlayerCount, 0);
     EXPECT_NE(w.Slot(1), nullptr);
     EXPECT_EQ(note_.note.text, "Open file error");
+}
+
+// The 360º player draws the recorder's default compressor too.
+TEST_F(Panorama, PlaysTheRecordersFiles) {
+    TempFolder dir;
+    const std::string path = dir.Path() + "cam1.avi";
+    {
+        AviCompressOptions options;
+        options.Codec = DefaultVideoCodec;
+        std::string error, note;
+        AviWriter w;
+        ASSERT_TRUE(w.Open(path, 160, 120, 10, options, error, note)) << error;
+        VideoFrame f;
+        MakeFrame(f, 160, 120);
+        for (uint8_t &b : f.bits)
+            b = 200;
+        for (int n = 0; n < 20; ++n)
+            ASSERT_TRUE(w.Write(f));
+        ASSERT_TRUE(w.Close());
+    }
+    Window().OpenSeries(path);
+    ASSERT_EQ(Window().PlayerCount, 1);
+    MediaPlayer *p = Window().Slot(1);
+    p->Play();
+    ASSERT_TRUE(WaitFor([&] { return !p->LastFrame().isNull(); })) << p->ErrorText();
+    const QColor c = p->LastFrame().pixelColor(80, 60);
+    EXPECT_NEAR(c.red(), 200, 12);
+    EXPECT_NEAR(c.green(), 200, 12);
+    EXPECT_NEAR(c.blue(), 200, 12);
 }
 
 } // namespace

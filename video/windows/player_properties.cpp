@@ -1,11 +1,24 @@
 #include "video/windows/player_properties.h"
 
 #include "platform/media/media_player.h"
+#include "startup/status_note.h"
 
 #include <string>
 #include <utility>
 
 namespace tarvo {
+
+const char *const SoundOffNote = "No sound server: videos play without sound";
+
+void NoteOpened() {
+    static bool said = false;
+    if (!said && !MediaPlayer::SoundOn()) {
+        said = true;
+        ShowStatus(SoundOffNote, 4000);
+        return;
+    }
+    ShowStatus("");
+}
 
 void SetUpPlayer(MediaPlayer &player, bool autoStart, bool bars) {
     const std::pair<const char *, int32_t> properties[] = {

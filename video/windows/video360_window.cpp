@@ -107,7 +107,7 @@ void Video360Window::OpenSeries(const std::string &chosen) {
         if (PlayerCount > 0) {
             ResizePanorama(0);
             PlayToggle();
-            ShowStatus("");
+            NoteOpened();
             return;
         }
     }

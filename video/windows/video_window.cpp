@@ -7,6 +7,7 @@
 #include "platform/media/media_player.h"
 #include "video/windows/player_properties.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/desktop.h"
 #include "platform/toolkit/picture_box.h"
 #include "startup/names.h"
 #include "startup/startup.h"
@@ -22,8 +23,12 @@
 #include "ui/main/view_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +65,36 @@ void DeliverInput() {
     DoEvents();
     QThread::msleep(2);
 }
+
+// While the player asks for a file or an address, its own key (Ctrl+F4, with Shift for an
+// address) cancels the question, as the key hides the window otherwise.
+class AskCancelKey : public QObject {
+public:
+    AskCancelKey() { qApp->installEventFilter(this); }
+    ~AskCancelKey() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        const Qt::KeyboardModifiers mods =
+            k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (k->key() != Qt::Key_F4 || (mods & ~Qt::ShiftModifier) != Qt::ControlModifier)
+            return false;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        if (e->type() == QEvent::KeyPress) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+        e->accept();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -180,6 +215,8 @@ void VideoWindow::Activate(const ActivateArgs &args) {
             }
             return;
         }
+        if (askCancelled_)
+            return;
         if (!WMP && !CreatePlayer())
             return;
         // Input runs while a file opens: the window may be gone afterwards.
@@ -195,6 +232,14 @@ void VideoWindow::Activate(const ActivateArgs &args) {
         }
         if (!self)
             return;
+        // A question answered with Cancel leaves no empty window behind. The key that asked
+        // may still be on its way to the main window's parents: until input runs again it does
+        // not ask once more.
+        if (opened && f.empty() && WMP && WMP->FileName().empty()) {
+            askCancelled_ = true;
+            QTimer::singleShot(0, this, [this] { askCancelled_ = false; });
+            return;
+        }
         Show();
         // Shown again, the window keeps the size it had (fixed or dragged).
         if (!opened || OpenState != 1)
@@ -275,11 +320,36 @@ void VideoWindow::ResizeVideo(int32_t n) {
         return;
     WMP->SetShowControls(VideoControls);
     WMP->SetShowStatusBar(VideoControls);
-    const int32_t w = VideoSize * WMP->ImageSourceWidth() / 100;
-    const int32_t h = VideoSize * WMP->ImageSourceHeight() / 100 + (VideoControls ? PlayerBarHeight : 0);
+    const int32_t bar = VideoControls ? PlayerBarHeight : 0;
+    int32_t w = VideoSize * WMP->ImageSourceWidth() / 100;
+    int32_t picture = VideoSize * WMP->ImageSourceHeight() / 100;
+    // A picture larger than the work area is scaled down to fit it with the frame and the bar.
+    const QRect work = ScreenOf(this).workArea;
+    const double tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    const int32_t frameW = std::max<int32_t>(0, int32_t(std::lround(Width() / tx)) - ScaleWidth());
+    const int32_t frameH =
+        std::max<int32_t>(0, int32_t(std::lround(Height() / ty)) - ScaleHeight());
+    const int32_t maxW = work.width() - frameW, maxH = work.height() - frameH - bar;
+    if (WindowState() == StateNormal && maxW > 0 && maxH > 0 && (w > maxW || picture > maxH)) {
+        const double k = std::min(double(maxW) / w, double(maxH) / picture);
+        w = std::max<int32_t>(1, int32_t(std::floor(w * k)));
+        picture = std::max<int32_t>(1, int32_t(std::floor(picture * k)));
+    }
+    const int32_t h = picture + bar;
     // The resize runs the handler; an unchanged or refused size runs it here.
     if ((w == ScaleWidth() && h == ScaleHeight()) || !tarvo::ResizeClient(*this, w, h, false))
         FormResize();
+    // ... and the whole window stays on the work area.
+    if (WindowState() != StateNormal || work.isEmpty())
+        return;
+    const int32_t outerW = w + frameW, outerH = h + frameH;
+    const int32_t left = int32_t(std::lround(Left() / tx)), top = int32_t(std::lround(Top() / ty));
+    const int32_t newLeft =
+        std::clamp(left, work.left(), std::max(work.left(), work.left() + work.width() - outerW));
+    const int32_t newTop =
+        std::clamp(top, work.top(), std::max(work.top(), work.top() + work.height() - outerH));
+    if (newLeft != left || newTop != top)
+        Move(int(std::lround(newLeft * tx)), int(std::lround(newTop * ty)));
 }
 
 void VideoWindow::FormResize() {
@@ -293,6 +363,7 @@ void VideoWindow::OpenFile(std::string &file, bool isUrl) {
     if (!WMP)
         return;
     if (file.empty()) {
+        AskCancelKey cancelKey;
         if (isUrl) {
             if (InputBoxWindow *box = InputBox())
                 file = box->Exec("Type a server address to connect " + Ellipsis + "\nExample: \"" +
@@ -331,7 +402,7 @@ void VideoWindow::OpenFile(std::string &file, bool isUrl) {
                         (!isUrl && (WMP->ImageSourceHeight() <= 0 || WMP->ImageSourceWidth() <= 0 ||
                                     WMP->Duration() <= 0));
     if (!failed) {
-        ShowStatus("");
+        NoteOpened();
         ResizeVideo(0);
     } else if (OpenState == 2) {
         ShowStatus("Open " + kind + " error", 2000);

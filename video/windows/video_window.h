@@ -69,6 +69,7 @@ private:
     void AddPlayer();
     bool AboveBar(double y) const;
     int openSerial_ = 0; // a new open inside the wait of another ends the outer wait
+    bool askCancelled_ = false; // a question was cancelled and input has not run since
 };
 
 // The loaded Video windows, the first one first (nullptr entries dropped).
