@@ -162,6 +162,7 @@ TEST_F(ViewLifecycle, ViewWindowsClosedAndReopenedGoWithTheMainWindowAndTheNextO
     ASSERT_NE(Views[0].GLContext, nullptr);
 
     StopOpenGL();
+    SetMainForm(nullptr);
     main.reset();
     EXPECT_EQ(MainView.Form, nullptr);
     EXPECT_EQ(MainView.DC, nullptr);
