@@ -171,6 +171,13 @@ void FitToSensor(ViewData &view) {
     fitting = false;
 }
 
+void ForgetGone(ViewData &view, const void *gone) {
+    if (view.Form == gone || view.DC == gone) {
+        view.Form = nullptr;
+        view.DC = nullptr;
+    }
+}
+
 void MoveFormPixels(Form &form, int left, int top) {
     form.Move(static_cast<int>(std::lround(left * TwipsPerPixelX())),
               static_cast<int>(std::lround(top * TwipsPerPixelY())));
@@ -223,6 +230,29 @@ GlSurface *ViewSurface(const ViewData &view) {
     return static_cast<GlSurface *>(view.DC);
 }
 
+void ForgetWindowWhenGone(ViewData &view) {
+    Form *form = ViewFormOf(view);
+    GlSurface *surface = ViewSurface(view);
+    // The list records are found again by their place: the lists may have moved since.
+    const bool listed = &view != &MainView && &view != &ModelView && &view != &Model2View;
+    ViewData *fixed = listed ? nullptr : &view;
+    const int32_t mode = view.Mode, index = view.Index;
+    auto watch = [&](QObject *object, const void *gone) {
+        QObject::connect(object, &QObject::destroyed, [fixed, mode, index, gone] {
+            if (ViewData *v = fixed ? fixed : RecordOf(mode, index))
+                ForgetGone(*v, gone);
+            if (MainWindowForm == gone)
+                MainWindowForm = nullptr;
+            if (MainWindowSurface == gone)
+                MainWindowSurface = nullptr;
+        });
+    };
+    if (form)
+        watch(form, form);
+    if (surface)
+        watch(surface, surface);
+}
+
 void MakeViewCurrent(const ViewData &view) {
     GlSurface *s = ViewSurface(view);
     if (!view.GLContext || !s)
@@ -251,6 +281,7 @@ void *StartOpenGL(bool start) {
         DoEvents();
         MainView.Form = MainWindowForm;
         MainView.DC = MainWindowSurface;
+        ForgetWindowWhenGone(MainView);
         MainView.GLContext = MakeContext(MainView, nullptr);
         if (MainView.GLContext) {
             ApplyDefaultGlState();
@@ -341,8 +372,10 @@ void CreateViewForm(ViewData &view) {
         return;
     if (MakeViewWindow) {
         MakeViewWindow(view);
-        if (view.Form)
+        if (view.Form) {
+            ForgetWindowWhenGone(view);
             return;
+        }
     }
     auto *form = new Form(MainWindowForm);
     auto *layout = new QVBoxLayout(form->Client());
@@ -359,6 +392,7 @@ void CreateViewForm(ViewData &view) {
     };
     view.Form = form;
     view.DC = surface;
+    ForgetWindowWhenGone(view);
 }
 
 void AddView(bool snap, int32_t source) {

@@ -72,6 +72,10 @@ bool LoadGraph3DWindow(const std::string &placement);
 // Builds the window of a View or Graph3D record that has none (the element 0 windows are made
 // at start-up with it).
 void CreateViewForm(ViewData &view);
+// Clears the record's Form and DC (and MainWindowForm, MainWindowSurface) when its window or
+// surface is deleted: the main window takes its child windows with it, and a record left
+// pointing at them would be measured or drawn on after they are gone.
+void ForgetWindowWhenGone(ViewData &view);
 // The window layer's maker of a record's window: it sets the record's Form and DC, or leaves
 // them null for a kind it does not make, which then gets a bare Form holding a GlSurface.
 extern std::function<void(ViewData &view)> MakeViewWindow;

@@ -81,7 +81,10 @@ void GlSurface::ResizeChild() {
 }
 
 void GlSurface::DestroyChild() {
-    Display *display = child_ ? Handle().display : nullptr;
+    // The display only: winId() would make native windows up the chain of parents, which is
+    // being deleted when the surface goes with its window.
+    auto *x11 = child_ ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display *display = x11 ? x11->display() : nullptr;
     if (display) {
         // InitGL made a colormap for the child's visual; it goes with the child. A child that
         // is already gone (with an earlier native window) only raises X errors, which Qt's

@@ -1,7 +1,8 @@
-// Restores the program-wide display settings after each test that changes them.
+// Puts the program-wide display settings back after each test that changes them.
 #pragma once
 
 #include "common/display_settings.h"
+#include "restore.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +10,11 @@ namespace tarvo {
 
 class DisplaySettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        EnglishUnits = 0;
-        MagneticMoment = 0;
-        AtmospherePressures = -1;
-        AbsoluteTemp = 0;
-        GeoidUndulation = 0;
-        GeoidAltitude = 0;
-    }
     static void Use(bool english) { EnglishUnits = english ? -1 : 0; }
+
+private:
+    test::Restore keep_{EnglishUnits, MagneticMoment, AtmospherePressures, AbsoluteTemp,
+                        GeoidUndulation, GeoidAltitude, Degrees, LogHighDef, NumberFormat};
 };
 
 } // namespace tarvo

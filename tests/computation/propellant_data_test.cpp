@@ -32,6 +32,7 @@ std::string Record(const std::string &name, const std::string &pairs, const std:
 
 class PropellantFileTest : public ::testing::Test {
 protected:
+    void SetUp() override { CleanUpCP(); } // what an earlier case of the program loaded
     void TearDown() override { CleanUpCP(); }
 };
 

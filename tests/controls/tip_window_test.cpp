@@ -2,6 +2,7 @@
 // the toolbar's Play shows its hint after the default delay just under the pointer, the
 // keyboard focus stays where it was even when the tip itself is clicked, and a key hides it.
 #include "app/bind_areas.h"
+#include "state/views.h"
 #include "controls_support.h"
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/desktop.h"
@@ -31,6 +32,8 @@ void PointerTo(QPoint p) {
 
 class TipOnScreen : public test::ControlsTest {
 protected:
+    // The main window a case makes sets MainView's window and surface; they go with it.
+    test::Restore keepMain_{MainView};
     void SetUp() override {
         ControlsTest::SetUp();
         SetFontMeasure(nullptr);

@@ -23,6 +23,7 @@
 #include "world/atmosphere_table.h"
 #include "world/bodies.h"
 #include "world/environment.h"
+#include "../common/restore.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,7 @@ protected:
         SimTime = 0;
         RunState = 0;
         FlightPhase = 0;
+        SurfaceContact = GroundContact = 0; // a touchdown an earlier case left would end the run
         EventFlags = {};
         SilentEnd = 0;
         LinkConfig = ControlLinkConfig();
@@ -182,6 +184,12 @@ protected:
     std::vector<uint8_t> saved_;
     std::vector<AtmosphereRow> savedAir_;
     std::array<double, 2> savedGas_{};
+    // What the reset and the run change and the tests after this one read as the program starts.
+    Restore keep_{ReferenceBody, PreviousReferenceBody, OrbitZone,  PreviousOrbitZone,
+                  Proximity,     PreviousProximity,     VideoMode,  TimeScale,
+                  TimeStep,      SimTime,               LaunchTime, FlightPhase,
+                  MissionFields, LinkConfig,            RunClock,   RunState,
+                  SurfaceContact, GroundContact,        OnGround};
 };
 
 } // namespace tarvo::test

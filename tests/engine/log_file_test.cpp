@@ -7,6 +7,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
+#include "../common/restore.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ protected:
     std::vector<std::string> notes_;
     BodyRecord savedEarth_;
     std::vector<double> savedState_;
+    test::Restore keep_{ReferenceBody, GravityMode, LaunchTime, StationsInView,
+                        AirspaceInsideCount};
 };
 
 TEST_F(LogFileTest, HeaderOfTheDefaultWordInBothSeparatorModes) {
@@ -95,6 +98,8 @@ TEST_F(LogFileTest, HeaderOfTheDefaultWordInBothSeparatorModes) {
 
 // A state with one value of each kind: plain decimals, a large and a tiny magnitude, whole counts.
 void SetKnownState() {
+    ReferenceBody = 5; // the Earth's lines
+    GravityMode = 3;
     LaunchTime = 0; // 2000-01-01 12:00:00 UTC
     SimTime = 3661.5;
     Earth.Altitude = 1.5;

@@ -10,9 +10,11 @@
 #include "propulsion/engines.h"
 #include "propulsion/propellant_table.h"
 #include "propulsion/propulsion_hooks.h"
+#include "state/environment.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
+#include "../common/restore.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,11 @@ protected:
     std::filesystem::path empty_;
     std::vector<Note> notes_;
     std::string logText_;
+    // What the reset changes and the tests after this one read as the program starts.
+    test::Restore keep_{ReferenceBody, PreviousReferenceBody, OrbitZone,  PreviousOrbitZone,
+                        Proximity,     PreviousProximity,     ShowErrors, LogExtended,
+                        GravityMode,   TerrainMode,           SimTime,    LaunchTime,
+                        TimeStep,      FlightPhase,           MissionFields};
 };
 
 } // namespace tarvo

@@ -69,8 +69,8 @@ TEST(XcbForm, PointerWarpsAndTwipsAreFifteen) {
     EXPECT_EQ(m.monitor, QRect(0, 0, 1280, 1024));
 }
 
-// Runs until cond holds or the time is up.
-template <class Cond> bool WaitFor(Cond cond, int ms = 3000) {
+// Runs until cond holds or the time is up (a bound for a loaded machine).
+template <class Cond> bool WaitFor(Cond cond, int ms = 20000) {
     QElapsedTimer clock;
     clock.start();
     while (!cond() && clock.elapsed() < ms)

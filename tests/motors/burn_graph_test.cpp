@@ -2,6 +2,7 @@
 // cursor rules of the redraw modes, the depth handed to the section views, the panel's three
 // displays, and pictures too small or too empty to draw on.
 #include "burn_test_support.h"
+#include "../common/restore.h"
 
 #include "common/number_format.h"
 #include "motors/burn_drawing.h"
@@ -28,15 +29,13 @@ protected:
         BurnTest::SetUp();
         BurnGraphMode = 2;
         BurnPreview = 0.3;
-        savedPressures_ = AtmospherePressures;
         AtmospherePressures = 0;
     }
     void TearDown() override {
         BurnGraphMode = 2;
-        AtmospherePressures = savedPressures_;
         BurnTest::TearDown();
     }
-    int16_t savedPressures_ = 0;
+    Restore keep_{AtmospherePressures, BurnPreview, BurnGraphMode};
     // A run of count samples over seconds, thrust rising to maxThrust (never 0), regression to
     // the web.
     static void Run(int32_t count, double seconds, double maxThrust) {

@@ -29,17 +29,21 @@ protected:
         RenderTools |= ToolFlags::PlanetTextures;
         savedRunState_ = RunState;
         RunState = -1; // running: nothing is redrawn
+        Blank(); // what an earlier case of the program loaded
     }
     void TearDown() override {
+        Blank();
+        MainView.GLContext = nullptr;
+        RenderTools = savedTools_;
+        RunState = savedRunState_;
+        test::TextureGlTest::TearDown();
+    }
+    static void Blank() {
         for (BodyRecord *b : kBodies)
             *b = BodyRecord{};
         for (MinorBodyTexture *m : {&IoTexture, &EuropaTexture, &GanymedeTexture, &CallistoTexture,
                                     &TitanTexture, &TritonTexture, &CeresTexture})
             *m = MinorBodyTexture{};
-        MainView.GLContext = nullptr;
-        RenderTools = savedTools_;
-        RunState = savedRunState_;
-        test::TextureGlTest::TearDown();
     }
     static bool AllTexturesExist(const BodyRecord &b) {
         for (int32_t t : b.Tiles)

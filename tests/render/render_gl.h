@@ -26,7 +26,7 @@ namespace tarvo::test {
 inline void WaitFor(const std::function<bool()> &done) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < 20000) // a bound for a loaded machine, not a wait
         DoEvents();
 }
 

@@ -36,9 +36,14 @@ public:
         return *w;
     }
     bool Use() {
-        if (!context_)
+        if (!context_ ||
+            !glXMakeCurrent(dc_.display, dc_.drawable, static_cast<GLXContext>(context_)))
             return false;
-        return glXMakeCurrent(dc_.display, dc_.drawable, static_cast<GLXContext>(context_));
+        // A clear obeys the write masks: masks an earlier case left off would keep this case's
+        // clear from clearing.
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        return true;
     }
     GlSurface &Surface() { return *surface_; }
     void Swap() { surface_->SwapBuffers(); }

@@ -76,8 +76,6 @@ protected:
         ControlsTest::SetUp();
         saved_ = std::make_unique<Saved>();
         ResetWindowModel();
-        // No arrangement: it would read the views that earlier cases of this program left.
-        Check("Options.SnapPanels").SetChecked(false);
         DebugMode = true;
         RunState = RunStateRunning; // the setters then redraw nothing
         SimTime = 1;

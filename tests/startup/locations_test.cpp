@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace tarvo::test {
@@ -39,11 +41,18 @@ protected:
     }
 };
 
-// Runs first in this file's order: no load has happened in the process yet.
+// Only a process that has loaded nothing yet shows it: the case runs in a fresh one of its own.
 TEST_F(LocationsTest, SavingBeforeAnyLoadKeepsTheFile) {
-    Write(File("Locations.lst"), "Earth,Mine,1N,1E,0\r\n");
-    SaveLocations();
-    EXPECT_EQ(Read(File("Locations.lst")), "Earth,Mine,1N,1E,0\r\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Write(File("Locations.lst"), "Earth,Mine,1N,1E,0\r\n");
+            SaveLocations();
+            const std::string kept = Read(File("Locations.lst"));
+            std::fprintf(stderr, "Locations.lst: \"%s\"\n", kept.c_str());
+            std::exit(kept == "Earth,Mine,1N,1E,0\r\n" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LocationsTest, EmptyFolderGivesTenerife) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace tarvo::test {
@@ -32,14 +35,23 @@ protected:
     }
 };
 
-// Shutdown saves even when a load never ran: that must not wipe the user's files.
+// Shutdown saves even when a load never ran: that must not wipe the user's files. Only a process
+// that has loaded nothing yet shows it: the case runs in a fresh one of its own.
 TEST_F(SmallListsTest, SavingBeforeLoadingKeepsTheFiles) {
-    Write(Data("Links.lst"), "Mine,https://m/\r\n");
-    Write(Data("Waypoints.csv"), "1,2\r\n");
-    SaveLinks();
-    SaveWaypoints();
-    EXPECT_EQ(Read(Data("Links.lst")), "Mine,https://m/\r\n");
-    EXPECT_EQ(Read(Data("Waypoints.csv")), "1,2\r\n");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Write(Data("Links.lst"), "Mine,https://m/\r\n");
+            Write(Data("Waypoints.csv"), "1,2\r\n");
+            SaveLinks();
+            SaveWaypoints();
+            const std::string links = Read(Data("Links.lst"));
+            const std::string points = Read(Data("Waypoints.csv"));
+            std::fprintf(stderr, "Links.lst: \"%s\"\n", links.c_str());
+            std::fprintf(stderr, "Waypoints.csv: \"%s\"\n", points.c_str());
+            std::exit(links == "Mine,https://m/\r\n" && points == "1,2\r\n" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SmallListsTest, EmptyLinksFileGivesTheHomePage) {

@@ -215,9 +215,9 @@ TEST_F(EditorWindowTest, TheClientSnapsToTwentyTwoByThirteenCells) {
         GTEST_SKIP() << "no window manager";
     Show();
     test::WaitFramed(*editor_);
-    test::WaitFor([] { return false; }, 300); // the window manager's own placement is over
+    test::WaitSettled(*editor_); // the window manager's own placement is over
     editor_->Form_Resize();
-    test::WaitFor([] { return false; }, 300);
+    test::WaitSettled(*editor_);
     const struct {
         int w, h, snappedW, snappedH;
     } cases[] = {{290, 200, 289, 198}, {300, 200, 311, 198}};
@@ -226,7 +226,7 @@ TEST_F(EditorWindowTest, TheClientSnapsToTwentyTwoByThirteenCells) {
         EXPECT_TRUE(test::WaitFor([&] {
             return editor_->ScaleWidth() == c.snappedW && editor_->ScaleHeight() == c.snappedH;
         })) << c.w << ": " << editor_->ScaleWidth() << "x" << editor_->ScaleHeight();
-        test::WaitFor([] { return false; }, 300);
+        test::WaitSettled(*editor_);
     }
 }
 

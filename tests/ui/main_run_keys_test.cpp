@@ -1,6 +1,7 @@
 // The keyboard drives the simulation through the main window: Ctrl+Space posts play and pause,
 // which the engine's run loop receives while it runs; Shift+Enter resets; a posted 7 steps once.
 #include "../engine/engine_test_support.h"
+#include "state/views.h"
 #include "platform/toolkit/application.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
@@ -16,6 +17,8 @@ namespace {
 
 class MainRunKeys : public test::EngineWorld {
 protected:
+    // The main window a case makes sets MainView's window and surface; they go with it.
+    test::Restore keepMain_{MainView};
     void SetUp() override {
         test::UiApp();
         EngineWorld::SetUp();

@@ -5,6 +5,7 @@
 // itself, driven through xdotool's keys: keypad + up to the highest scale, Ctrl+Space pauses
 // and Esc ends it, each within a second. Only the process the test started is looked at.
 #include "../engine/engine_test_support.h"
+#include "state/views.h"
 #include "common/calendar.h"
 #include "platform/toolkit/application.h"
 #include "ui/main/main_window.h"
@@ -40,6 +41,8 @@ double ResidentBytes() {
 
 class RunawayFrame : public test::EngineWorld {
 protected:
+    // The main window a case makes sets MainView's window and surface; they go with it.
+    test::Restore keepMain_{MainView};
     void SetUp() override {
         test::UiApp();
         EngineWorld::SetUp();

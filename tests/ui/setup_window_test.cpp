@@ -69,7 +69,7 @@ protected:
         Settle(); // the window manager's answer to the move first
         setup_->Form_Resize();
     }
-    static void Settle() { test::WaitFor([] { return false; }, 300); }
+    void Settle() const { test::WaitSettled(*setup_); }
 
     LaunchFields saved_;
     int32_t degrees_ = 0;

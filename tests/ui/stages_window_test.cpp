@@ -76,9 +76,7 @@ protected:
         Settle(); // the window manager's own first placement is over
         stages_->Form_Resize();
     }
-    static void Settle() {
-        test::WaitFor([] { return false; }, 300);
-    }
+    void Settle() const { test::WaitSettled(*stages_); }
     // The row the focus is in, for the field name; -2 when it is elsewhere.
     int FocusRow(const char *name) const {
         for (int i = 0; i <= 7; ++i)

@@ -1,6 +1,7 @@
 // Sync mode and auto-pan: the commands against a fixed clock, with the launch fields, the
 // re-initialisation, the Play icon, the Data panel and the video recorder recorded.
 #include "app/bind_areas.h"
+#include "state/views.h"
 #include "camera_recorder.h"
 #include "common/calendar.h"
 #include "engine/frontend.h"
@@ -28,6 +29,8 @@ constexpr double kNow = 631152000.57;
 
 class SyncModeTest : public ::testing::Test {
 protected:
+    // The main window a case makes sets MainView's window and surface; they go with it.
+    test::Restore keepMain_{MainView};
     static void SetUpTestSuite() { test::UiApp(); }
     void SetUp() override {
         test::BindCameraRecorder();

@@ -2,6 +2,7 @@
 // the action of every button against recorders, its settings keys, and its pixels in the three
 // sizes and panel styles.
 #include "app/bind_areas.h"
+#include "state/views.h"
 #include "common/settings_text.h"
 #include "engine/frontend.h"
 #include "recording_window.h"
@@ -658,6 +659,7 @@ TEST_F(Toolbar, AnIconFileReplacesTheImageAndPauseIsCentredLikePlay) {
 
 TEST(ToolbarSettings, TheButtonSetIsWrittenAsColourTextAndReadBack) {
     test::UiApp();
+    test::Restore keepMain{MainView}; // the main window sets its window and surface
     MainWindow main;
     Form *oldMain = MainForm();
     SetMainForm(&main);

@@ -2,6 +2,7 @@
 // system, and a window manager (openbox) for the tests that need frames, focus and states.
 #pragma once
 
+#include "../common/restore.h"
 #include "platform/toolkit/application.h"
 
 #include <QApplication>
@@ -28,8 +29,9 @@ inline QApplication &UiApp() {
     return *app;
 }
 
-// Runs the event loop until cond holds or the time is up; then a few more passes.
-template <class Cond> bool WaitFor(Cond cond, int ms = 3000) {
+// Runs the event loop until cond holds or the time is up; then a few more passes. The bound is
+// for a window system that never answers: a loaded machine may take seconds.
+template <class Cond> bool WaitFor(Cond cond, int ms = 20000) {
     QElapsedTimer clock;
     clock.start();
     while (!cond() && clock.elapsed() < ms)
@@ -39,8 +41,12 @@ template <class Cond> bool WaitFor(Cond cond, int ms = 3000) {
     return cond();
 }
 
+// A window of no size is never mapped, so never exposed: there is nothing to wait for then.
 inline void WaitExposed(QWidget &w) {
-    WaitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); });
+    WaitFor([&] {
+        return (w.windowHandle() && w.windowHandle()->isExposed()) ||
+               (w.isVisible() && w.size().isEmpty());
+    });
 }
 
 inline std::unique_ptr<QProcess> &WindowManagerProcess() {
@@ -58,10 +64,11 @@ inline QProcess *WindowManager() {
         p->start(openbox, {});
         if (!p->waitForStarted())
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 500)
-            DoEvents();
+        // It is up once it frames a window.
+        QWidget probe;
+        probe.setGeometry(10, 10, 40, 30);
+        probe.show();
+        WaitFor([&] { return probe.frameGeometry() != probe.geometry(); });
         WindowManagerProcess() = std::move(p);
         return true;
     }();
@@ -79,8 +86,27 @@ inline bool WindowManagerRunning() {
 // position read then is off by the title bar.
 inline void WaitFramed(QWidget &w) {
     WaitExposed(w);
-    if (WindowManagerRunning())
-        WaitFor([&] { return w.frameGeometry() != w.geometry(); }, 1000);
+    if (WindowManagerRunning() && !w.size().isEmpty() &&
+        !w.windowFlags().testFlag(Qt::FramelessWindowHint))
+        WaitFor([&] { return w.frameGeometry() != w.geometry(); });
+}
+
+// Runs the event loop until the window has kept its frame and size for quietMs: the window
+// manager has answered the last move or resize. Each change starts the quiet time again, so a
+// slow answer on a loaded machine is waited for too (up to 20 s).
+inline void WaitSettled(QWidget &w, int quietMs = 300) {
+    QElapsedTimer total, quiet;
+    total.start();
+    quiet.start();
+    QRect frame = w.frameGeometry(), client = w.geometry();
+    while (quiet.elapsed() < quietMs && total.elapsed() < 20000) {
+        DoEvents();
+        if (w.frameGeometry() != frame || w.geometry() != client) {
+            frame = w.frameGeometry();
+            client = w.geometry();
+            quiet.restart();
+        }
+    }
 }
 
 // A key pressed and released on the widget, as the window's own key handlers receive it.

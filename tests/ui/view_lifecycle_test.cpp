@@ -3,6 +3,7 @@
 // a right click opens the menu only without a drag, the model windows' drags, and the open
 // windows go through the settings file to the next start.
 #include "app/bind_areas.h"
+#include "state/views.h"
 #include "platform/toolkit/gl_surface.h"
 #include "render/view_windows.h"
 #include "startup/names.h"
@@ -41,20 +42,15 @@ Form *FormOf(const ViewData &v) {
 
 class ViewLifecycle : public ::testing::Test {
 protected:
+    // The main window a case makes sets MainView's window and surface; they go with it.
+    test::Restore keepMain_{MainView};
     void SetUp() override {
         test::UiApp();
         test::WindowManager();
         InitNames();
         SetDefaultViews();
         MainServices = {};
-        main = std::make_unique<MainWindow>();
-        main->SetWindowState(StateNormal);
-        main->resize(400, 300);
-        main->show();
-        test::WaitExposed(*main);
-        SetMainForm(main.get());
-        MainWindowForm = main.get();
-        MainWindowSurface = main->View;
+        OpenMain();
         BindViewWindows(*main);
         MainServices.ToggleView = [](ViewData &v, bool a, bool o) { ToggleView(v, a, o); };
         MainServices.AddView = AddView;
@@ -77,6 +73,18 @@ protected:
         SettingsHooks = SettingsHookTable{};
         ResetWindowModel();
         SetDefaultViews();
+    }
+
+    // A main window of 400 × 300 pixels, shown, as the program's main window.
+    void OpenMain() {
+        main = std::make_unique<MainWindow>();
+        main->SetWindowState(StateNormal);
+        main->resize(400, 300);
+        main->show();
+        test::WaitExposed(*main);
+        SetMainForm(main.get());
+        MainWindowForm = main.get();
+        MainWindowSurface = main->View;
     }
 
     // Opens the first View window at (300, 80) pixels.
@@ -132,9 +140,48 @@ TEST_F(ViewLifecycle, FurtherWindowsStepBelowTheFirstAndAClosedOneComesBackAsItW
     // must stand there once that has settled too.
     const auto back = [&] { return second->NormalRect().topLeft() == place.topLeft(); };
     test::WaitFor(back);
-    test::WaitFor([] { return false; }, 500);
+    test::WaitSettled(*second);
     EXPECT_TRUE(test::WaitFor(back)) << second->NormalRect().x() << "," << second->NormalRect().y()
                                      << " for " << place.x() << "," << place.y();
+}
+
+// The main window takes its View windows with it: the records must forget them, and the main
+// view measure the next main window, not freed memory.
+TEST_F(ViewLifecycle, ViewWindowsClosedAndReopenedGoWithTheMainWindowAndTheNextOneResizes) {
+    NEEDS_GL();
+    OpenFirst();
+    AddView(false, 0);
+    Form *second = FormOf(Views[1]);
+    ASSERT_TRUE(test::WaitFor([&] { return second->isVisible(); }));
+    second->close();
+    ASSERT_TRUE(test::WaitFor([&] { return !second->isVisible(); }));
+    AddView(false, 0);
+    ASSERT_EQ(FormOf(Views[1]), second);
+    ToggleView(Views[0], false, false);
+    ToggleView(Views[0], false, false);
+    ASSERT_NE(Views[0].GLContext, nullptr);
+
+    StopOpenGL();
+    SetMainForm(nullptr);
+    main.reset();
+    EXPECT_EQ(MainView.Form, nullptr);
+    EXPECT_EQ(MainView.DC, nullptr);
+    EXPECT_EQ(MainWindowForm, nullptr);
+    EXPECT_EQ(MainWindowSurface, nullptr);
+    for (const ViewData &v : Views) {
+        EXPECT_EQ(v.Form, nullptr) << int(v.Index);
+        EXPECT_EQ(v.DC, nullptr) << int(v.Index);
+    }
+    ResizeView(MainView);
+    EXPECT_EQ(MainView.Width, 0);
+
+    OpenMain();
+    ASSERT_NE(StartOpenGL(true), nullptr);
+    main->resize(520, 330);
+    ASSERT_TRUE(test::WaitFor([&] { return main->View->width() > 400; }));
+    ResizeView(MainView);
+    EXPECT_EQ(MainView.Width, main->View->width() | 1);
+    EXPECT_EQ(MainView.Height, main->View->height() | 1);
 }
 
 TEST_F(ViewLifecycle, ARightReleaseOpensTheMenuOnlyWithoutADrag) {

@@ -177,6 +177,8 @@ TEST(Note, KeysGoToTheMainKeyMap) {
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    // The main window a case makes sets MainView's window and surface; they go with it.
+    test::Restore keepMain_{MainView};
     void SetUp() override {
         test::UiApp();
         SetDialogProvider(&dialogs_);

@@ -6,6 +6,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/atmosphere_table.h"
+#include "world_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,11 @@ void operator delete[](void *p, std::size_t) noexcept {
 using namespace tarvo;
 
 TEST(EnvironmentAllocation, UpdateAllocatesNothing) {
+    test::Restore keep{PlanetsFolder, DragCurve, DragCurvePoints, GravityMode, TerrainMode,
+                       AtmosphereMode, PlanetShadow, PlanetCollision, AdaptiveStep, SurfaceArea,
+                       ElectricalPower, ShipVelocityX, HeadingZ, Proximity, PreviousProximity,
+                       ReferenceBody, PreviousReferenceBody};
+    test::KeepBodies(keep);
     PlanetsFolder = "/nonexistent-planets/";
     LoadPlanets(0);
     DefaultAtmosphere();

@@ -6,6 +6,7 @@
 #include "world/atmosphere_table.h"
 #include "world/geodesy.h"
 #include "world/weather_hook.h"
+#include "world_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,7 @@ void PutAt(BodyRecord &b, double x, double y, double z) {
 
 class Environment : public ::testing::Test {
 protected:
+    Environment() { test::KeepBodies(keep_); }
     void SetUp() override {
         PlanetsFolder = "/nonexistent-planets/";
         LoadPlanets(0);
@@ -124,6 +126,14 @@ protected:
         Earth.Heights.clear();
         Moon.Heights.clear();
     }
+
+    test::Restore keep_{PlanetsFolder, TimeStep, FlightPhase, GravityMode, TerrainMode,
+                        AtmosphereMode, TerrainScale, AdaptiveStep, PlanetCollision, PlanetShadow,
+                        Wind, LandingManeuverOption, HeadingX, HeadingY, HeadingZ, DragCurve,
+                        DragCurvePoints, DragCurveMachStep, DragCoefficient, ElectricalPower,
+                        Emissivity, SurfaceArea, ReferenceBody, PreviousReferenceBody, OrbitZone,
+                        PreviousOrbitZone, Proximity, PreviousProximity, SurfaceContact,
+                        GroundHeight, GeoidUndulation, SolarWindPressure};
 };
 
 void ExpectAllFinite(const char *where) {

@@ -113,7 +113,7 @@ protected:
     WeatherHooks saved;
     GribDecoder savedDecoder;
     std::string savedFolder;
-    int loads = 0;
+    static inline int loads = 0; // every load of the test program in a folder of its own
 };
 
 TEST_F(WeatherModelFile, IndexNamesEveryMessage) {

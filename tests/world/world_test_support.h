@@ -1,6 +1,7 @@
 // Shared set-up of the world tests: the built-in planet data and the committed tables.
 #pragma once
 
+#include "../common/restore.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
@@ -17,6 +18,13 @@ inline void LoadBuiltInPlanets() {
     PlanetsFolder =
         std::string(TARVO_SOURCE_DIR) + "/tests/world/data/no-body-files/"; // no such folder
     LoadPlanets(0);
+}
+
+// Every body record, put back as it was when the guard goes.
+inline void KeepBodies(Restore &restore) {
+    for (BodyRecord *b : {&Sun, &Mercury, &Venus, &Earth, &Mars, &Jupiter, &Saturn, &Uranus,
+                          &Neptune, &Pluto, &Moon})
+        restore.Keep(*b);
 }
 
 // The rows of a committed CSV table (header line dropped), each split at ",".
