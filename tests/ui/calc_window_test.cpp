@@ -30,6 +30,7 @@ using test::Key;
 
 class CalcWindowTest : public ::testing::Test {
 protected:
+    test::Restore keep_{TrajectoryMode, MissionDuration};
     void SetUp() override {
         test::UiApp();
         ResetWindowModel();

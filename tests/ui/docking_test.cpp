@@ -372,7 +372,7 @@ TEST_F(DockedWindows, ResizeClientSetsTheClientOnlyInTheNormalState) {
     test::WaitExposed(f);
     test::WaitFor([&] { return f.frameGeometry() != f.geometry(); });
     // The window manager's answer to one resize must not overtake the next request.
-    const auto settle = [] { test::WaitFor([] { return false; }, 300); };
+    const auto settle = [&f] { test::WaitSettled(f); };
     settle();
     const int w = f.ScaleWidth();
     EXPECT_TRUE(ResizeClient(f, -1, 200, false));

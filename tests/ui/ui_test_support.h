@@ -68,7 +68,11 @@ inline QProcess *WindowManager() {
         QWidget probe;
         probe.setGeometry(10, 10, 40, 30);
         probe.show();
-        WaitFor([&] { return probe.frameGeometry() != probe.geometry(); });
+        // The frame extents are asked of the window system: the widget's own frame geometry
+        // follows only some events later.
+        WaitFor([&] {
+            return probe.windowHandle() && !probe.windowHandle()->frameMargins().isNull();
+        });
         WindowManagerProcess() = std::move(p);
         return true;
     }();

@@ -93,7 +93,7 @@ protected:
         first.Move(300 * 15, 80 * 15, 200 * 15, 150 * 15);
         ToggleView(Views[0], false, false);
         test::WaitExposed(first);
-        test::WaitFor([&] { return first.NormalRect().left() == 300; });
+        test::WaitSettled(first);
         return first;
     }
 

@@ -4,6 +4,7 @@
 #include "platform/toolkit/gl_surface.h"
 #include "platform/toolkit/picture_box.h"
 #include "render/fonts.h"
+#include "render/view_windows.h"
 #include "startup/startup.h"
 #include "state/simulation.h"
 #include "state/views.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow() {
 
     MainView.Form = this;
     MainView.DC = View;
+    ForgetWindowWhenGone(MainView);
 
     KeyDown = [](int &key, int &shift) { MainKeyDown(key, shift); };
     KeyUp = [](int &key, int &shift) { MainKeyUp(key, shift); };

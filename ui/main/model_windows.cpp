@@ -177,6 +177,7 @@ ModelWindow *MakeModelWindow(int32_t kind) {
     ViewData &r = w->Record();
     r.Form = static_cast<Form *>(w);
     r.DC = w->Surface;
+    ForgetWindowWhenGone(r);
     return w;
 }
 
