@@ -251,9 +251,9 @@ TEST_F(BrowserWindowTest, TheBarToggleAndFullScreenKeys) {
     EXPECT_TRUE(B().Address->isVisible());
 
     test::Key(*B().URL->Editor(), Qt::Key_F11, Qt::ControlModifier);
-    EXPECT_TRUE(test::WaitFor([&] { return B().WindowState() == StateMaximized; }, 2000));
+    EXPECT_TRUE(test::WaitFor([&] { return B().WindowState() == StateMaximized; }));
     test::Key(*B().URL->Editor(), Qt::Key_Escape);
-    EXPECT_TRUE(test::WaitFor([&] { return B().WindowState() == StateNormal; }, 2000));
+    EXPECT_TRUE(test::WaitFor([&] { return B().WindowState() == StateNormal; }));
     EXPECT_TRUE(B().isVisible());
     test::Key(*B().URL->Editor(), Qt::Key_Escape);
     EXPECT_FALSE(B().isVisible());
