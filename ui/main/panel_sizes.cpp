@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace tarvo {
 
@@ -302,12 +303,15 @@ void SizeAllPanels() {
 }
 
 void LayoutPanels() {
-    // A panel the settings gave no usable place was sized when it was built, before the
-    // settings chose its font and rows: it takes the size they ask for now.
-    for (int i = 0; i < SizerCount; ++i)
-        if (const PanelForm *w = FindWindow(SizerPanel(static_cast<Sizer>(i)));
-            w && !PlacementRestored(*w))
-            RunSizer(static_cast<Sizer>(i));
+    // At start-up (the first layout): a panel the settings gave no usable place was sized when
+    // it was built, before the settings chose its font and rows, so it takes the size they ask
+    // for now. Later layouts keep what the user sized.
+    static bool started = false;
+    if (!std::exchange(started, true))
+        for (int i = 0; i < SizerCount; ++i)
+            if (const PanelForm *w = FindWindow(SizerPanel(static_cast<Sizer>(i)));
+                w && !PlacementRestored(*w))
+                RunSizer(static_cast<Sizer>(i));
     for (const char *name : {"Setup", "Stages", "Editor", "Link", "Options", "Axes", "Calc",
                              "Colors", "Burn", "Search"})
         if (PanelForm *w = FindWindow(name); w && w->Resize)
