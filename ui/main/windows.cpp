@@ -2,7 +2,6 @@
 
 #include "startup/startup.h"
 #include "startup/window_model.h"
-#include "ui/main/docking.h"
 #include "ui/main/panel_sizes.h"
 #include "ui/main/placement.h"
 
@@ -68,12 +67,9 @@ bool BindWindow(const WindowBinding &b) {
         KeepOnWorkAreaWhenShown(*w);
         // A sized panel starts at the size of its font: a settings file without its placement
         // must not leave it at a size no sizer gave it.
-        if (const std::optional<ClientSize> c = DesignClient(b.name)) {
-            if (c->height)
-                ResizeClient(*w, c->width, *c->height, false);
-            else
-                ResizeClientWidth(*w, c->width, false);
-        }
+        // (A new window is in its normal state; the registry does not read the docking back.)
+        if (const std::optional<ClientSize> c = DesignClient(b.name))
+            w->SetClientSize(c->width, c->height.value_or(-1));
         // A placement read before the window existed is applied now.
         const std::string held = Window(b.name).heldPlacement;
         if (!held.empty())
