@@ -208,6 +208,9 @@ TEST_F(FieldNotesTest, APresetLoadedFromTheMenuGivesTheKeysBackToTheMainWindow) 
     ASSERT_TRUE(test::WaitFor([&] { return view->hasFocus(); }));
     Show(*setup_);
     setup_->activateWindow();
+    // Qt asks for the activation once the window is mapped: a later one for the main window
+    // would otherwise be overtaken by it.
+    ASSERT_TRUE(test::WaitFor([&] { return setup_->isActiveWindow(); }));
     bool load = true;
     SetupWindowHooks.ShowPresetMenu = [&](QWidget *) {
         if (load) {

@@ -4,6 +4,7 @@
 // windows and processes of the program the test started are looked at, so another copy may run
 // on the same display and machine.
 #include "ui_test_support.h"
+#include "x_window_list.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,45 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The visible windows of the process pid titled exactly title, as xdotool lists them; another
-// copy of the program on the same display is not seen.
 // The main window's caption: the program title and the preset the start loaded.
 const QString MainTitle = "Tarvo2.0 - Default";
 
+// The visible windows of the process pid titled exactly title; another copy of the program on
+// the same display is not seen.
 QStringList WindowsNamed(const QString &title, qint64 pid) {
-    QProcess p;
-    p.start("xdotool", {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name",
-                        "^" + title + "$"});
-    p.waitForFinished(3000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QStringList ids;
+    for (const test::ShownWindow &w : test::ShownWindowsOf(pid))
+        if (QString::fromStdString(w.title) == title)
+            ids << QString::number(w.id);
+    return ids;
+}
+
+// What a program that does not show its window is doing, for the failure message: its shown
+// windows, and each thread's state and the kernel function it waits in.
+std::string WhatItDoes(qint64 pid) {
+    std::string text = "\nshown windows:";
+    for (const test::ShownWindow &w : test::ShownWindowsOf(pid))
+        text += " \"" + w.title + "\"";
+    const fs::path proc = fs::path("/proc") / std::to_string(pid);
+    std::error_code ec;
+    if (!fs::exists(proc / "task", ec))
+        return text + "\nthe process is gone";
+    const auto read = [](const fs::path &f) {
+        std::ifstream in(f);
+        std::string s((std::istreambuf_iterator<char>(in)), {});
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\0'))
+            s.pop_back();
+        return s;
+    };
+    for (const fs::directory_entry &t : fs::directory_iterator(proc / "task", ec)) {
+        const std::string stat = read(t.path() / "stat");
+        const size_t close = stat.rfind(')');
+        text += "\nthread " + t.path().filename().string() + " " + read(t.path() / "comm") + ": " +
+                (close != std::string::npos && close + 2 < stat.size() ? stat.substr(close + 2, 1)
+                                                                       : "?") +
+                " in " + read(t.path() / "wchan");
+    }
+    return text;
 }
 
 // The window's place on the root window, as xdotool reports it.
@@ -171,7 +200,7 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
     AdoptOrphans adopt;
     QProcess tarvo;
     tarvo.setProcessEnvironment(ProgramEnvironment(home));
-    tarvo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tarvo.setProcessChannelMode(QProcess::ForwardedChannels);
     tarvo.start(QString::fromStdString(program.string()), {});
     ASSERT_TRUE(tarvo.waitForStarted());
     const auto Named = [&](const QString &title) { return WindowsNamed(title, tarvo.processId()); };
@@ -189,7 +218,8 @@ TEST(Program, FirstStartOffersShortcutsAndEscOkEndsItSavingTheSettings) {
 
     // The main window, then Esc and OK on "Exit Tarvo2.0?".
     QStringList main;
-    EXPECT_TRUE(Wait([&] { return !(main = Named(MainTitle)).isEmpty(); }, 20000));
+    EXPECT_TRUE(Wait([&] { return !(main = Named(MainTitle)).isEmpty(); }, 20000))
+        << WhatItDoes(tarvo.processId());
     QThread::msleep(1500); // the intro fades out
     if (!main.isEmpty()) {
         // Without settings the main window is maximised without a frame: the whole screen.
@@ -300,6 +330,7 @@ TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALocked
 
     QProcess tarvo;
     tarvo.setProcessEnvironment(ProgramEnvironment(home));
+    tarvo.setProcessChannelMode(QProcess::ForwardedOutputChannel); // its errors are read below
     tarvo.start(QString::fromStdString(program.string()), {});
     ASSERT_TRUE(tarvo.waitForStarted());
 
@@ -314,7 +345,8 @@ TEST(Program, ASecondStartWithAViewOpenDrawsAndKeepsEveryWindowAndReportsALocked
             into = now;
         return !into.isEmpty();
     };
-    EXPECT_TRUE(Wait([&] { return found(mains, MainTitle); }, 20000));
+    EXPECT_TRUE(Wait([&] { return found(mains, MainTitle); }, 20000))
+        << WhatItDoes(tarvo.processId());
     EXPECT_TRUE(Wait([&] { return found(views, "View"); }, 5000));
     ASSERT_FALSE(views.isEmpty());
     ASSERT_FALSE(mains.isEmpty());
@@ -418,20 +450,10 @@ TEST(Program, AQuietStartStillWritesEveryStatusTextToStandardErrorOnce) {
 // The shown windows of the process by title, each with its frame on the root window.
 std::map<std::string, std::vector<std::string>> FramesOf(qint64 pid) {
     std::map<std::string, std::vector<std::string>> frames;
-    QProcess p;
-    p.start("xdotool",
-            {"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", "."});
-    p.waitForFinished(3000);
-    for (const QString &w : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
-        if (w.isEmpty())
-            continue;
-        QProcess name;
-        name.start("xdotool", {"getwindowname", w});
-        name.waitForFinished(3000);
-        const QRect f = FrameOf(w);
-        frames[name.readAllStandardOutput().trimmed().toStdString()].push_back(
-            std::to_string(f.x()) + "," + std::to_string(f.y()) + " " + std::to_string(f.width()) +
-            "x" + std::to_string(f.height()));
+    for (const test::ShownWindow &w : test::ShownWindowsOf(pid)) {
+        const QRect f = FrameOf(QString::number(w.id));
+        frames[w.title].push_back(std::to_string(f.x()) + "," + std::to_string(f.y()) + " " +
+                                  std::to_string(f.width()) + "x" + std::to_string(f.height()));
     }
     for (auto &[title, list] : frames)
         std::sort(list.begin(), list.end());
@@ -497,13 +519,15 @@ TEST(Program, StartsInARowBringEveryWindowBackAsItWasLeft) {
     for (int start = 0; start < 3; ++start) {
         QProcess tarvo;
         tarvo.setProcessEnvironment(ProgramEnvironment(home));
+        tarvo.setProcessChannelMode(QProcess::ForwardedChannels);
         tarvo.start(QString::fromStdString((dir / "Tarvo").string()), {});
         ASSERT_TRUE(tarvo.waitForStarted());
         const auto Named = [&](const QString &t) { return WindowsNamed(t, tarvo.processId()); };
         QStringList box, main;
         if (start == 0 && Wait([&] { return !(box = Named("Tarvo2.0")).isEmpty(); }, 15000))
             Key(box.first(), "Return");
-        EXPECT_TRUE(Wait([&] { return !(main = Named(MainTitle)).isEmpty(); }, 20000)) << start;
+        EXPECT_TRUE(Wait([&] { return !(main = Named(MainTitle)).isEmpty(); }, 20000))
+            << start << WhatItDoes(tarvo.processId());
         // The windows stand still once no frame changed for a second (the window manager
         // sends no event for that).
         std::map<std::string, std::vector<std::string>> now;
