@@ -5,6 +5,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/desktop.h"
 #include "platform/toolkit/font_measure.h"
+#include "platform/toolkit/window_kind.h"
 #include "startup/startup.h"
 #include "tools/help_text.h"
 #include "ui/main/key_map.h"
@@ -67,7 +68,7 @@ int ShownLines(const QPlainTextEdit &area) {
 HelpWindow::HelpWindow(Form *owner) : PanelForm(owner) {
     SetCaption("Help");
     setObjectName("Help");
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    SetTitleBoxes(*this, false, false); // nothing here needs the window maximised
     SetKeyPreview(true);
 
     Txt = new TextBox(Client(), true);
