@@ -232,6 +232,9 @@ void LinkWindow::BuildTop() {
     NextPoint = button("NextPoint", "4", "Next waypoint", "");
     AddPoint = button("AddPoint", "+", "Add waypoint", "");
     DelPoint = button("DelPoint", "-", "Remove waypoint", "");
+    // The symbol font has no plus and minus: these two show their captions as text.
+    AddPoint->SetStyle(0);
+    DelPoint->SetStyle(0);
     ShowControl = button("ShowControl", "#", "Show remote control and input axes", "Joy.ico");
     ShowCamera = button("ShowCamera", "#", "Show payload camera", "Video.ico");
     ShowModel = button("ShowModel", "2", "Show 3D model", "Model.ico");

@@ -5,11 +5,13 @@
 #include "platform/toolkit/glyphs.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace tarvo {
@@ -154,12 +156,28 @@ bool Label::event(QEvent *e) {
 
 // TextBox ----------------------------------------------------------------------------------
 
+namespace {
+
+// The platform's edit box sets a tab stop every 32 dialog units: eight average character widths
+// of its font, the average taken over the 52 letters and rounded. Texts with tab-aligned
+// columns (the help text, the log's summary) were laid out for those stops.
+void UseEditTabStops(QPlainTextEdit &area) {
+    const QFontMetricsF m(area.font());
+    const double letters =
+        m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int average = static_cast<int>((letters / 26 + 1) / 2);
+    area.setTabStopDistance(8.0 * std::max(1, average));
+}
+
+} // namespace
+
 TextBox::TextBox(QWidget *parent, bool multiLine) : QWidget(parent), multiLine_(multiLine) {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (multiLine) {
         area_ = new QPlainTextEdit(this);
         area_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        UseEditTabStops(*area_);
         layout->addWidget(area_);
         QObject::connect(area_, &QPlainTextEdit::textChanged, this, [this] {
             if (Change)
@@ -179,6 +197,8 @@ TextBox::TextBox(QWidget *parent, bool multiLine) : QWidget(parent), multiLine_(
 }
 
 bool TextBox::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == area_ && event->type() == QEvent::FontChange)
+        UseEditTabStops(*area_);
     if (watched == Editor() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         focused_ = event->type() == QEvent::FocusIn;

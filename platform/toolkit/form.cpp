@@ -5,6 +5,7 @@
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/picture_box.h"
+#include "platform/toolkit/window_kind.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -392,9 +393,11 @@ void Form::SetBorder(bool border) {
         // window manager then takes for a new one, forgetting the owned windows kept above it.
         overrideWindowFlags(flags);
         w->setFlags(flags);
+        NameWindowKind(*this);
         return;
     }
     setWindowFlags(flags);
+    NameWindowKind(*this);
 }
 
 void Form::SetOpacity(int alpha, bool clickThrough) {
@@ -404,6 +407,7 @@ void Form::SetOpacity(int alpha, bool clickThrough) {
         windowFlags().testFlag(Qt::WindowTransparentForInput) != clickThrough) {
         const bool visible = isVisible();
         setWindowFlag(Qt::WindowTransparentForInput, clickThrough);
+        NameWindowKind(*this);
         if (visible)
             show();
     }
@@ -414,6 +418,7 @@ void Form::SetTopmost(bool topmost) {
         return;
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    NameWindowKind(*this);
     if (visible)
         show();
 }
@@ -527,6 +532,11 @@ void Form::resizeEvent(QResizeEvent *e) {
 }
 
 bool Form::event(QEvent *e) {
+    if (e->type() == QEvent::WinIdChange) {
+        const bool handled = QWidget::event(e);
+        NameWindowKind(*this); // after Qt named the new native window's kind
+        return handled;
+    }
     if (e->type() == RunCommandEvent::EventType())
         return DispatchKey({KeyDown, KeyUp}, e);
     if (e->type() == QEvent::ToolTip)

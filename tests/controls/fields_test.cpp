@@ -6,6 +6,7 @@
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/picture_box.h"
 #include "ui/controls/check_boxes.h"
+#include "ui/controls/color_field.h"
 #include "ui/controls/drop_list.h"
 #include "ui/controls/edit_field.h"
 
@@ -446,6 +447,19 @@ TEST_F(Fields, AResizedControlsCutTextsShowWholeInItsTip) {
     wind->setGeometry(10, 130, 380, 15);
     EXPECT_EQ(sensor->HoverTip(), "Onboard sensor");
     EXPECT_EQ(wind->HoverTip("Show the wind"), "Show the wind");
+
+    // A colour row of a narrow list: its name first, above the row's and the sample's tips.
+    auto *row = new Color(form_->Client(), "Value", 3);
+    row->setGeometry(10, 160, 120, 17);
+    row->SetCaption("3D viewer text background");
+    row->SetToolTip("3D viewer text background colour");
+    row->SetStyle(Color::FontSample);
+    row->show();
+    EXPECT_EQ(row->RowTip(row->ToolTip()),
+              "3D viewer text background\r\n3D viewer text background colour");
+    EXPECT_EQ(row->RowTip(""), "3D viewer text background");
+    row->setGeometry(10, 160, 380, 17);
+    EXPECT_EQ(row->RowTip(row->FontToolTip()), row->FontToolTip());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "links/link_modes.h"
 #include "links/windows/link_window.h"
 #include "platform/toolkit/controls.h"
+#include "platform/toolkit/glyphs.h"
 #include "platform/toolkit/menu.h"
 #include "startup/small_lists.h"
 #include "startup/startup.h"
@@ -13,6 +14,7 @@
 #include "tests/platform/serial/pty_pair.h"
 #include "ui/controls/drop_list.h"
 #include "ui/controls/edit_field.h"
+#include "ui/controls/push_button.h"
 #include "ui/main/services.h"
 #include "ui_test_support.h"
 
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -31,6 +34,43 @@ namespace tarvo {
 namespace {
 
 using test::Key;
+
+// The captions of the window's controls that cannot be read: a symbol caption the symbol font
+// does not draw (unless the button's picture covers it), and a text caption that runs into the
+// part on its right without the hover tip showing it whole.
+std::vector<std::string> UnreadableCaptions(QWidget &window) {
+    std::vector<std::string> found;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        auto *c = dynamic_cast<ControlFrame *>(w);
+        if (!c || !c->isVisibleTo(&window))
+            continue;
+        const std::string name = c->objectName().toStdString();
+        for (QWidget *lw : c->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            auto *l = dynamic_cast<Label *>(lw);
+            if (!l)
+                continue;
+            const QString caption = QString::fromStdString(l->Caption());
+            if (!l->isVisibleTo(c) || caption.isEmpty())
+                continue;
+            if (l->SymbolGlyphs()) {
+                const auto *b = dynamic_cast<const Button *>(c);
+                for (QChar ch : caption)
+                    if (!IsSymbolGlyph(ch) && !(b && !b->Image().isNull()))
+                        found.push_back(name + ": \"" + QString(ch).toStdString() + "\" is blank");
+                continue;
+            }
+            int limit = c->width();
+            for (QWidget *part : c->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (part != l && part->isVisibleTo(c) && part->x() > l->x() &&
+                    part->y() <= l->geometry().bottom() && part->geometry().bottom() >= l->y())
+                    limit = std::min(limit, part->x());
+            const double text = QFontMetricsF(l->font()).horizontalAdvance(caption);
+            if (l->x() + text + 2 > limit && c->HoverTip().find(l->Caption()) == std::string::npos)
+                found.push_back(name + ": \"" + l->Caption() + "\" runs into its box");
+        }
+    }
+    return found;
+}
 
 class LinkWindowTest : public ::testing::Test {
   protected:
@@ -89,6 +129,27 @@ class LinkWindowTest : public ::testing::Test {
     bool highlighted_ = false;
     std::vector<std::string> calls_;
 };
+
+// At the designed size every caption of the port rows and of the waypoint strip can be read:
+// the plus and minus of the waypoint buttons are shown, and no caption runs into its box.
+TEST_F(LinkWindowTest, EveryCaptionCanBeReadAtTheDesignedSize) {
+    // The window as the program makes it: with the button pictures of its Images folder.
+    const std::string images = ImagesFolder;
+    ImagesFolder = std::string(TARVO_SOURCE_DIR) + "/data/Images/";
+    link_ = std::make_unique<LinkWindow>(main_.get());
+    ImagesFolder = images;
+    link_->Show();
+    test::WaitExposed(*link_);
+    link_->SetClientSize(383, 263);
+    test::WaitFor([this] { return link_->Client()->size() == QSize(383, 263); }, 2000);
+    link_->Form_Resize();
+    for (int row = 0; row < 3; ++row) {
+        link_->SetParams(row, false);
+        EXPECT_EQ(UnreadableCaptions(*link_), std::vector<std::string>()) << "row " << row;
+    }
+    EXPECT_EQ(link_->AddPoint->Lbl->Caption(), "+");
+    EXPECT_EQ(link_->DelPoint->Lbl->Caption(), "-");
+}
 
 TEST_F(LinkWindowTest, PageKeysMoveThePortRowOutsideTheCommandBoxOnly) {
     Line(*link_->Num).setFocus();

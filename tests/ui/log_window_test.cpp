@@ -20,7 +20,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -106,6 +114,56 @@ TEST_F(LogWindowTest, EngineWritesAndCopies) {
     Key(*log_, Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), "");
     EXPECT_TRUE(forwarded_.empty());
+}
+
+// The summary a reset writes with the extended log: at the panel's width (39 letters C) the
+// columns start at the text box's own tab stops, and each line is either whole in the box or
+// shown whole by the tip while the pointer rests on it.
+TEST_F(LogWindowTest, ASummaryLineFitsTheBoxOrShowsWholeInTheTip) {
+    const std::vector<std::string> lines = {
+        "Time step\t\t50ms (adaptive)",
+        "Date\t\t2007 Jun 26 Tue 12:09:00",
+        "Dimensions\t4.69m x 455.66mm  1630.68cm\xC2\xB2",
+        "Mass - Fuel - Cost\t1.476Mg  1.400Mg  $48,835",
+        "\tMass\t T-SL\tT-Vac\tBurn   Cost",
+        "Stage 1\t001.3Mg\t021.7kN\t024.1kN\t132s  $47.4k",
+        "Payload\t500.0g",
+        "A line far too long for any panel of the program, which the box cuts off at its edge",
+    };
+    std::string text;
+    for (const std::string &l : lines)
+        text += l + "\r\n";
+    log_->SetText(text);
+    log_->Show();
+    test::WaitExposed(*log_);
+    const int width = int(std::ceil(39 * QFontMetricsF(log_->font()).horizontalAdvance("C")));
+    log_->SetClientSize(width, 300);
+    test::WaitFor([&] { return log_->Client()->width() == width; }, 2000);
+
+    auto &area = *static_cast<QPlainTextEdit *>(log_->Txt->Editor());
+    const QTextDocument &doc = *area.document();
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QTextBlock block = doc.findBlockByNumber(i);
+        doc.documentLayout()->blockBoundingRect(block); // laid out
+        const bool fits = doc.documentMargin() + block.layout()->lineAt(0).naturalTextWidth() <=
+                          area.viewport()->width();
+        // the pointer on the line, halfway across the box
+        const int y = area.cursorRect(QTextCursor(block)).center().y();
+        EXPECT_EQ(log_->LineTip(QPoint(area.viewport()->width() / 2, y)),
+                  fits ? std::string() : lines[size_t(i)])
+            << lines[size_t(i)];
+        if (i == int(lines.size()) - 1)
+            EXPECT_FALSE(fits);
+    }
+    // The value columns: one tab after a long label, two after a short one, land together.
+    const auto valueX = [&](int blockNumber) {
+        const QTextBlock b = doc.findBlockByNumber(blockNumber);
+        const int at = int(b.text().lastIndexOf('\t')) + 1;
+        return b.layout()->lineAt(0).cursorToX(at);
+    };
+    EXPECT_DOUBLE_EQ(valueX(1), valueX(3));
+    EXPECT_DOUBLE_EQ(valueX(0), valueX(2));
+    EXPECT_EQ(log_->LineTip(QPoint(5, area.viewport()->height() - 2)), ""); // below the text
 }
 
 TEST_F(LogWindowTest, SwitchesResetOnlyAtTimeZeroWhileStopped) {

@@ -8,6 +8,7 @@
 #include "platform/toolkit/desktop.h"
 #include "platform/toolkit/menu.h"
 #include "platform/toolkit/shapes.h"
+#include "platform/toolkit/window_kind.h"
 #include "startup/small_lists.h"
 #include "state/settings.h"
 #include "tools/windows/window_pixels.h"
@@ -62,7 +63,7 @@ std::string AddressToOpen(const std::string &typed) {
 BrowserWindow::BrowserWindow(Form *owner) : PanelForm(owner) {
     SetCaption("Web browser");
     setObjectName("Browser");
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    SetTitleBoxes(*this, false, true);
     SetKeyPreview(true);
     resize(800, 600);
 

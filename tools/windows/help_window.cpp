@@ -5,6 +5,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/desktop.h"
 #include "platform/toolkit/font_measure.h"
+#include "platform/toolkit/window_kind.h"
 #include "startup/startup.h"
 #include "tools/help_text.h"
 #include "ui/main/key_map.h"
@@ -54,6 +55,25 @@ double LineWidth(const QFont &font, const QString &line, double tabStop) {
     return x;
 }
 
+// The keys stand in a column two tab stops wide: one tab follows a long key, two a short one.
+// A key that is too wide for that in the font at hand (with a blank after it) widens the stops,
+// so that every action still starts in the same column.
+void FitKeyColumn(QPlainTextEdit &area, const QStringList &lines) {
+    const FontMeasure &m = CurrentFontMeasure();
+    const double blank = m.TextWidth(area.font(), QStringLiteral(" ")); // the least gap
+    double stop = area.tabStopDistance();
+    for (const QString &line : lines) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab <= 0)
+            continue;
+        const double key = m.TextWidth(area.font(), line.left(tab)) + blank;
+        const bool twoTabs = line.mid(tab, 2) == QLatin1String("\t\t");
+        stop = std::max(stop, std::ceil(twoTabs ? key : key / 2));
+    }
+    if (stop != area.tabStopDistance())
+        area.setTabStopDistance(stop);
+}
+
 // The shown lines: a line break at the very end starts no line of its own.
 int ShownLines(const QPlainTextEdit &area) {
     int n = area.document()->blockCount();
@@ -67,7 +87,7 @@ int ShownLines(const QPlainTextEdit &area) {
 HelpWindow::HelpWindow(Form *owner) : PanelForm(owner) {
     SetCaption("Help");
     setObjectName("Help");
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    SetTitleBoxes(*this, false, false); // nothing here needs the window maximised
     SetKeyPreview(true);
 
     Txt = new TextBox(Client(), true);
@@ -159,6 +179,7 @@ void HelpWindow::Resize(bool center) {
     const QFont f = area->font();
     lineHeight_ = static_cast<float>(CurrentFontMeasure().LineHeight(f));
     const QStringList lines = QString::fromStdString(Txt->Text()).split(QRegularExpression("\r?\n"));
+    FitKeyColumn(*area, lines);
     double textWidth = 0;
     for (const QString &line : lines)
         textWidth = std::max(textWidth, LineWidth(f, line, area->tabStopDistance()));

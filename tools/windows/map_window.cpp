@@ -12,6 +12,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/keys.h"
 #include "platform/toolkit/picture_box.h"
+#include "platform/toolkit/window_kind.h"
 #include "render/frame_record.h"
 #include "startup/map_settings.h"
 #include "startup/named_colours.h"
@@ -161,6 +162,7 @@ std::string GeocodeUrl(const std::string &service, const std::string &place) {
 MapWindow::MapWindow(Form *owner) : PanelForm(owner), mnMenu("", this) {
     setObjectName("Map");
     SetCaption("Map");
+    SetTitleBoxes(*this, false, true);
     QFont f("Tahoma");
     f.setPointSizeF(8.25);
     setFont(f);

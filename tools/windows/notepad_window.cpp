@@ -5,6 +5,7 @@
 #include "platform/toolkit/controls.h"
 #include "platform/toolkit/dialogs.h"
 #include "platform/toolkit/keys.h"
+#include "platform/toolkit/window_kind.h"
 #include "startup/startup.h"
 #include "tools/data_file_apply.h"
 #include "tools/notepad_file.h"
@@ -45,6 +46,7 @@ int32_t ByteOffset(const std::string &text, int32_t position) {
 NotepadWindow::NotepadWindow(Form *owner) : PanelForm(owner), mnMenu("", this), Calc(NotepadCalc) {
     setObjectName("Notepad");
     SetCaption("Notepad");
+    SetTitleBoxes(*this, false, false); // nothing here needs the window maximised
     KeepOnWorkAreaWhenShown(*this);
     setFont(QFont("Tahoma", 8));
     QFont f = font();

@@ -69,13 +69,13 @@ Color::Color(QWidget *parent, std::string_view name, int32_t index)
 
     MouseHandlers row;
     row.MouseDown = [](int, int, double, double) { HideShownTip(); };
-    row.MouseMove = [this](int, int, double, double) { PassTip(ToolTip()); };
+    row.MouseMove = [this](int, int, double, double) { PassTip(RowTip(ToolTip())); };
     MouseHandlers m = row;
     m.MouseUp = [this](int button, int, double, double) { Released(button, Click); };
     surface = Lbl->mouse = m;
     m.MouseUp = [this](int button, int, double, double) { Released(button, ClickColor); };
     Fore->mouse = m;
-    m.MouseMove = [this](int, int, double, double) { PassTip(fontTip_); };
+    m.MouseMove = [this](int, int, double, double) { PassTip(RowTip(fontTip_)); };
     m.MouseUp = [this](int button, int, double, double) { Released(button, ClickFont); };
     Fnt->mouse = m;
 
@@ -88,6 +88,15 @@ void Color::Released(int button, const std::function<void()> &own) {
     const std::function<void()> &event = button == RightButton ? ClickMenu : own;
     if (event)
         event();
+}
+
+// A name longer than the row is shown whole above the tip, so that it can still be read in a
+// narrow list.
+std::string Color::RowTip(const std::string &tip) const {
+    const std::string &name = Lbl->Caption();
+    if (Lbl->isHidden() || name.empty() || Lbl->x() + Lbl->width() <= width() || name == tip)
+        return tip;
+    return tip.empty() ? name : name + "\r\n" + tip;
 }
 
 std::string Color::Caption() const {

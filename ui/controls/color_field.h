@@ -41,6 +41,8 @@ public:
     // The sample's tip: "Font used for the " and the row's tip with a lower-case first letter.
     void SetToolTip(const std::string &text) override;
     std::string FontToolTip() const { return fontTip_; }
+    // What a rest of the pointer shows for tip: the whole name first when the row cuts it off.
+    std::string RowTip(const std::string &tip) const;
     int32_t ColorValue() const { return colour_; }
     void SetColor(int32_t colour);
     int32_t Style() const;

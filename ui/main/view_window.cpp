@@ -5,6 +5,7 @@
 #include "common/value_helpers.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/gl_surface.h"
+#include "platform/toolkit/window_kind.h"
 #include "render/view_windows.h"
 #include "startup/names.h"
 #include "startup/sensors.h"
@@ -144,7 +145,7 @@ GlSurface *SetUpViewForm(Form &form, const std::string &caption) {
     pal.setColor(QPalette::WindowText, Qt::white);
     form.setPalette(pal);
     form.setAutoFillBackground(true);
-    form.setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    SetTitleBoxes(form, false, true); // maximised for full screen
     auto *layout = new QVBoxLayout(form.Client());
     layout->setContentsMargins(0, 0, 0, 0);
     auto *surface = new GlSurface(form.Client());

@@ -9,14 +9,18 @@
 #include "platform/toolkit/menu.h"
 #include "startup/startup.h"
 #include "state/settings.h"
+#include "ui/controls/control_frame.h"
 #include "ui/main/key_map.h"
 #include "ui/main/window_hooks.h"
 
 #include <QAction>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 namespace tarvo {
 
@@ -49,6 +53,34 @@ void Separator(Menu &menu) { menu.AddItem("-").Action()->setText(QString()); }
 
 QPlainTextEdit *AreaOf(TextBox &box) { return qobject_cast<QPlainTextEdit *>(box.Editor()); }
 
+// The box has no horizontal scroll bar: a line cut off at its right edge shows whole in the tip
+// while the pointer rests on it.
+class CutLineTip : public QObject {
+public:
+    CutLineTip(LogWindow &log, QWidget &viewport) : QObject(&viewport), log_(log) {
+        viewport.setMouseTracking(true);
+        viewport.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::MouseMove) {
+            const std::string tip =
+                log_.LineTip(static_cast<QMouseEvent *>(e)->position().toPoint());
+            if (tip != shown_)
+                PassTip(tip);
+            shown_ = tip;
+        } else if (e->type() == QEvent::Leave) {
+            shown_.clear();
+        }
+        return false;
+    }
+
+private:
+    LogWindow &log_;
+    std::string shown_;
+};
+
 } // namespace
 
 LogWindow *LogPanel() { return logWindow.data(); }
@@ -73,6 +105,8 @@ LogWindow::LogWindow(Form *owner) : PanelForm(owner) {
         area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
+    if (QPlainTextEdit *area = AreaOf(*Txt))
+        new CutLineTip(*this, *area->viewport());
     // The selection stays shown while another window has the focus.
     Txt->SetHideSelection(false);
     BuildMenu();
@@ -106,6 +140,23 @@ void LogWindow::BuildMenu() {
     mnHighDefinition = &mnMenu->AddItem("High definition", [] { ToggleLogSetting(LogHighDef); });
     Separator(*mnMenu);
     mnHide = &mnMenu->AddItem("Hide", [this] { Activate({}); });
+}
+
+std::string LogWindow::LineTip(QPoint p) const {
+    const QPlainTextEdit *area = AreaOf(*Txt);
+    if (!area)
+        return {};
+    const QTextCursor at = area->cursorForPosition(p);
+    const QTextBlock block = at.block();
+    const QRect line = area->cursorRect(at); // lines do not wrap: the block's one line
+    const QTextLayout *layout = block.layout();
+    if (!block.isValid() || p.y() < line.top() || p.y() > line.bottom() || !layout ||
+        layout->lineCount() == 0)
+        return {};
+    const double right = area->document()->documentMargin() + layout->lineAt(0).naturalTextWidth();
+    if (right <= area->viewport()->width())
+        return {};
+    return block.text().toStdString();
 }
 
 void LogWindow::Activate(const ActivateArgs &) {

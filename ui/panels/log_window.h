@@ -5,6 +5,7 @@
 
 #include "ui/main/windows.h"
 
+#include <QPoint>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     void SetText(const std::string &text);
     void Copy();
     void CopyLog();
+    // What a rest of the pointer at p (in the text's viewport) shows: the whole line under it
+    // when the box cuts that line off at its right edge, else nothing.
+    std::string LineTip(QPoint p) const;
 
     TextBox *Txt;
     std::unique_ptr<Menu> mnMenu;

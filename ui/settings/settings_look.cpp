@@ -1,6 +1,7 @@
 #include "ui/settings/settings_look.h"
 
 #include "platform/toolkit/form.h"
+#include "platform/toolkit/window_kind.h"
 
 namespace tarvo {
 
@@ -10,8 +11,7 @@ void SetSettingsLook(Form &form) {
     f.setPointSizeF(8.25);
     form.setFont(f);
     form.SetKeyPreview(true);
-    form.setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    form.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    SetTitleBoxes(form, false, false);
 }
 
 } // namespace tarvo

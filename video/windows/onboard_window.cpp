@@ -5,6 +5,7 @@
 #include "platform/toolkit/desktop.h"
 #include "platform/toolkit/picture_box.h"
 #include "platform/toolkit/shapes.h"
+#include "platform/toolkit/window_kind.h"
 #include "startup/names.h"
 #include "startup/status_note.h"
 #include "startup/window_model.h"
@@ -206,7 +207,7 @@ OnboardWindow::OnboardWindow(Form *owner, bool first, CaptureApi &api)
     TrySetBackColor(0x000000);
     TrySetForeColor(kWhite);
     SetKeyPreview(true);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    SetTitleBoxes(*this, false, true);
     Move(Left(), Top(), static_cast<int>(std::lround(320 * TwipsPerPixelX())),
          static_cast<int>(std::lround(290 * TwipsPerPixelY())));
     // The library's video window is an X11 child of the client.

@@ -5,6 +5,7 @@
 #include "video/windows/player_properties.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/picture_box.h"
+#include "platform/toolkit/window_kind.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "ui/main/docking.h"
@@ -40,6 +41,7 @@ bool OneOf(int key, std::initializer_list<int> keys) {
 Video360Window::Video360Window(Form *owner) : PanelForm(owner) {
     setObjectName("Video360");
     SetCaption("360\xC2\xBA player");
+    SetTitleBoxes(*this, false, true); // maximised for full screen
     TrySetBackColor(0x000000);
     TrySetForeColor(0xFFFFFF);
     SetKeyPreview(true);

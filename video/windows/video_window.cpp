@@ -9,6 +9,7 @@
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/desktop.h"
 #include "platform/toolkit/picture_box.h"
+#include "platform/toolkit/window_kind.h"
 #include "startup/names.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
@@ -119,7 +120,7 @@ VideoWindow::VideoWindow(Form *owner, bool first) : PanelForm(owner), First(firs
     TrySetBackColor(0x000000);
     TrySetForeColor(0xFFFFFF);
     SetKeyPreview(true);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    SetTitleBoxes(*this, false, true);
     Move(Left(), Top(), 4800, 4800);
     InitFileDialog(FileDialog, 0, 0);
     Resize = [this] { FormResize(); };

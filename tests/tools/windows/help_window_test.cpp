@@ -13,11 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -95,6 +99,31 @@ TEST_F(HelpWindowTest, WithoutTheDocumentTheBuiltInTextFitsTheWindowCentred) {
     help_->resize(help_->width(), help_->height() - 60);
     test::WaitFor([&] { return Area().verticalScrollBar()->isVisible(); }, 1000);
     EXPECT_TRUE(Area().verticalScrollBar()->isVisible());
+}
+
+// The key map: one tab after a long key, two after a short one. In the font at hand every
+// action starts in one column, a blank or more after its key, and no line runs past the box.
+TEST_F(HelpWindowTest, EveryActionOfTheKeyMapStartsInOneColumn) {
+    Open();
+    ASSERT_TRUE(help_->Txt->isVisible());
+    const QTextDocument &doc = *Area().document();
+    std::vector<std::pair<std::string, double>> starts;
+    double widest = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        doc.documentLayout()->blockBoundingRect(b); // laid out
+        const QTextLine line = b.layout()->lineAt(0);
+        widest = std::max(widest, line.naturalTextWidth());
+        if (const int tab = int(b.text().lastIndexOf('\t')); tab > 0)
+            starts.emplace_back(b.text().left(b.text().indexOf('\t')).toStdString(),
+                                line.cursorToX(tab + 1));
+    }
+    ASSERT_EQ(starts.size(), 19u);
+    const QFontMetricsF m(Area().font());
+    for (const auto &[key, x] : starts) {
+        EXPECT_DOUBLE_EQ(x, starts.front().second) << key;
+        EXPECT_GE(x, m.horizontalAdvance(QString::fromStdString(key + " "))) << key; // a gap
+    }
+    EXPECT_LE(widest, Area().viewport()->width());
 }
 
 TEST_F(HelpWindowTest, TheHelpDocumentShowsInThePdfView) {
