@@ -137,6 +137,10 @@ void SweepPictureBox(benchmark::State &state) {
     box.SetScaleMode(ScalePixels);
     box.resize(400, 300);
     PictureCanvas picture(box);
+    // The first text of the process loads the font engine (as the program's windows have done
+    // long before a sweep): done here, outside the timed sweeps.
+    picture.Print("0", false);
+    picture.Cls();
     SweepOn(state, picture, totals.pictureBox);
 }
 
