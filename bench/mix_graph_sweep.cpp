@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -96,11 +97,14 @@ Setup *Ready(benchmark::State &state) {
     return nullptr;
 }
 
-// Seconds of each side over all rounds, for the ratios of the last line.
+// Seconds of each side over all rounds, for the ratios of the last line. Values the timed code
+// must not drop are handed to DoNotOptimize as const: with GCC its writable form on a global
+// double compiles to a store of a stack slot that never held the value (it wrote stack bits
+// over the bare total before the ratios were taken).
 struct Totals {
     double recorder = 0, pictureBox = 0, bare = 0;
 };
-Totals &totals = *new Totals;
+Totals totals;
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -114,7 +118,7 @@ void SweepOn(benchmark::State &state, PanelCanvas &picture, double &total) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         DrawMixGraph(s.fields, picture);
-        benchmark::DoNotOptimize(Graph3DPlots[0].Values[780][0]);
+        benchmark::DoNotOptimize(std::as_const(Graph3DPlots[0].Values[780][0]));
         total += Since(start);
     }
     state.counters["points"] = static_cast<double>(s.problems.size());
@@ -133,6 +137,10 @@ void SweepPictureBox(benchmark::State &state) {
     box.SetScaleMode(ScalePixels);
     box.resize(400, 300);
     PictureCanvas picture(box);
+    // The first text of the process loads the font engine (as the program's windows have done
+    // long before a sweep): done here, outside the timed sweeps.
+    picture.Print("0", false);
+    picture.Cls();
     SweepOn(state, picture, totals.pictureBox);
 }
 
@@ -156,7 +164,7 @@ void BareExecuteCP(benchmark::State &state) {
 // The ratios over all rounds: each sweep's time over the bare calls'.
 void Overhead(benchmark::State &state) {
     for (auto _ : state)
-        benchmark::DoNotOptimize(totals.bare);
+        benchmark::DoNotOptimize(std::as_const(totals.bare));
     if (totals.bare > 0) {
         state.counters["recorder"] = totals.recorder / totals.bare;
         state.counters["picture_box"] = totals.pictureBox / totals.bare;

@@ -167,7 +167,15 @@ bool Programme() {
 // The clock's reading after the step: one step past the current time rounded (halves up) to
 // the grid of the step in use.
 double StepEnd() {
-    return std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+    // The forces and the time advance of a step ask it with the same clock and step: the
+    // division is made once.
+    static double time = 0, step = 0, end = 0;
+    if (SimTime != time || TimeStep != step || step == 0) {
+        time = SimTime;
+        step = TimeStep;
+        end = std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+    }
+    return end;
 }
 
 // The step chosen (TimeStep) while the forces and the integration run with the time the clock

@@ -1,6 +1,7 @@
 #include "motors/editor_fields.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvo {
 
@@ -26,7 +27,18 @@ FieldRect DesignPlace(const std::string &field) {
 } // namespace
 
 std::string RowField(const char *name, int32_t row) {
-    return std::string(name) + "(" + std::to_string(row) + ")";
+    // The editor's rows are 1..6: one digit, built without a number conversion (the sweeps
+    // name fields at every point).
+    if (row < 0 || row > 9)
+        return std::string(name) + "(" + std::to_string(row) + ")";
+    std::string field;
+    const size_t length = std::strlen(name);
+    field.reserve(length + 3);
+    field.append(name, length);
+    field += '(';
+    field += static_cast<char>('0' + row);
+    field += ')';
+    return field;
 }
 
 PropellantEditorFields::PropellantEditorFields() {

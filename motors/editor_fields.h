@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvo {
@@ -89,7 +89,7 @@ private:
         bool checked = false;
         int32_t selStart = 0, selLength = 0;
     };
-    std::map<std::string, Field> fields_;
+    std::unordered_map<std::string, Field> fields_; // read at every point of the sweeps
     int32_t listIndex_ = -1;
 };
 

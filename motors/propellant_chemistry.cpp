@@ -8,6 +8,7 @@
 #include "propulsion/propulsion_hooks.h"
 #include "startup/title_case.h"
 
+#include <array>
 #include <utility>
 
 namespace tarvo {
@@ -31,7 +32,26 @@ constexpr size_t kNameBuffer = 120;
 int32_t SpeciesCode(const std::string &name) {
     if (name.empty())
         return -1;
-    const std::string ansi = Utf8ToCp1252(UCase(name));
+    // The library's spelling of the names asked last, one for each of the editor's rows: the
+    // sweeps ask the same few names at every point, and the case and code page conversion
+    // cost more than the look-up.
+    struct Spelling {
+        std::string name, ansi;
+    };
+    thread_local std::array<Spelling, 6> spellings;
+    thread_local size_t next = 0;
+    const Spelling *spelling = nullptr;
+    for (const Spelling &s : spellings)
+        if (!s.name.empty() && s.name == name)
+            spelling = &s;
+    if (!spelling) {
+        Spelling &s = spellings[next];
+        next = (next + 1) % spellings.size();
+        s.ansi = Utf8ToCp1252(UCase(name));
+        s.name = name;
+        spelling = &s;
+    }
+    const std::string &ansi = spelling->ansi;
     int32_t code = -1;
     SkipOnError([&] { code = libtarvo::CodeCP(ansi.c_str()); });
     return code < 0 ? -1 : code;

@@ -15,6 +15,8 @@
 #include "startup/burn_presets.h"
 #include "state/settings.h"
 
+#include <array>
+
 namespace tarvo {
 
 namespace {
@@ -28,6 +30,31 @@ constexpr int kAreaRatio = 0, kVacuumIsp = 4, kIsp = 5;
 
 void Write(PropellantEditorModel &fields, const char *field, const std::string &text) {
     fields.SetText(field, text);
+}
+
+// The value of the text read last by one parser. The sweeps build a problem at every point
+// from the same chamber and nozzle texts; the parsers read nothing but the text.
+struct ParsedText {
+    std::string text;
+    double value = 0;
+    bool read = false, ok = false;
+};
+
+// out = parse(text), or out left as it is when the parse fails.
+template <class Parse>
+void ParseOnce(ParsedText &last, const std::string &text, double &out, Parse parse) {
+    if (!last.read || last.text != text) {
+        last.read = false;
+        last.ok = SkipOnError([&] { last.value = parse(text); });
+        last.text = text;
+        last.read = true;
+    }
+    if (last.ok)
+        out = last.value;
+}
+
+double PressureAtm(const std::string &text) {
+    return ParsePressure(text) / units::kAtmosphere;
 }
 
 } // namespace
@@ -50,24 +77,36 @@ bool AddProblemComponent(CPProblem &problem, const std::string &amount, const st
 
 void SetProblemConditions(CPProblem &problem, const std::string &chamber,
                           const std::string &exitPressure, const std::string &ratio) {
+    thread_local ParsedText lastChamber, lastExit, lastRatio;
     problem.ProblemType = kFrozenProblem;
-    SkipOnError([&] { problem.ChamberPressure = ParsePressure(chamber) / units::kAtmosphere; });
+    ParseOnce(lastChamber, chamber, problem.ChamberPressure, PressureAtm);
     if (!exitPressure.empty()) {
         problem.ExitKind = kExitPressure;
-        SkipOnError([&] { problem.ExitValue = ParsePressure(exitPressure) / units::kAtmosphere; });
+        ParseOnce(lastExit, exitPressure, problem.ExitValue, PressureAtm);
     } else {
         problem.ExitKind = kExitRatio;
-        SkipOnError([&] { problem.ExitValue = ParseRatio(ratio); });
+        ParseOnce(lastRatio, ratio, problem.ExitValue, ParseRatio);
     }
 }
 
 CPProblem PropellantProblem(const PropellantEditorModel &fields, bool includeInactive) {
+    // The rows' field names, made once: the sweeps build a problem at every point.
+    struct RowNames {
+        std::string component, active, mix;
+    };
+    static const std::array<RowNames, kRows> rows = [] {
+        std::array<RowNames, kRows> names;
+        for (int32_t r = 1; r <= kRows; ++r)
+            names[size_t(r - 1)] = {RowField("Component", r), RowField("Active", r),
+                                    RowField("Mix", r)};
+        return names;
+    }();
     CPProblem problem{};
-    for (int32_t r = 1; r <= kRows; ++r) {
-        const std::string name = fields.Text(RowField("Component", r));
-        if (name.empty() || (!includeInactive && !fields.Checked(RowField("Active", r))))
+    for (const RowNames &row : rows) {
+        const std::string name = fields.Text(row.component);
+        if (name.empty() || (!includeInactive && !fields.Checked(row.active)))
             continue;
-        AddProblemComponent(problem, fields.Text(RowField("Mix", r)), name);
+        AddProblemComponent(problem, fields.Text(row.mix), name);
     }
     if (problem.ComponentCount > 0)
         SetProblemConditions(problem, fields.Text("Chamber"), fields.Text("Nozzle"),

@@ -97,6 +97,48 @@ TEST_F(EditorChemistryTest, LoadedRowsBuildTheProblemAndTheExitFieldTakesTheResu
     EXPECT_GT(ParsePressure(exit), 0);
 }
 
+// The problem is built at every point of a sweep from texts that mostly repeat: each change of
+// a text, a failing one among them, and each of more names than there are rows still counts.
+TEST_F(EditorChemistryTest, RepeatedProblemsFollowEveryChangeOfTheirTexts) {
+    Load("LO2/LH2");
+    const struct {
+        const char *chamber, *nozzle, *ratio;
+        double pressure;
+        int32_t kind;
+        double exit;
+    } cases[] = {
+        {"33atm", "1atm", "", 33, 2, 1},     {"33atm", "1atm", "", 33, 2, 1},
+        {"20atm", "1atm", "", 20, 2, 1},     {"1e999atm", "1atm", "", 0, 2, 1},
+        {"33atm", "", "5.4:1", 33, 1, 5.4},  {"33atm", "", "1e999:1", 33, 1, 0},
+        {"33atm", "", "8:1", 33, 1, 8},      {"33atm", "0.5atm", "8:1", 33, 2, 0.5},
+        {"1e999atm", "1e999atm", "", 0, 2, 0}, {"33atm", "1atm", "", 33, 2, 1},
+    };
+    for (const auto &c : cases) {
+        editor.SetText("Chamber", c.chamber);
+        editor.SetText("Nozzle", c.nozzle);
+        editor.SetText("Ratio", c.ratio);
+        const CPProblem p = PropellantProblem(editor, true);
+        EXPECT_DOUBLE_EQ(p.ChamberPressure, c.pressure) << c.chamber;
+        EXPECT_EQ(p.ExitKind, c.kind) << c.nozzle << " " << c.ratio;
+        EXPECT_DOUBLE_EQ(p.ExitValue, c.exit) << c.nozzle << " " << c.ratio;
+    }
+    // Nine names, twice round, each in another case the second time.
+    ASSERT_GE(ComponentList.size(), 27u);
+    const auto firstBeginningWith = [](const std::string &name) {
+        for (size_t i = 0; i < ComponentList.size(); ++i)
+            if (UCase(ComponentList[i]).rfind(UCase(name), 0) == 0)
+                return static_cast<int32_t>(i);
+        return -1;
+    };
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < 9; ++i) {
+            const std::string name = ComponentList[i * 3];
+            const std::string typed = round == 0 ? name : LCase(name);
+            EXPECT_EQ(SpeciesCode(typed), firstBeginningWith(name)) << typed;
+        }
+    EXPECT_EQ(SpeciesCode("Phlogiston"), -1);
+}
+
 TEST_F(EditorChemistryTest, RowsLeftOutLeaveNoGapAndNoRowComputesNothing) {
     // A share of 0 and a name without a species are left out; the next row takes place 0.
     SetRows(editor, {"0%", "60%", "40%"});
