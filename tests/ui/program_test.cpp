@@ -97,12 +97,18 @@ void Key(const QString &window, const QString &key) {
     QProcess::execute("xdotool", {"key", "--clearmodifiers", key});
 }
 
+// The answer is the last look's: the conditions here keep what they found (a window list), and
+// a second look could lose what the first one saw.
 bool Wait(const std::function<bool()> &cond, int ms) {
     QElapsedTimer t;
     t.start();
-    while (!cond() && t.elapsed() < ms)
+    for (;;) {
+        if (cond())
+            return true;
+        if (t.elapsed() >= ms)
+            return false;
         QThread::msleep(50);
-    return cond();
+    }
 }
 
 // Waits for the program to end; one still running after 15 s is killed (false).
