@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace tarvo {
 namespace {
 
@@ -430,6 +432,79 @@ TEST_F(DockedWindows, StandInPanelsDockWhereTheArrangementPutsThem) {
     EXPECT_EQ(FindWindow("Data")->Left(), (client.x() + 10) * 15);
     for (const char *n : names)
         RegisterWindow(n, nullptr);
+    SetMainForm(oldMain);
+}
+
+// A panel whose opening arranges the panels, as the program's panels do.
+class ArrangingPanel : public PanelForm {
+public:
+    using PanelForm::PanelForm;
+    void Activate(const ActivateArgs &) override { TogglePanel(); }
+};
+
+// Where each panel stood (twips) when it was shown, and in which order they were shown.
+class ShowWatch : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() == QEvent::Show)
+            if (auto *f = dynamic_cast<Form *>(watched)) {
+                order.push_back(WindowName(f));
+                at[order.back()] = {f->Left(), f->Top()};
+            }
+        return false;
+    }
+    std::vector<std::string> order;
+    std::map<std::string, std::array<int, 2>> at;
+};
+
+TEST_F(DockedWindows, PanelsOpenedTogetherAreShownWhereTheyStay) {
+    Form main;
+    Form *oldMain = MainForm();
+    SetMainForm(&main);
+    CheckEntry &snap = Check("Options.SnapPanels");
+    const bool oldSnap = snap.Checked();
+    snap.SetChecked(true);
+    main.Move(40 * 15, 30 * 15, 1100 * 15, 800 * 15);
+    main.Show();
+    test::WaitFramed(main);
+    // The order of a start: Setup alone would stand at the bottom; with Stages it stands above.
+    const std::vector<std::string> names = {"ToolBar", "Data", "Log", "Setup", "Stages"};
+    const QSize sizes[] = {{400, 40}, {200, 300}, {250, 180}, {260, 150}, {260, 120}};
+    ShowWatch watch;
+    std::vector<std::unique_ptr<PanelForm>> panels;
+    for (size_t i = 0; i < names.size(); ++i) {
+        panels.push_back(std::make_unique<ArrangingPanel>(&main));
+        PanelForm &p = *panels.back();
+        p.resize(sizes[i]);
+        p.Move(0, 0);
+        RegisterWindow(names[i], &p);
+        p.installEventFilter(&watch);
+    }
+    // A panel with no place of its own shows where the others leave it room.
+    OpenPanelsTogether(names, [&] {
+        for (auto &p : panels)
+            p->Activate({});
+    });
+    for (auto &p : panels)
+        test::WaitFramed(*p);
+    for (auto &p : panels)
+        test::WaitSettled(*p);
+    EXPECT_EQ(watch.order, names);
+    int32_t skip = 0;
+    const DockResult r = ComputeArrangement(ReadDockGeometry(), skip);
+    for (const DockMove &m : r.moves) {
+        const std::string name = DockPanelName(m.panel);
+        const Form *w = DockedWindow(m.panel);
+        ASSERT_TRUE(w && watch.at.count(name)) << name;
+        EXPECT_EQ(w->Left(), m.left) << name;
+        EXPECT_EQ(w->Top(), m.top) << name;
+        EXPECT_EQ(watch.at[name], (std::array<int, 2>{w->Left(), w->Top()})) << name;
+    }
+    const Form &setup = *DockedWindow(P::Setup), &stages = *DockedWindow(P::Stages);
+    EXPECT_EQ(setup.Top() + setup.Height(), stages.Top());
+    for (const std::string &n : names)
+        RegisterWindow(n, nullptr);
+    snap.SetChecked(oldSnap);
     SetMainForm(oldMain);
 }
 
