@@ -3,6 +3,7 @@
 #include "platform/toolkit/application.h"
 #include "startup/window_model.h"
 #include "ui/main/docking.h"
+#include "ui/main/services.h"
 #include "ui/main/windows.h"
 #include "ui_test_support.h"
 
@@ -467,6 +468,7 @@ TEST_F(DockedWindows, PanelsOpenedTogetherAreShownWhereTheyStay) {
     main.Move(40 * 15, 30 * 15, 1100 * 15, 800 * 15);
     main.Show();
     test::WaitFramed(main);
+    test::WaitSettled(main);
     // The order of a start: Setup alone would stand at the bottom; with Stages it stands above.
     const std::vector<std::string> names = {"ToolBar", "Data", "Log", "Setup", "Stages"};
     const QSize sizes[] = {{400, 40}, {200, 300}, {250, 180}, {260, 150}, {260, 120}};
@@ -504,6 +506,43 @@ TEST_F(DockedWindows, PanelsOpenedTogetherAreShownWhereTheyStay) {
     EXPECT_EQ(setup.Top() + setup.Height(), stages.Top());
     for (const std::string &n : names)
         RegisterWindow(n, nullptr);
+    snap.SetChecked(oldSnap);
+    SetMainForm(oldMain);
+}
+
+TEST_F(DockedWindows, ArrangingSoonDocksOnceAfterThePendingEvents) {
+    Form main;
+    Form *oldMain = MainForm();
+    SetMainForm(&main);
+    CheckEntry &snap = Check("Options.SnapPanels");
+    const bool oldSnap = snap.Checked();
+    snap.SetChecked(true);
+    const auto oldRedraw = MainServices.RedrawViews;
+    int redraws = 0;
+    MainServices.RedrawViews = [&redraws](int32_t) { ++redraws; };
+    main.Move(40 * 15, 30 * 15, 900 * 15, 700 * 15);
+    main.Show();
+    test::WaitFramed(main);
+    test::WaitSettled(main);
+    DoEvents();
+    PanelForm data(&main);
+    data.resize(200, 300);
+    data.Move(300 * 15, 300 * 15);
+    RegisterWindow("Data", &data);
+    const int left = data.Left();
+    redraws = 0;
+    // Three panels framed in one pass ask three times.
+    for (int i = 0; i < 3; ++i)
+        ArrangePanelsSoon();
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(data.Left(), left);
+    test::WaitFor([&] { return redraws > 0; });
+    DoEvents();
+    EXPECT_EQ(redraws, 1);
+    const QPoint client = main.Client()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(data.Left(), (client.x() + 10) * 15);
+    RegisterWindow("Data", nullptr);
+    MainServices.RedrawViews = oldRedraw;
     snap.SetChecked(oldSnap);
     SetMainForm(oldMain);
 }

@@ -14,7 +14,9 @@
 #include "ui/main/services.h"
 #include "ui/main/windows.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -566,6 +568,16 @@ void ArrangePanels() {
     ApplyMoves(g, r);
     if (r.redraw)
         CallService(MainServices.RedrawViews, -2);
+}
+
+void ArrangePanelsSoon() {
+    static bool pending = false;
+    if (std::exchange(pending, true))
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        pending = false;
+        ArrangePanels();
+    });
 }
 
 void PlaceBeforeShowing(const std::vector<std::string> &windows) {
