@@ -20,6 +20,7 @@ void BindDocking(MainWindow &) {
         RenderHooks.SnapPanels = [] { return Check("Options.SnapPanels").Checked(); };
     SettingsHooks.ArrangePanels = ArrangePanels;
     StartupHooks.LayoutPanels = LayoutPanels;
+    StartupHooks.OpenPanelsTogether = OpenPanelsTogether;
 }
 
 } // namespace tarvo

@@ -100,6 +100,7 @@ std::vector<HookEntry> HookEntries(const StartupHookTable &t) {
         TARVO_HOOK(RestoreMain),
         TARVO_HOOK(PanelChecked),
         TARVO_HOOK(ActivateWindow),
+        TARVO_HOOK(OpenPanelsTogether),
         TARVO_HOOK(ToggleView),
         TARVO_HOOK(ViewCount),
         TARVO_HOOK(Graph3DCount),
@@ -247,7 +248,7 @@ int32_t CountOf(const std::function<int32_t()> &f) {
     return f ? f() : 1;
 }
 
-void OpenPanels() {
+void ShowCheckedPanels() {
     for (const StartupPanel &p : StartupPanels()) {
         if (!WindowBuilt(p.window))
             continue;
@@ -269,6 +270,17 @@ void OpenPanels() {
         for (int32_t i = 1; i < count; ++i)
             Call(StartupHooks.ToggleView, kind, i);
     }
+}
+
+void OpenPanels() {
+    std::vector<std::string> shown;
+    for (const StartupPanel &p : StartupPanels())
+        if (WindowBuilt(p.window) && Checked(p.menuItem))
+            shown.emplace_back(p.window);
+    if (StartupHooks.OpenPanelsTogether)
+        StartupHooks.OpenPanelsTogether(shown, ShowCheckedPanels);
+    else
+        ShowCheckedPanels();
 }
 
 void StartOpenGLStep() {

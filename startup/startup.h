@@ -94,6 +94,10 @@ struct StartupHookTable {
     std::function<void()> RestoreMain;
     std::function<bool(const std::string &menuItem)> PanelChecked;
     std::function<void(const std::string &window, const std::string &tab)> ActivateWindow;
+    // Runs open, which shows the panels named (window names, in that order), so that each goes
+    // up once, where it stays; unbound: open alone.
+    std::function<void(const std::vector<std::string> &windows, const std::function<void()> &open)>
+        OpenPanelsTogether;
     // kind: "Model", "Model2", "View" (Views) or "Graph3D" (Graph3Ds); index into the array.
     std::function<void(const std::string &kind, int32_t index)> ToggleView;
     std::function<int32_t()> ViewCount, Graph3DCount;

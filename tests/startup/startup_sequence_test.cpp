@@ -163,6 +163,15 @@ protected:
         h.ActivateWindow = [](const std::string &w, const std::string &tab) {
             rec->Add("Activate " + w + tab);
         };
+        h.OpenPanelsTogether = [](const std::vector<std::string> &windows,
+                                  const std::function<void()> &open) {
+            std::string s = "together";
+            for (const std::string &w : windows)
+                s += " " + w;
+            rec->Add(s);
+            open();
+            rec->Add("together done");
+        };
         h.ToggleView = [](const std::string &k, int32_t i) {
             rec->Add("ToggleView " + k + " " + std::to_string(i));
         };
@@ -286,9 +295,11 @@ TEST_F(StartupSequence, StartUpRunsEveryStepInOrderWithItsStatusTexts) {
                                            "LayoutPanels",
                                            "ShowMain",
                                            "DoEvents",
+                                           "together Data Setup Model",
                                            "Activate Data",
                                            "Activate Setup",
                                            "ToggleView Model 0",
+                                           "together done",
                                            "Focus Setup",
                                            "EnableIntroFade"};
     expected.push_back("DoEvents");
@@ -313,6 +324,11 @@ TEST_F(StartupSequence, FurtherViewsOpenWhateverTheViewItemAndUnbuiltWindowsAreS
               (std::vector<std::string>{"ToggleView View 1", "ToggleView View 2",
                                         "ToggleView Graph3D 0", "ToggleView Graph3D 1"}));
     EXPECT_EQ(Only("Activate"), std::vector<std::string>{"Activate Log"});
+    // Only the checked panels that were built are placed for the opening; the further views
+    // open in it too.
+    ASSERT_TRUE(r_.Has("together Log Graph3D"));
+    EXPECT_LT(r_.IndexOf("together Log Graph3D"), r_.IndexOf("Activate Log"));
+    EXPECT_LT(r_.IndexOf("ToggleView Graph3D 1"), r_.IndexOf("together done"));
     EXPECT_FALSE(r_.Has("load Data"));
     EXPECT_FALSE(r_.Has("Focus Setup"));
 

@@ -3,10 +3,13 @@
 #include "platform/toolkit/application.h"
 #include "startup/window_model.h"
 #include "ui/main/docking.h"
+#include "ui/main/services.h"
 #include "ui/main/windows.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace tarvo {
 namespace {
@@ -431,6 +434,124 @@ TEST_F(DockedWindows, StandInPanelsDockWhereTheArrangementPutsThem) {
     for (const char *n : names)
         RegisterWindow(n, nullptr);
     SetMainForm(oldMain);
+}
+
+// A panel whose opening arranges the panels, as the program's panels do.
+class ArrangingPanel : public PanelForm {
+public:
+    using PanelForm::PanelForm;
+    void Activate(const ActivateArgs &) override { TogglePanel(); }
+};
+
+// Where each panel stood (twips) when it was shown, and in which order they were shown.
+class ShowWatch : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() == QEvent::Show)
+            if (auto *f = dynamic_cast<Form *>(watched)) {
+                order.push_back(WindowName(f));
+                at[order.back()] = {f->Left(), f->Top()};
+            }
+        return false;
+    }
+    std::vector<std::string> order;
+    std::map<std::string, std::array<int, 2>> at;
+};
+
+// A framed main window that docks the panels, put back with the snapping box and the panels
+// it registered whatever a test ends with.
+struct SnappingMain {
+    Form main;
+    Form *oldMain = MainForm();
+    CheckEntry &snap = Check("Options.SnapPanels");
+    const bool oldSnap = snap.Checked();
+    std::vector<std::string> registered;
+
+    explicit SnappingMain(int width = 1100, int height = 800) {
+        SetMainForm(&main);
+        snap.SetChecked(true);
+        main.Move(40 * 15, 30 * 15, width * 15, height * 15);
+        main.Show();
+        test::WaitFramed(main);
+        test::WaitSettled(main);
+    }
+    ~SnappingMain() {
+        for (const std::string &n : registered)
+            RegisterWindow(n, nullptr);
+        snap.SetChecked(oldSnap);
+        SetMainForm(oldMain);
+    }
+    void Register(const std::string &name, PanelForm &panel) {
+        RegisterWindow(name, &panel);
+        registered.push_back(name);
+    }
+};
+
+TEST_F(DockedWindows, PanelsOpenedTogetherAreShownWhereTheyStay) {
+    SnappingMain m;
+    // The order of a start: Setup alone would stand at the bottom; with Stages it stands above.
+    const std::vector<std::string> names = {"ToolBar", "Data", "Log", "Setup", "Stages"};
+    const QSize sizes[] = {{400, 40}, {200, 300}, {250, 180}, {260, 150}, {260, 120}};
+    ShowWatch watch;
+    std::vector<std::unique_ptr<PanelForm>> panels;
+    for (size_t i = 0; i < names.size(); ++i) {
+        panels.push_back(std::make_unique<ArrangingPanel>(&m.main));
+        PanelForm &p = *panels.back();
+        p.resize(sizes[i]);
+        p.Move(0, 0);
+        m.Register(names[i], p);
+        p.installEventFilter(&watch);
+    }
+    // A panel with no place of its own shows where the others leave it room.
+    OpenPanelsTogether(names, [&] {
+        for (auto &p : panels)
+            p->Activate({});
+    });
+    for (auto &p : panels)
+        test::WaitFramed(*p);
+    for (auto &p : panels)
+        test::WaitSettled(*p);
+    EXPECT_EQ(watch.order, names);
+    int32_t skip = 0;
+    const DockResult r = ComputeArrangement(ReadDockGeometry(), skip);
+    for (const DockMove &mv : r.moves) {
+        const std::string name = DockPanelName(mv.panel);
+        const Form *w = DockedWindow(mv.panel);
+        ASSERT_TRUE(w && watch.at.count(name)) << name;
+        EXPECT_EQ(w->Left(), mv.left) << name;
+        EXPECT_EQ(w->Top(), mv.top) << name;
+        EXPECT_EQ(watch.at[name], (std::array<int, 2>{w->Left(), w->Top()})) << name;
+    }
+    const Form &setup = *DockedWindow(P::Setup), &stages = *DockedWindow(P::Stages);
+    EXPECT_EQ(setup.Top() + setup.Height(), stages.Top());
+}
+
+TEST_F(DockedWindows, ArrangingSoonDocksOnceAfterThePendingEvents) {
+    SnappingMain m(900, 700);
+    const auto oldRedraw = MainServices.RedrawViews;
+    int redraws = 0;
+    MainServices.RedrawViews = [&redraws](int32_t) { ++redraws; };
+    struct PutBack {
+        decltype(MainServices.RedrawViews) redraw;
+        ~PutBack() { MainServices.RedrawViews = redraw; }
+    } putBack{oldRedraw};
+    DoEvents();
+    PanelForm data(&m.main);
+    data.resize(200, 300);
+    data.Move(300 * 15, 300 * 15);
+    m.Register("Data", data);
+    const int left = data.Left();
+    redraws = 0;
+    // Three panels framed in one pass ask three times.
+    for (int i = 0; i < 3; ++i)
+        ArrangePanelsSoon();
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(data.Left(), left);
+    test::WaitFor([&] { return redraws > 0; });
+    DoEvents();
+    EXPECT_EQ(redraws, 1);
+    const QPoint client = m.main.Client()->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(data.Left(), (client.x() + 10) * 15);
 }
 
 } // namespace

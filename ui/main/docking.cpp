@@ -14,10 +14,13 @@
 #include "ui/main/services.h"
 #include "ui/main/windows.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvo {
 
@@ -506,8 +509,40 @@ DockGeometry ReadDockGeometry() {
     return g;
 }
 
+namespace {
+
+// While panels that open together are being shown, they are already where they go: no
+// arrangement runs until the last is up.
+bool holding = false;
+
+// Moves the docked windows where the arrangement put them and keeps, on every window, where it
+// was docked and whether it is undocked.
+void ApplyMoves(const DockGeometry &g, const DockResult &r) {
+    for (const DockMove &m : r.moves) {
+        Form *w = DockedWindow(m.panel);
+        const int left = int(std::lround(m.left)), top = int(std::lround(m.top));
+        if (w && (w->Left() != left || w->Top() != top))
+            w->Move(left, top);
+    }
+    if (g.snapPanels && !r.moves.empty())
+        for (int i = 0; i < DockPanelCount; ++i)
+            if (Form *w = DockedWindow(static_cast<P>(i))) {
+                w->setProperty(UndockedProperty, r.undocked[i]);
+                w->setProperty(DockedAtProperty, QPoint(w->Left(), w->Top()));
+            }
+}
+
+std::optional<P> PanelNamed(const std::string &name) {
+    for (int i = 0; i < DockPanelCount; ++i)
+        if (name == PanelNames[i])
+            return static_cast<P>(i);
+    return std::nullopt;
+}
+
+} // namespace
+
 void ArrangePanels() {
-    if (!MainForm())
+    if (!MainForm() || holding)
         return;
     const DockGeometry g = ReadDockGeometry();
     const DockResult r = ComputeArrangement(g, ArrangeSkipCount);
@@ -530,20 +565,55 @@ void ArrangePanels() {
         LogoImage.XOffset = (*r.logo)[0];
         LogoImage.YOffset = (*r.logo)[1];
     }
-    for (const DockMove &m : r.moves) {
-        Form *w = DockedWindow(m.panel);
-        const int left = int(std::lround(m.left)), top = int(std::lround(m.top));
-        if (w && (w->Left() != left || w->Top() != top))
-            w->Move(left, top);
-    }
-    if (g.snapPanels && !r.moves.empty())
-        for (int i = 0; i < DockPanelCount; ++i)
-            if (Form *w = DockedWindow(static_cast<P>(i))) {
-                w->setProperty(UndockedProperty, r.undocked[i]);
-                w->setProperty(DockedAtProperty, QPoint(w->Left(), w->Top()));
-            }
+    ApplyMoves(g, r);
     if (r.redraw)
         CallService(MainServices.RedrawViews, -2);
+}
+
+void ArrangePanelsSoon() {
+    static bool pending = false;
+    if (std::exchange(pending, true))
+        return;
+    QTimer::singleShot(0, qApp, [] {
+        pending = false;
+        ArrangePanels();
+    });
+}
+
+void PlaceBeforeShowing(const std::vector<std::string> &windows) {
+    if (!MainForm())
+        return;
+    DockGeometry g = ReadDockGeometry();
+    if (!g.snapPanels)
+        return;
+    // Each hidden panel counts as shown, opened in the order given, as the arrangement of the
+    // last show would see it.
+    for (const std::string &name : windows) {
+        const std::optional<P> panel = PanelNamed(name);
+        Form *w = panel ? DockedWindow(*panel) : nullptr;
+        if (!w || !g[*panel].loaded || g[*panel].visible)
+            continue;
+        PanelRect &r = g[*panel];
+        r.visible = true;
+        r.opened = ++openings;
+        w->setProperty(OpenedProperty, r.opened);
+    }
+    int32_t skip = ArrangeSkipCount; // the side effects and the count are the next call's
+    ApplyMoves(g, ComputeArrangement(g, skip));
+}
+
+void OpenPanelsTogether(const std::vector<std::string> &windows,
+                        const std::function<void()> &open) {
+    PlaceBeforeShowing(windows);
+    {
+        struct Hold {
+            bool was = std::exchange(holding, true);
+            ~Hold() { holding = was; }
+        } hold;
+        if (open)
+            open();
+    }
+    ArrangePanels();
 }
 
 void PlaceBeside(Form &panel, const Form &anchor) {

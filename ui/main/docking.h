@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -116,6 +117,15 @@ DockResult ComputeArrangement(const DockGeometry &g, int32_t &skipCount);
 // Reads the windows (the main form, the registry, the first View and 3D graph windows),
 // computes the arrangement and applies it. Nothing before the main window exists.
 void ArrangePanels();
+// One ArrangePanels once the pending events are handled, however often it is asked for before:
+// the panels the window manager frames together dock once, after they were drawn.
+void ArrangePanelsSoon();
+// Opens hidden panels together (window names, in the order they are shown by open): each is
+// moved, while still hidden, to where the arrangement puts it once all are shown; no arrangement
+// runs while open shows them, and one runs after. No panel is shown at one place and then moved.
+void OpenPanelsTogether(const std::vector<std::string> &windows, const std::function<void()> &open);
+// The moves of that first step alone.
+void PlaceBeforeShowing(const std::vector<std::string> &windows);
 // The snapshot ArrangePanels computes from (after refreshing the screen metrics).
 DockGeometry ReadDockGeometry();
 // The window of a docked panel, or nullptr when it is not loaded.

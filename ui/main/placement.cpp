@@ -215,7 +215,7 @@ public:
         window.Framed = [this] {
             Keep();
             if (Check("Options.SnapPanels").Checked())
-                ArrangePanels();
+                ArrangePanelsSoon();
         };
     }
     bool eventFilter(QObject *watched, QEvent *e) override {
