@@ -237,11 +237,15 @@ TEST_F(Buttons, DraggingAStyle5ButtonUpReportsMinusTwoWithThePointerHiddenAndSti
     moves.clear();
     for (int i = 0; i < 3; ++i)
         test::Xdotool({"mousemove_relative", "--", "0", "-10"});
-    test::WaitFor([] { return false; }, 200);
-    float sum = 0;
-    for (const MoveEvent &m : moves)
-        sum += m.dy;
-    EXPECT_FLOAT_EQ(sum, -2) << moves.size() << " moves";
+    const auto sum = [&] {
+        float s = 0;
+        for (const MoveEvent &m : moves)
+            s += m.dy;
+        return s;
+    };
+    test::WaitFor([&] { return sum() <= -2; });
+    test::Sync();
+    EXPECT_FLOAT_EQ(sum(), -2) << moves.size() << " moves";
     EXPECT_EQ(PointerPos(), press); // still
     EXPECT_EQ(b.cursor().shape(), Qt::BlankCursor);
     test::Xdotool({"mouseup", "1"});
@@ -273,11 +277,15 @@ TEST_F(Buttons, DraggingADropListsGlyphAdjustsAndOpensTheMenuAtTheRelease) {
     EXPECT_EQ(list->Chk->cursor().shape(), Qt::BlankCursor);
     dy.clear();
     test::Xdotool({"mousemove_relative", "--", "0", "30"});
-    test::WaitFor([] { return false; }, 200);
-    float sum = 0;
-    for (float y : dy)
-        sum += y;
-    EXPECT_FLOAT_EQ(sum, 2);
+    const auto sum = [&] {
+        float s = 0;
+        for (float y : dy)
+            s += y;
+        return s;
+    };
+    test::WaitFor([&] { return sum() >= 2; });
+    test::Sync();
+    EXPECT_FLOAT_EQ(sum(), 2);
     EXPECT_EQ(PointerPos(), press);
     EXPECT_EQ(menus, 0);
     test::Xdotool({"mouseup", "1"});
