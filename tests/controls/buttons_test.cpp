@@ -235,17 +235,19 @@ TEST_F(Buttons, DraggingAStyle5ButtonUpReportsMinusTwoWithThePointerHiddenAndSti
     EXPECT_TRUE(test::WaitFor([&] { return log == "MouseDown "; }));
     EXPECT_EQ(b.cursor().shape(), Qt::BlankCursor);
     moves.clear();
-    for (int i = 0; i < 3; ++i)
+    // Each move taken and the pointer put back before the next one, as a hand's moves are
+    // seconds apart to the program; moves that came together would be one.
+    for (int i = 0; i < 3; ++i) {
+        const size_t before = moves.size();
         test::Xdotool({"mousemove_relative", "--", "0", "-10"});
-    const auto sum = [&] {
-        float s = 0;
-        for (const MoveEvent &m : moves)
-            s += m.dy;
-        return s;
-    };
-    test::WaitFor([&] { return sum() <= -2; });
+        EXPECT_TRUE(test::WaitFor([&] { return moves.size() > before && PointerPos() == press; }))
+            << "move " << i;
+    }
     test::Sync();
-    EXPECT_FLOAT_EQ(sum(), -2) << moves.size() << " moves";
+    float sum = 0;
+    for (const MoveEvent &m : moves)
+        sum += m.dy;
+    EXPECT_FLOAT_EQ(sum, -2) << moves.size() << " moves";
     EXPECT_EQ(PointerPos(), press); // still
     EXPECT_EQ(b.cursor().shape(), Qt::BlankCursor);
     test::Xdotool({"mouseup", "1"});
