@@ -86,6 +86,12 @@ protected:
         SetDialogProvider(&answers_);
         savedGeometry_ = main_->geometry();
         savedIcon_ = main_->windowIcon();
+        // An earlier case's hide may still be on its way: its end of the exposure would come
+        // after this show.
+        test::WaitFor([this] {
+            const QWindow *w = main_->windowHandle();
+            return main_->isVisible() || !w || !w->isExposed();
+        });
         StartupHooks.ShowMain();
         test::WaitExposed(*main_);
         ASSERT_TRUE(main_->windowHandle()->isExposed());

@@ -235,9 +235,15 @@ TEST_F(Buttons, DraggingAStyle5ButtonUpReportsMinusTwoWithThePointerHiddenAndSti
     EXPECT_TRUE(test::WaitFor([&] { return log == "MouseDown "; }));
     EXPECT_EQ(b.cursor().shape(), Qt::BlankCursor);
     moves.clear();
-    for (int i = 0; i < 3; ++i)
+    // Each move taken and the pointer put back before the next one, as a hand's moves are
+    // seconds apart to the program; moves that came together would be one.
+    for (int i = 0; i < 3; ++i) {
+        const size_t before = moves.size();
         test::Xdotool({"mousemove_relative", "--", "0", "-10"});
-    test::WaitFor([] { return false; }, 200);
+        EXPECT_TRUE(test::WaitFor([&] { return moves.size() > before && PointerPos() == press; }))
+            << "move " << i;
+    }
+    test::Sync();
     float sum = 0;
     for (const MoveEvent &m : moves)
         sum += m.dy;
@@ -273,11 +279,15 @@ TEST_F(Buttons, DraggingADropListsGlyphAdjustsAndOpensTheMenuAtTheRelease) {
     EXPECT_EQ(list->Chk->cursor().shape(), Qt::BlankCursor);
     dy.clear();
     test::Xdotool({"mousemove_relative", "--", "0", "30"});
-    test::WaitFor([] { return false; }, 200);
-    float sum = 0;
-    for (float y : dy)
-        sum += y;
-    EXPECT_FLOAT_EQ(sum, 2);
+    const auto sum = [&] {
+        float s = 0;
+        for (float y : dy)
+            s += y;
+        return s;
+    };
+    test::WaitFor([&] { return sum() >= 2; });
+    test::Sync();
+    EXPECT_FLOAT_EQ(sum(), 2);
     EXPECT_EQ(PointerPos(), press);
     EXPECT_EQ(menus, 0);
     test::Xdotool({"mouseup", "1"});

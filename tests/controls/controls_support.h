@@ -98,13 +98,14 @@ inline void SendKey(QWidget &w, QEvent::Type type, int key, bool autoRepeat = fa
     QApplication::sendEvent(&w, &e);
 }
 
-// xdotool's keys and pointer, as a user's, under openbox; then a short wait for the events.
+// xdotool's keys and pointer, as a user's, under openbox. xdotool's requests are done when it
+// has quit (it closes its display in sync), so one round trip brings in the events they made.
 inline bool HaveXdotool() {
     return !QStandardPaths::findExecutable("xdotool").isEmpty() && WindowManager();
 }
 inline void Xdotool(const QStringList &args) {
     QProcess::execute("xdotool", args);
-    WaitFor([] { return false; }, 80);
+    Sync();
 }
 
 } // namespace tarvo::test

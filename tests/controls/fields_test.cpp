@@ -167,8 +167,8 @@ TEST_F(Fields, TabAndAClickSelectTheNumberAndTypingKeepsTheUnit) {
     const QPoint at = edit->EditBox->mapToGlobal(QPoint(30, 7));
     test::Xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     ASSERT_TRUE(test::WaitFor([&] { return LineOf(*edit->EditBox).hasFocus(); }));
-    test::WaitFor([] { return false; }, 100);
-    EXPECT_EQ(LineOf(*edit->EditBox).selectedText(), "2000");
+    EXPECT_TRUE(test::WaitFor([&] { return LineOf(*edit->EditBox).selectedText() == "2000"; }))
+        << LineOf(*edit->EditBox).selectedText().toStdString();
     EXPECT_EQ(log.find("Accept"), std::string::npos) << log; // not left yet
     test::Xdotool({"key", "--clearmodifiers", "shift+Tab"});
     EXPECT_TRUE(test::WaitFor([&] { return log.find("Accept") != std::string::npos; }));
@@ -412,7 +412,7 @@ TEST_F(Fields, TheRealMenuOpensUnderTheControlWithRightEdgesAligned) {
     DropMenuRunner = PopupMenu;
     Show();
     QRect shown;
-    QTimer::singleShot(400, [&] {
+    test::WhenReady([] { return QApplication::activePopupWidget() != nullptr; }, [&] {
         if (QWidget *popup = QApplication::activePopupWidget())
             shown = popup->geometry();
         QProcess::execute("xdotool", {"key", "Down", "Down", "Return"});

@@ -76,7 +76,7 @@ TEST_F(GalleryForm, ShowsEveryControlInTheThreeStylesReleasedAndPressed) {
         g.SetStyle(style);
         for (int pressed = 0; pressed < 2; ++pressed) {
             g.PressAll(pressed != 0);
-            test::WaitFor([] { return false; }, 50);
+            test::Sync();
             Hold();
             Shot(client, QString("%1-%2.png").arg(names[style], pressed ? "pressed" : "released"));
             const QImage form = client.grab().toImage();
@@ -116,7 +116,7 @@ TEST_F(GalleryForm, ABoxHeldDownStaysPressedAcrossAStyleSwitch) {
 
 // xdotool's pointer, through the X server as a user's.
 void Pointer(const QStringList &args) {
-    QProcess::execute("xdotool", args);
+    test::Xdotool(args);
 }
 
 TEST_F(GalleryForm, APressDraggedOffTheControlAndReleasedThereStillToggles) {
@@ -135,7 +135,6 @@ TEST_F(GalleryForm, APressDraggedOffTheControlAndReleasedThereStillToggles) {
     EXPECT_TRUE(
         test::WaitFor([&] { return g.check->Btn->Picture() == g.check->Pressed->Image(); }));
     Pointer({"mousemove", QString::number(box.x() + 400), QString::number(box.y() + 300)});
-    test::WaitFor([] { return false; }, 100);
     Pointer({"mouseup", "1"});
     EXPECT_TRUE(test::WaitFor([&] { return clicks == 1; }));
     EXPECT_TRUE(g.check->Checked());

@@ -23,8 +23,28 @@ namespace tarvo {
 namespace {
 
 void Xdotool(const QStringList &args) {
-    QProcess::execute("xdotool", args);
+    test::Xdotool(args);
 }
+
+// Counts the button releases that reach a window or its children.
+class Clicks : public QObject {
+public:
+    explicit Clicks(QWidget &w) : window_(w) { qApp->installEventFilter(this); }
+    ~Clicks() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (e->type() == QEvent::MouseButtonRelease && w &&
+            (w == &window_ || window_.isAncestorOf(w)))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget &window_;
+};
 
 void PointerTo(QPoint p) {
     Xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
@@ -101,7 +121,7 @@ TEST_F(TipOnScreen, RestingOnPlayShowsItsHintUnderThePointerAndTheFocusStays) {
     PointerTo(rest);
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(test::WaitFor([] { return TipVisible(); }, 4000)) << "no tip";
+    ASSERT_TRUE(test::WaitFor([] { return TipVisible(); })) << "no tip";
     const qint64 waited = clock.elapsed();
     EXPECT_GE(waited, 900);
     EXPECT_LE(waited, 2500);
@@ -117,20 +137,28 @@ TEST_F(TipOnScreen, RestingOnPlayShowsItsHintUnderThePointerAndTheFocusStays) {
     EXPECT_EQ(QApplication::focusWidget(), box.Editor());
     EXPECT_EQ(QApplication::activeWindow(), &editor);
 
-    // Clicked at once, before the watch sees the pointer on it.
+    // Clicked at once, before the watch sees the pointer on it. A user is that quick only now
+    // and then; so that the click surely lands on the tip, the watch holds off until it has.
+    tip.Focus.running = false;
+    Clicks clicks(tip);
     const QPoint onTip = at.center();
     Xdotool({"mousemove", QString::number(onTip.x()), QString::number(onTip.y()), "click", "1"});
-    test::WaitFor([] { return false; }, 400);
+    ASSERT_TRUE(test::WaitFor([&] { return clicks.count == 1; })) << "the click missed the tip";
+    test::Sync();
     EXPECT_EQ(QApplication::focusWidget(), box.Editor());
     EXPECT_EQ(QApplication::activeWindow(), &editor);
-    EXPECT_FALSE(TipVisible()) << "the pointer left the toolbar";
+    ASSERT_TRUE(TipVisible());
+    tip.Focus.running = true;
+    tip.Focus.due = 0;
+    tip.Pump(); // the watch looks again
+    EXPECT_TRUE(test::WaitFor([] { return !TipVisible(); })) << "the pointer left the toolbar";
 
     // Back on Play at another point: shown again; a key hides it.
     PointerTo(rest + QPoint(2, 1));
-    ASSERT_TRUE(test::WaitFor([] { return TipVisible(); }, 4000));
+    ASSERT_TRUE(test::WaitFor([] { return TipVisible(); }));
     EXPECT_EQ(QApplication::focusWidget(), box.Editor());
     Xdotool({"key", "--clearmodifiers", "shift"});
-    EXPECT_TRUE(test::WaitFor([] { return !TipVisible(); }, 2000));
+    EXPECT_TRUE(test::WaitFor([] { return !TipVisible(); }));
     EXPECT_EQ(QApplication::focusWidget(), box.Editor());
 
     editor.Hide();

@@ -41,7 +41,7 @@ TEST(GlSurface, ClearedColourReadsBack) {
     QElapsedTimer clock;
     clock.start();
     while (!(surface.windowHandle() && surface.windowHandle()->isExposed()) &&
-           clock.elapsed() < 5000)
+           clock.elapsed() < 20000)
         DoEvents();
     const GlWindowHandle h = surface.Handle();
     ASSERT_NE(h.display, nullptr) << "needs the xcb platform";

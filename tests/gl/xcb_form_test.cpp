@@ -6,10 +6,10 @@
 #include "platform/toolkit/picture_box.h"
 #include "platform/toolkit/shapes.h"
 #include "../platform/qt_app.h"
+#include "../ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
@@ -17,14 +17,7 @@
 namespace tarvo {
 namespace {
 
-void WaitExposed(QWidget &w) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && clock.elapsed() < 5000)
-        DoEvents();
-    for (int i = 0; i < 5; ++i)
-        DoEvents();
-}
+using test::WaitExposed;
 
 TEST(XcbForm, ControlsRenderAndScreenPixelsRead) {
     test::App();
@@ -69,16 +62,7 @@ TEST(XcbForm, PointerWarpsAndTwipsAreFifteen) {
     EXPECT_EQ(m.monitor, QRect(0, 0, 1280, 1024));
 }
 
-// Runs until cond holds or the time is up (a bound for a loaded machine).
-template <class Cond> bool WaitFor(Cond cond, int ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!cond() && clock.elapsed() < ms)
-        DoEvents();
-    for (int i = 0; i < 5; ++i)
-        DoEvents();
-    return cond();
-}
+using test::WaitFor;
 
 // The normal rectangle is the outer frame that Move takes, so a placement read and written
 // back leaves the window where it was, also while it is maximised.
@@ -110,7 +94,7 @@ TEST(XcbForm, NormalRectIsTheFrameThatMoveTakes) {
         WaitFor([&] { return f.frameGeometry() == frame; });
         const QRect n = f.NormalRect();
         f.Move(n.x() * 15, n.y() * 15, n.width() * 15, n.height() * 15);
-        WaitFor([&] { return false; }, 300);
+        test::WaitSettled(f);
         EXPECT_EQ(f.frameGeometry(), frame);
     }
     wm.kill();

@@ -1,4 +1,5 @@
 #include "tests/links/link_fixture.h"
+#include "tests/common/wait.h"
 
 #include "common/field_readers.h"
 #include "links/audio_modem.h"
@@ -265,12 +266,11 @@ TEST_F(AudioInputTest, SentencesThroughSoxAndAlsaFilePlugin) {
     ASSERT_TRUE(StartAudioInput());
     std::string line;
     V got;
-    for (int poll = 0; poll < 200 && got.size() < 2; ++poll) {
+    test::PollUntil([&] {
         if (ReadAudioLine(line))
             got.push_back(line);
-        else
-            usleep(10000);
-    }
+        return got.size() >= 2;
+    });
     EXPECT_EQ(got, (V{gga, rmc}));
     StopAudioInput();
     if (oldPath)

@@ -1,4 +1,5 @@
 #include "tests/links/link_fixture.h"
+#include "tests/common/wait.h"
 
 #include "common/files.h"
 
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -90,7 +92,10 @@ TEST_F(LinkLogTest, AutoSaveWritesTheSameLinesToOneFileAStretch) {
     // Closing the port ends the stretch; the next line starts a file of its own time.
     CloseComPort(false);
     EXPECT_EQ(LinkLogFile, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    // Files are named to the second: the next one comes once the clock has turned past the
+    // first one's.
+    const std::time_t firstMade = std::time(nullptr);
+    ASSERT_TRUE(test::PollUntil([&] { return std::time(nullptr) > firstMade; }));
     LinkLog("second stretch");
     ASSERT_EQ(Files().size(), 2u);
     EXPECT_EQ(Read(Files()[1]), lines.back());

@@ -144,8 +144,7 @@ TEST_F(LinkSerialTest, RefusalsAreLoggedAndLeaveNothingOpen) {
 
 TEST_F(LinkSerialTest, OpeningDrainsWhatWaitedAndBytesPassUnchanged) {
     LinkRows[0].Speed = "14400 baud";
-    WritePeer(pty.Peer(), "stale bytes from before");
-    usleep(20000);
+    ASSERT_TRUE(pty.Send("stale bytes from before"));
     ASSERT_TRUE(OpenLinkComPort(0, true));
     char buffer[64];
     EXPECT_EQ(SerialRead(ComHandle, buffer, sizeof buffer), 0); // drained
@@ -154,8 +153,7 @@ TEST_F(LinkSerialTest, OpeningDrainsWhatWaitedAndBytesPassUnchanged) {
     EXPECT_EQ(SerialWrite(ComHandle, message.data(), int32_t(message.size())),
               int32_t(message.size()));
     EXPECT_EQ(ReadPeer(pty.Peer(), message.size()), message);
-    WritePeer(pty.Peer(), message);
-    usleep(20000);
+    ASSERT_TRUE(pty.Send(message));
     EXPECT_EQ(SerialRead(ComHandle, buffer, sizeof buffer), int32_t(message.size()));
     EXPECT_EQ(std::string(buffer, message.size()), message);
 

@@ -1,4 +1,5 @@
 #include "tests/links/link_fixture.h"
+#include "tests/common/wait.h"
 
 #include "common/host.h"
 
@@ -236,16 +237,18 @@ TEST_F(LinkSocketsTest, TcpConnectsNonBlockingAndSurvivesAClosedPeer) {
     EXPECT_EQ(std::string(buffer, 7), "hello\r\n");
     EXPECT_EQ(ReceiveBytes(TcpSocket, buffer, 128), -1); // nothing yet: no wait
     send(peer, "12,5;", 5, 0);
-    usleep(20000);
+    ASSERT_TRUE(test::WaitFd(TcpSocket, POLLIN));
     EXPECT_EQ(ReceiveBytes(TcpSocket, buffer, 128), 5);
 
     // The peer goes away: sends fail, and the program goes on (no SIGPIPE).
     close(peer);
-    usleep(20000);
+    ASSERT_TRUE(test::WaitFd(TcpSocket, POLLRDHUP)); // the peer's end came
+    // The first send is answered by a reset, which fails the next one.
     int32_t sent = 0;
     for (int i = 0; i < 10 && sent >= 0; ++i) {
         sent = SendBytes(TcpSocket, "more");
-        usleep(5000);
+        if (sent >= 0)
+            test::WaitFd(TcpSocket, 0, 1000);
     }
     EXPECT_EQ(sent, -1);
 
@@ -278,7 +281,8 @@ TEST_F(LinkSocketsTest, AConnectThatIsNeverAnsweredGivesUpInFiveSeconds) {
         a.sin_port = htons(server.port);
         connect(filler->fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
     }
-    usleep(50000);
+    // The first fills the queue; the second's request was dropped meanwhile.
+    ASSERT_TRUE(test::WaitFd(first.fd, POLLOUT));
     LinkRows[0].Port = std::to_string(server.port);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(OpenTcp(0, true));

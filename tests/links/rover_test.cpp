@@ -220,23 +220,20 @@ TEST_F(RoverTest, PollsOverASerialPair) {
     ToggleRemoteControl();
     EXPECT_TRUE(remoteOn);
     Hold({kUp, kLeft});
-    WritePeer(pair.Peer(), "D,12.5,3,4,0.5;");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(pair.Send("D,12.5,3,4,0.5;"));
     PollRover();
     EXPECT_EQ(ReadPeer(pair.Peer(), 2), "FL");
     EXPECT_EQ(RoverStates[0].x, 3);
 
     // A joystick that is gone sends nothing, and the message is still read.
     RemoteControlDevice = 3;
-    WritePeer(pair.Peer(), "E,90,0,0;");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(pair.Send("E,90,0,0;"));
     PollRover();
     EXPECT_EQ(ReadPeer(pair.Peer(), 1, 100), "");
     EXPECT_NEAR(RoverStates[0].upZ, 1, 1e-12);
 
     // 128 characters without an end end after the 128th; the rest is the next message.
-    WritePeer(pair.Peer(), std::string(130, 'Q'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(pair.Send(std::string(130, 'Q')));
     Clear();
     PollRover();
     ASSERT_GE(log.size(), 2u);

@@ -1,11 +1,14 @@
 #include "tests/links/link_fixture.h"
+#include "tests/common/wait.h"
 #include "tests/platform/serial/pty_pair.h"
 
 #include "links/rover.h"
 #include "links/terminal.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <thread>
@@ -84,8 +87,16 @@ protected:
     }
     // Sends bytes and polls until the link has taken them in.
     void Feed(int fd, const std::string &bytes) {
-        WritePeer(fd, bytes);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fd == pty.Peer()) {
+            ASSERT_TRUE(pty.Send(bytes));
+        } else {
+            // Sent and acknowledged: the bytes wait at the link's end of the connection.
+            WritePeer(fd, bytes);
+            ASSERT_TRUE(test::PollUntil([fd] {
+                int unsent = -1;
+                return ioctl(fd, SIOCOUTQ, &unsent) == 0 && unsent == 0;
+            }));
+        }
         PollTerminal();
     }
 };

@@ -217,10 +217,7 @@ protected:
         ASSERT_TRUE(
             OpenTrackingSource(TrackEnd, 0, "Default", "Tracking", "Track", "ff00ffff", 0x00ffff));
     }
-    void Send(const std::string &text) {
-        testing::WritePeer(pair.Peer(), text);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    void Send(const std::string &text) { ASSERT_TRUE(pair.Send(text)); }
 };
 
 TEST_F(ReceiverTest, TheTestBlockGivesItsFixAndTheFirstSlot) {

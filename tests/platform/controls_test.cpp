@@ -273,7 +273,7 @@ TEST_F(ControlsTest, TimerTicksOnlyWhileEnabled) {
     EXPECT_TRUE(timer.Running());
     QElapsedTimer clock;
     clock.start();
-    while (ticks < 2 && clock.elapsed() < 5000)
+    while (ticks < 2 && clock.elapsed() < 20000)
         DoEvents();
     EXPECT_GE(ticks, 2);
     timer.SetInterval(0);

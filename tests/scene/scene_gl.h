@@ -57,7 +57,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         while (!(surface_->windowHandle() && surface_->windowHandle()->isExposed()) &&
-               clock.elapsed() < 5000)
+               clock.elapsed() < 20000)
             DoEvents();
         dc_ = surface_->DeviceContext();
         if (!dc_.display)

@@ -72,7 +72,7 @@ TEST_F(GalleryThemes, EveryThemeReskinsAndRecoloursTheControls) {
     for (int32_t theme = 0; theme <= 5; ++theme) {
         SCOPED_TRACE(theme);
         ApplyColors(theme, false);
-        test::WaitFor([] { return false; }, 50);
+        test::Sync();
         const QImage form = Shot(QString("theme-%1.png").arg(theme));
         const QImage &skin = theme == 1 ? n.cUnPressedB : n.cUnPressed;
         EXPECT_EQ(Box(form, *gallery_.check->Btn), skin.convertToFormat(QImage::Format_RGB32));
@@ -85,13 +85,13 @@ TEST_F(GalleryThemes, EveryThemeReskinsAndRecoloursTheControls) {
     }
     // The style key: flat controls, then the Black theme's dark skins again.
     SetPanelsStyle(-1, true);
-    test::WaitFor([] { return false; }, 50);
+    test::Sync();
     QImage form = Shot("theme-5-flat.png");
     EXPECT_EQ(PanelsStyle, 2);
     EXPECT_TRUE(gallery_.check->Btn->Picture().isNull());
     ApplyColors(1, false);
     SetPanelsStyle(-1, true);
-    test::WaitFor([] { return false; }, 50);
+    test::Sync();
     form = Shot("theme-1-black-3d.png");
     EXPECT_EQ(PanelsStyle, 1);
     EXPECT_EQ(Box(form, *gallery_.check->Btn),

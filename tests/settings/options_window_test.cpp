@@ -163,7 +163,7 @@ TEST_F(OptionsWindowTest, ActivateTogglesTheTabShowingAndSwitchesToAnotherWithou
     main_->SetWindowState(StateMinimized);
     options_->Activate({""});
     options_->Activate({"Tools"});
-    test::WaitFor([] { return false; }, 100);
+    test::Sync();
     EXPECT_FALSE(options_->isVisible());
     EXPECT_EQ(options_->SelectedTab(), "Screen");
 }
@@ -199,12 +199,13 @@ TEST_F(OptionsWindowTest, AResizeSnapsToWholeCellsExceptWhileStarting) {
         GTEST_SKIP() << "no window manager";
     ShowOn("Tools");
     test::WaitFramed(*options_);
-    const auto settle = [] { test::WaitFor([] { return false; }, 300); };
+    const auto settle = [this] { test::WaitSettled(*options_); };
     settle();
     const auto resizeTo = [&](int w, int h) {
+        // The window manager's answer, which the window may have snapped already.
+        const QSize before = options_->size();
         ResizeClient(*options_, w, h, false);
-        test::WaitFor([&] { return options_->ScaleWidth() == w && options_->ScaleHeight() == h; },
-                      1000);
+        test::WaitFor([&] { return options_->size() != before; });
         options_->Form_Resize();
         settle();
     };

@@ -4,6 +4,7 @@
 #include "common/value_helpers.h"
 #include "startup/startup.h"
 #include "state/settings.h"
+#include "tests/common/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -499,13 +500,7 @@ TEST(StartupSplash, PictureWithBlanksIsOneArgumentAndCloseEndsTheProgram) {
     ASSERT_GT(taken, 0);
     CloseSplash(false);
     EXPECT_EQ(SplashProcess(), 0);
-    bool reaped = false;
-    for (int i = 0; i < 300 && !reaped; ++i) {
-        reaped = ::kill(taken, 0) != 0; // a zombie still answers
-        if (!reaped)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(reaped);
+    EXPECT_TRUE(test::PollUntil([&] { return ::kill(taken, 0) != 0; })); // a zombie still answers
 
     // A missing picture or program starts nothing.
     StartSplash(program.string(), (dir / "none.jpg").string());

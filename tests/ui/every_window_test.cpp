@@ -105,7 +105,7 @@ TEST(EveryWindow, DISABLED_OnTheScreenOfItsProcess) {
 
     const auto first = ShownWindows(main);
     ASSERT_GE(first.size(), 4u) << at;
-    test::WaitFor([&] { return Settled(first); }, 5000);
+    test::WaitFor([&] { return Settled(first); });
     for (size_t i = 0; i < first.size(); ++i) {
         ExpectUsable(first[i].first, *first[i].second, screen, at);
         for (size_t j = i + 1; j < first.size(); ++j)
@@ -143,8 +143,7 @@ TEST(EveryWindow, DISABLED_OnTheScreenOfItsProcess) {
             [&] {
                 now = ShownWindows(main);
                 return now.size() > first.size() && Settled(now);
-            },
-            5000);
+            });
         bool found = false;
         for (const auto &[n, w] : now)
             if (n == o.name) {
@@ -153,7 +152,7 @@ TEST(EveryWindow, DISABLED_OnTheScreenOfItsProcess) {
             }
         EXPECT_TRUE(found) << at << " " << o.name << " did not open";
         open(); // closes it
-        test::WaitFor([&] { return ShownWindows(main).size() == first.size(); }, 3000);
+        test::WaitFor([&] { return ShownWindows(main).size() == first.size(); });
     }
 
     fs::remove_all(folder);

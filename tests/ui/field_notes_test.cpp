@@ -201,15 +201,19 @@ TEST_F(FieldNotesTest, APresetLoadedFromTheMenuGivesTheKeysBackToTheMainWindow) 
         GTEST_SKIP() << "no window manager to pass the activation";
     auto *view = new QLineEdit(main_.get()); // stands for the main view's keys
     view->setObjectName("View");
+    // The window manager is done with each new window (framed, placed and focused as it
+    // focuses new windows) before the focus moves on: a late focus of its own would take it
+    // back from the main window.
     main_->Show();
-    test::WaitExposed(*main_);
+    test::WaitFramed(*main_);
+    test::WaitSettled(*main_);
     main_->activateWindow();
     view->setFocus();
     ASSERT_TRUE(test::WaitFor([&] { return view->hasFocus(); }));
     Show(*setup_);
+    test::WaitFramed(*setup_);
+    test::WaitSettled(*setup_);
     setup_->activateWindow();
-    // Qt asks for the activation once the window is mapped: a later one for the main window
-    // would otherwise be overtaken by it.
     ASSERT_TRUE(test::WaitFor([&] { return setup_->isActiveWindow(); }));
     bool load = true;
     SetupWindowHooks.ShowPresetMenu = [&](QWidget *) {

@@ -366,7 +366,7 @@ TEST_F(KeyMap, AVisibleTooltipIsHiddenFirstAndTheBrowserBarOnlyWhenShown) {
     EXPECT_EQ(Press(123, C), Calls{});
     PanelForm *browser = FindWindow("Browser");
     browser->show();
-    test::WaitFor([&] { return browser->isVisible(); }, 1000);
+    test::WaitFor([&] { return browser->isVisible(); });
     EXPECT_EQ(Press(123, C), Calls{"Browser.ActivateBar -2"});
     browser->hide();
 }

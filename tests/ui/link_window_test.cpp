@@ -98,7 +98,7 @@ class LinkWindowTest : public ::testing::Test {
         link_->Show();
         test::WaitExposed(*link_);
         link_->activateWindow();
-        test::WaitFor([this] { return link_->isActiveWindow(); }, 1000);
+        test::WaitFor([this] { return link_->isActiveWindow(); });
     }
     void TearDown() override {
         LinkHooks = LinkHookTable{};

@@ -56,9 +56,11 @@ TEST(MainMenuScreen, ARightClickOnTheMainViewOpensItWithRightAlignedHints) {
 
     QImage panels;
     std::vector<std::pair<std::string, QRect>> rows;
-    QTimer::singleShot(300, [] {
+    QMenu *top = nullptr;
+    const auto menuOpen = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    test::WhenReady(menuOpen, [&] {
         // The top level is open: go to "Panels" and open it.
-        if (auto *top = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+        if ((top = menuOpen())) {
             for (QAction *a : top->actions())
                 if (a->text() == "Panels")
                     top->setActiveAction(a);
@@ -66,8 +68,8 @@ TEST(MainMenuScreen, ARightClickOnTheMainViewOpensItWithRightAlignedHints) {
             QApplication::sendEvent(top, &right);
         }
     });
-    QTimer::singleShot(900, [&] {
-        if (auto *sub = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+    test::WhenReady([&] { return top && menuOpen() && menuOpen() != top; }, [&] {
+        if (auto *sub = menuOpen(); sub && sub != top) {
             panels = sub->grab().toImage();
             for (QAction *a : sub->actions())
                 rows.emplace_back(a->text().toStdString(), sub->actionGeometry(a));

@@ -791,7 +791,7 @@ TEST_F(MainMenuTest, SizeRestoresTheMainWindowAndGivesItThatClient) {
     // The state reads back at once: wait for the window manager's maximised frame itself, or
     // its late maximise would land after the restore and the sizing.
     ASSERT_TRUE(test::WaitFor([&] { return main.width() > 1000; })) << main.width();
-    test::WaitFor([] { return false; }, 200);
+    test::WaitSettled(main);
     VideoSizes = {"1920 x 1080", "640 x 480", "0 x 480", "wide x tall", "640"};
     menu_->ShowMainMenu();
     Click("mnSize", 1);
@@ -800,7 +800,7 @@ TEST_F(MainMenuTest, SizeRestoresTheMainWindowAndGivesItThatClient) {
         << main.ScaleWidth() << " x " << main.ScaleHeight();
     for (int i : {2, 3, 4}) {
         Click("mnSize", i);
-        test::WaitFor([] { return false; }, 100);
+        test::Sync();
         EXPECT_EQ(main.ScaleWidth(), 640) << i;
         EXPECT_EQ(main.ScaleHeight(), 480) << i;
     }

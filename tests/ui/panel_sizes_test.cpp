@@ -119,7 +119,7 @@ TEST(DataPanel, SizingAStandInTakesAStoredModeOutOfRangeToTheNearest) {
     DataTools = 0b111, DataToolsExt = 0;
     DataMode = 0;
     // The window manager's answer to one resize must not overtake the next request.
-    const auto settle = [] { test::WaitFor([] { return false; }, 300); };
+    const auto settle = [&data] { test::WaitSettled(data); };
     settle();
     SizeDataPanel(0); // mode 1: 15 × 3
     EXPECT_EQ(DataMode, 1);
@@ -181,7 +181,7 @@ TEST(CellSnap, AWindowSnapsLaysOutOnceAndIgnoresItsOwnResizeAndTheStart) {
         });
     };
     // The window manager's answer to one resize must not overtake the next request.
-    const auto settle = [] { test::WaitFor([] { return false; }, 300); };
+    const auto settle = [&form] { test::WaitSettled(form); };
     settle();
     SizeForm(form, 9.5, 7); // 9 points: 19 by 20 pixel cells
     test::WaitFor([&] { return form.ScaleWidth() == 184 && form.ScaleHeight() == 143; });

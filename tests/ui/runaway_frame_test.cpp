@@ -235,12 +235,13 @@ TEST(RunawayFrameProgram, AtTheHighestScalePauseAndEscActWithinASecondInBoundedM
 
     QStringList main;
     ASSERT_GE(SecondsUntil([&] { return !(main = MainWindows(pid)).isEmpty(); }, 30), 0);
-    QThread::msleep(1500); // the intro fades out
+    // Start-up is over (the panels opened, the intro fading) once the program idles.
+    ASSERT_GE(SecondsUntil([&] { return CpuShare(pid) < 0.3; }, 30), 0) << "never idle";
     // Play, then the scale up a decade at a time from 10 to the highest, 1e9.
     Keys(main.first(), {"ctrl+space"});
     Keys(main.first(), QStringList(8, "KP_Add"));
-    QThread::msleep(3000);
-    EXPECT_GT(CpuShare(pid), 0.5) << "not running";
+    EXPECT_GE(SecondsUntil([&] { return CpuShare(pid) > 0.5; }, 30), 0) << "not running";
+    QThread::msleep(3000); // a run of some seconds at the highest scale, for the memory
     EXPECT_LT(ResidentBytesOf(pid), 1e9);
 
     // Pause: the run stops within a second (the last frame's drawing included).
@@ -254,8 +255,7 @@ TEST(RunawayFrameProgram, AtTheHighestScalePauseAndEscActWithinASecondInBoundedM
 
     // On again, and Esc ends the program while it runs at the highest scale.
     Keys(main.first(), {"ctrl+space"});
-    QThread::msleep(2000);
-    EXPECT_GT(CpuShare(pid), 0.5) << "not running again";
+    EXPECT_GE(SecondsUntil([&] { return CpuShare(pid) > 0.5; }, 30), 0) << "not running again";
     QElapsedTimer esc;
     esc.start();
     Keys(main.first(), {"Escape"});

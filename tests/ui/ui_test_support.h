@@ -10,8 +10,10 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <memory>
 
 namespace tarvo::test {
@@ -39,6 +41,32 @@ template <class Cond> bool WaitFor(Cond cond, int ms = 20000) {
     for (int i = 0; i < 5; ++i)
         DoEvents();
     return cond();
+}
+
+// For a check that something did not happen: runs what is queued, then a round trip to the X
+// server, so that whatever this program asked of it is done and the events that caused came
+// in, then runs what they posted.
+inline void Sync() {
+    QGuiApplication::sync();
+    for (int i = 0; i < 5; ++i)
+        DoEvents();
+}
+
+// Runs act once cond holds, looked at every few milliseconds from the event loop, also from the
+// modal loop or menu that the test runs meanwhile. At the bound act runs anyway, so that the
+// case fails on what it checks instead of hanging in that loop.
+inline void WhenReady(std::function<bool()> cond, std::function<void()> act, int ms = 20000) {
+    auto *timer = new QTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        if (!cond() && clock->elapsed() < ms)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act();
+    });
+    timer->start(5);
 }
 
 // A window of no size is never mapped, so never exposed: there is nothing to wait for then.

@@ -209,9 +209,9 @@ TEST_F(ViewLifecycle, ARightReleaseOpensTheMenuOnlyWithoutADrag) {
     m.MouseMove(RightButton, 0, 60, 40);
     QCursor::setPos(view.Surface->mapToGlobal(QPoint(60, 40)));
     m.MouseUp(RightButton, 0, 60, 40);
-    test::WaitFor([] { return false; }, 200);
+    EXPECT_TRUE(test::WaitFor([&] { return QCursor::pos() == start; })) << "the pointer goes back";
+    test::Sync();
     EXPECT_EQ(menus, 1) << "no menu after a drag";
-    EXPECT_EQ(QCursor::pos(), start);
 }
 
 TEST_F(ViewLifecycle, CtrlF11MaximisesAndASizeItemRestoresToThatClient) {
@@ -258,12 +258,12 @@ TEST_F(ViewLifecycle, ALeftDragMovesTheNormalRoverWindowOnlyAndPansTheStageModel
 
     rover.SetWindowState(StateMaximized);
     ASSERT_TRUE(test::WaitFor([&] { return rover.isMaximized(); }));
-    test::WaitFor([] { return false; }, 300); // the window manager's frame
+    test::WaitSettled(rover); // the window manager's frame
     const int left = rover.Left(), top = rover.Top();
     m.MouseDown(LeftButton, 0, 20, 20);
     m.MouseMove(LeftButton, 0, 80, 90);
     m.MouseUp(LeftButton, 0, 80, 90);
-    test::WaitFor([] { return false; }, 200);
+    test::WaitSettled(rover);
     EXPECT_EQ(rover.Left(), left);
     EXPECT_EQ(rover.Top(), top);
 

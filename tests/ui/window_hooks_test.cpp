@@ -162,8 +162,8 @@ TEST_F(HooksTest, RightClickOnTheLogTextPostsToLogAndShowsNoEditMenu) {
     QApplication::sendEvent(viewport, &press);
     QApplication::sendEvent(viewport, &release);
     QApplication::sendEvent(viewport, &menu);
-    test::WaitFor([] { return false; }, 200);
-    EXPECT_FALSE(popup);
+    test::Sync();
+    EXPECT_FALSE(popup || QApplication::activePopupWidget());
     // One click, one code, though X11 brings both the release and a menu request.
     EXPECT_EQ(calls, (Calls{"Log 1"}));
 }

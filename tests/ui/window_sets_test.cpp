@@ -197,7 +197,7 @@ TEST_F(WindowSet, ViewerFullScreenActsOnTheFirstVisibleViewerOnly) {
     WindowSetHooks.FullScreen = [&](Form &w) { fullScreen.push_back(&w); };
     ToggleViewerFullScreen();
     EXPECT_EQ(fullScreen, std::vector<Form *>{&onboard});
-    test::WaitFor([] { return false; }, 200);
+    test::Sync();
     EXPECT_EQ(map.WindowState(), StateNormal);
     onboard.Hide();
     ToggleViewerFullScreen(); // now the map: maximised without its frame

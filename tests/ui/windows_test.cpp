@@ -149,7 +149,7 @@ TEST(Note, AClickClosesAPassiveNoteAndAnActiveOneDragsFromItsSecondMove) {
     note.SetButtonsVisible(true);
     Mouse(area, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton);
     Mouse(area, QEvent::MouseMove, {25, 12}, Qt::LeftButton); // takes the anchor only
-    test::WaitFor([] { return false; }, 100);
+    test::Sync();
     EXPECT_EQ(note.geometry().topLeft(), QPoint(300, 300));
     Mouse(area, QEvent::MouseMove, {45, 22}, Qt::LeftButton); // drags by (20, 10)
     EXPECT_TRUE(test::WaitFor([&] { return note.geometry().topLeft() == QPoint(320, 310); }));
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, APostedRestartAnsweredOkShutsDownThenAsksForTheRestart) {
     // Declined first: Restarting is cleared and the window stays.
     dialogs_.answer = ResultCancel;
     PostRunCommand(&main, 6);
-    test::WaitFor([&] { return !steps.empty(); }, 1000);
+    test::WaitFor([&] { return !steps.empty(); });
     EXPECT_EQ(steps, std::vector<std::string>{"Run 6"});
     EXPECT_FALSE(Restarting);
     EXPECT_FALSE(RestartPending);
@@ -297,7 +297,7 @@ TEST_F(MainWindowTest, APostedRestartAnsweredOkShutsDownThenAsksForTheRestart) {
     steps.clear();
     dialogs_.answer = ResultOk;
     PostRunCommand(&main, 6);
-    test::WaitFor([&] { return RestartPending; }, 1000);
+    test::WaitFor([&] { return RestartPending; });
     EXPECT_EQ(steps, (std::vector<std::string>{"Run 6", "ShutDown", "SaveSettings"}));
     EXPECT_TRUE(Closing);
     EXPECT_TRUE(RestartPending);

@@ -50,7 +50,8 @@ TEST(CompressorDialog, OffersTheTableOnceAndStartsFromTheOptions) {
 
 // Answers the next modal dialog: picks FFV1, 40 % and 5 key frames, then OK or Cancel.
 void AnswerDialog(bool ok) {
-    QTimer::singleShot(50, [ok] {
+    test::WhenReady([] { return dynamic_cast<CompressorDialog *>(QApplication::activeModalWidget()); },
+                    [ok] {
         auto *d = dynamic_cast<CompressorDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         d->Codec->setCurrentIndex(d->Codec->findData(FourCC('F', 'F', 'V', '1')));

@@ -220,7 +220,7 @@ TEST_F(OnboardTest, FullScreenOnlyWhileThePictureRunsAndEscapeLeavesItThenHides)
                     w.Client()->mapToGlobal(QPointF(100, 100)), Qt::LeftButton, Qt::LeftButton,
                     Qt::NoModifier);
     QApplication::sendEvent(w.Client(), &dbl);
-    WaitFor([] { return false; }, 200);
+    Sync();
     EXPECT_EQ(w.WindowState(), StateNormal);
     EXPECT_TRUE(w.HasBorder());
 

@@ -142,7 +142,12 @@ protected:
         int k = code, s = shift;
         v.PlayerKeyDown(k, s);
     }
-    static void Settle() { WaitFor([] { return false; }, 100); }
+    // A seek, waited on until the player reports the place.
+    static void SeekTo(MediaPlayer &p, double seconds) {
+        p.SetCurrentPosition(seconds);
+        EXPECT_TRUE(WaitFor([&] { return std::abs(p.CurrentPosition() - seconds) < 0.041; }))
+            << p.CurrentPosition() << " for " << seconds;
+    }
 
     BoundNote note_;
     Answers answers_;
@@ -265,15 +270,13 @@ TEST_F(PlayersTest, KeysAndTheMiddleButtonScrub) {
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(std::to_string(s.key) + " shift " + std::to_string(s.shift));
-        p.SetCurrentPosition(s.from);
-        Settle();
+        SeekTo(p, s.from);
         Key(v, s.key, s.shift);
         EXPECT_NEAR(p.CurrentPosition(), s.to, 0.041);
     }
 
     // A drag of 5 pixels with the middle button: 1 s a pixel.
-    p.SetCurrentPosition(10);
-    Settle();
+    SeekTo(p, 10);
     auto mouse = [&](QEvent::Type type, int x, Qt::MouseButtons held, Qt::MouseButton b) {
         QMouseEvent e(type, QPointF(x, 50), p.mapToGlobal(QPointF(x, 50)), b, held,
                       Qt::NoModifier);
@@ -359,10 +362,10 @@ TEST_F(PlayersTest, ACancelledOpenLeavesNoWindow) {
     // The key that asked, still travelling, does not ask again before input runs.
     v.Activate({});
     EXPECT_EQ(answers_.asked, 1);
-    Settle();
+    Sync();
     v.Activate({"", true, false}); // the address box, cancelled the same way
     EXPECT_FALSE(v.isVisible());
-    Settle();
+    Sync();
     answers_.files = {TheClips().big};
     v.Activate({});
     EXPECT_EQ(answers_.asked, 2);
@@ -375,7 +378,7 @@ TEST_F(PlayersTest, TheWindowKeyCancelsItsFileDialog) {
         int result = -1;
         bool Show(FileDialogKind, FileDialogRecord &, std::vector<std::string> &) override {
             QDialog dialog;
-            QTimer::singleShot(50, &dialog, [&dialog] {
+            WhenReady([&dialog] { return dialog.isVisible(); }, [&dialog] {
                 QApplication::postEvent(&dialog,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_F4,
                                                       Qt::ControlModifier));
@@ -447,8 +450,7 @@ TEST_F(PlayersTest, SyncVideoStopsTheRunAndTheFirstPlayerFollows) {
     EXPECT_TRUE(WaitFor([&] { return v.WMP->PlayState() == PlayerPlaying; }));
     VideoSyncPlay(false);
     EXPECT_TRUE(WaitFor([&] { return v.WMP->PlayState() == PlayerPaused; }));
-    v.WMP->SetCurrentPosition(25);
-    Settle();
+    SeekTo(*v.WMP, 25);
     VideoSyncShift(-10); // a snapshot 10 s earlier
     EXPECT_NEAR(v.WMP->CurrentPosition(), 15, 0.041);
 
@@ -507,7 +509,7 @@ TEST_F(Panorama, LoadsASeriesAndTurnsAndZoomsIt) {
     EXPECT_TRUE(WaitFor([&] { return w.Width() == limit && w.Left() == 0; }))
         << w.Left() << " " << w.Width() << " " << limit;
     // ... and stays so once the window manager's late answers are in.
-    WaitFor([] { return false; }, 500);
+    WaitSettled(w);
     EXPECT_EQ(w.Width(), limit);
 
     // The close box hides and pauses.

@@ -152,7 +152,7 @@ TEST_F(RecorderTest, PointerIsDrawnAtItsPlaceOnlyWhenAskedAndShowing) {
     WindowHooks hooks(&main, nullptr);
     const QPoint corner = main.mapToGlobal(QPoint(0, 0));
     QCursor::setPos(corner + QPoint(150, 100));
-    WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == corner + QPoint(150, 100); }));
     PointerPicture pointer;
     ASSERT_TRUE(ReadPointerPicture(pointer));
     auto marked = [&] {
@@ -171,7 +171,7 @@ TEST_F(RecorderTest, PointerIsDrawnAtItsPlaceOnlyWhenAskedAndShowing) {
     CaptureMouse = true;
     EXPECT_GT(marked(), 10);
     main.setCursor(Qt::BlankCursor);
-    WaitFor([] { return false; }, 100);
+    Sync();
     EXPECT_EQ(marked(), 0); // hidden
 }
 
@@ -240,7 +240,8 @@ TEST_F(RecorderTest, AreaIsFixedAtTheStart) {
     VideoRecord(7, "");
     view.move(700, 600);
     view.resize(100, 100);
-    WaitFor([] { return false; }, 300);
+    WaitFor([&] { return view.size() == QSize(100, 100); });
+    WaitSettled(view);
     VideoRecord(7, "");
     VideoRecord(1, "");
     const Recorded r = Read(path);
@@ -267,13 +268,13 @@ TEST_F(RecorderTest, PointerOfTheStartIsDrawnAllThrough) {
     };
     const QPoint spot = main.mapToGlobal(QPoint(100, 80));
     QCursor::setPos(spot);
-    WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == spot; }));
     VideoRecord(1, "");
     EXPECT_TRUE(CurrentRecording().drawsPointer);
     const std::string shown = CurrentRecording().path;
     VideoRecord(7, "");
     main.setCursor(Qt::BlankCursor); // hidden after the start: still drawn
-    WaitFor([] { return false; }, 100);
+    Sync();
     VideoRecord(7, "");
     VideoRecord(3, "");
     // Hidden at the start: never drawn, even once it shows again.
@@ -281,7 +282,7 @@ TEST_F(RecorderTest, PointerOfTheStartIsDrawnAllThrough) {
     EXPECT_FALSE(CurrentRecording().drawsPointer);
     const std::string hidden = CurrentRecording().path;
     main.unsetCursor();
-    WaitFor([] { return false; }, 100);
+    Sync();
     VideoRecord(7, "");
     VideoRecord(3, "");
 

@@ -7,7 +7,10 @@
 
 #include <QColor>
 #include <QCursor>
+#include <QImage>
 #include <QPalette>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 namespace tarvo::test {
@@ -23,7 +26,12 @@ public:
         setGeometry(place);
         show();
         WaitFramed(*this);
-        WaitFor([] { return false; }, 150); // painted
+        // Painted: its colour is on the screen.
+        WaitFor([&] {
+            const QPoint c = mapToGlobal(rect().center());
+            const QImage dot = screen()->grabWindow(0, c.x(), c.y(), 1, 1).toImage();
+            return !dot.isNull() && dot.pixelColor(0, 0).rgb() == colour.rgb();
+        });
     }
 };
 

@@ -72,6 +72,8 @@ public:
     }
     int Port() const { return port_; }
     int Requests() const { return requests_; }
+    // Held replies whose client hung up before the rest was sent.
+    int HangUps() const { return hangups_; }
     // The request line and headers of the last request.
     std::string LastRequest() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -147,8 +149,10 @@ private:
             pollfd p{s, POLLIN, 0};
             if (::poll(&p, 1, 10) > 0) {
                 char c;
-                if (::recv(s, &c, 1, MSG_PEEK) <= 0)
+                if (::recv(s, &c, 1, MSG_PEEK) <= 0) {
+                    ++hangups_;
                     return;
+                }
             }
         }
     }
@@ -201,7 +205,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Reply> replies_;
     std::string last_;
-    std::atomic<int> requests_{0};
+    std::atomic<int> requests_{0}, hangups_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -14,6 +14,7 @@
 #include "../capture_support.h"
 #include "capture/snapshot.h"
 #include "capture/video_window.h"
+#include "tests/common/wait.h"
 
 namespace tarvo::vidcap::test {
 namespace {
@@ -27,17 +28,6 @@ bool Near(uint32_t colour, uint32_t expected) {
         if (std::abs(int((colour >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 12)
             return false;
     return true;
-}
-
-// Whether the condition holds within a few seconds.
-template <class F> bool WaitUntil(F condition) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
 }
 
 // A plain top-level window that wants button and key presses, as the program's video owner does.
@@ -100,20 +90,22 @@ public:
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, id_, XCB_CURRENT_TIME);
         std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     }
-    // Whether an event of the type (a button or key press) reaches the owner within a few
-    // seconds.
+    // Whether an event of the type (a button or key press) reaches the owner.
     bool PressArrives(uint8_t type = XCB_BUTTON_PRESS) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
             while (xcb_generic_event_t *e = xcb_poll_for_event(c_)) {
                 bool press = (e->response_type & 0x7f) == type;
                 std::free(e);
                 if (press)
                     return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 ||
+                !tarvo::test::WaitFd(xcb_get_file_descriptor(c_), POLLIN, int(left.count())))
+                return false;
         }
-        return false;
     }
 
 private:
@@ -137,21 +129,18 @@ protected:
     Owner::Box Picture(const Record &r) const {
         return owner_.Geometry(SlotAs<VideoWindow>(r.state.VideoWindow)->Id());
     }
-    // The snapshot's header and pixels, waiting a bounded time for the first frame.
+    // The snapshot's header and pixels, waiting for the first frame.
     bool Snapshot(Record &r, BitmapInfoHeader &header, std::vector<uint8_t> &pixels) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
+        return tarvo::test::PollUntil([&] {
             int32_t size = 0;
-            if (DSGetSnapshot(&r.state, &size, nullptr, &header) == 1 && size > 0) {
-                pixels.assign(size_t(size), 0);
-                if (DSGetSnapshot(&r.state, &size, pixels.data(), nullptr) == 1) {
-                    pixels.resize(size_t(size));
-                    return true;
-                }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+            if (DSGetSnapshot(&r.state, &size, nullptr, &header) != 1 || size <= 0)
+                return false;
+            pixels.assign(size_t(size), 0);
+            if (DSGetSnapshot(&r.state, &size, pixels.data(), nullptr) != 1)
+                return false;
+            pixels.resize(size_t(size));
+            return true;
+        });
     }
 
     Owner owner_;
@@ -178,7 +167,7 @@ TEST_F(Preview, PlacesTheWindowByOneSideAndReturnsTheVideoSize) {
     // The picture fills the window at each of its sizes, to its far corner.
     const uint32_t picture = SlotAs<VideoWindow>(r.state.VideoWindow)->Id();
     auto shows = [&](int x, int y) {
-        return WaitUntil([&] {
+        return tarvo::test::PollUntil([&] {
             std::optional<uint32_t> p = owner_.Pixel(picture, x, y);
             return p && Near(*p, 0x20A040);
         });

@@ -1,5 +1,6 @@
 #include "platform/download/download.h"
 #include "tests/platform/download/loopback_tls.h"
+#include "tests/common/wait.h"
 #include "tests/world/loopback_http.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +85,7 @@ bool Fetch(Download &d, const std::string &url, const fs::path &target, bool use
     std::string save = target.string();
     if (!d.Begin(url, save, true, useFile, limit))
         return false;
-    for (int i = 0; i < 20000 && d.IsBusy(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_FALSE(d.IsBusy()) << url;
+    EXPECT_TRUE(test::PollUntil([&] { return !d.IsBusy(); })) << url;
     return !d.IsError();
 }
 
@@ -277,8 +276,7 @@ TEST(Download, CancelInTheMiddleStopsTheReadAndKeepsTheVariables) {
     d.Cancel("nothing runs"); // does nothing
     std::string save = (folder / "m.grb").string();
     ASSERT_TRUE(d.Begin(server.Url("/slow"), save, true, true));
-    for (int i = 0; i < 5000 && d.BytesRead() < 1000000; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(test::PollUntil([&] { return d.BytesRead() >= 1000000; }));
     EXPECT_EQ(d.BytesMax(), 2000000);
     d.Cancel(save + "x"); // another read's name
     ASSERT_TRUE(d.IsBusy());
@@ -287,7 +285,8 @@ TEST(Download, CancelInTheMiddleStopsTheReadAndKeepsTheVariables) {
     EXPECT_LT(read, 2000000);
 
     d.Cancel(save);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The server sees the connection closed; what was read stays as it was.
+    EXPECT_TRUE(test::PollUntil([&] { return server.HangUps() == 1; }));
     EXPECT_TRUE(d.IsBusy()); // until the next Begin
     EXPECT_FALSE(d.IsError());
     EXPECT_EQ(d.BytesRead(), read);

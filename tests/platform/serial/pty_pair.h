@@ -3,15 +3,19 @@
 // linked pseudo-terminals made by socat, as a user connects a program to a terminal emulator.
 #pragma once
 
+#include "tests/common/wait.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -48,11 +52,29 @@ inline std::string ReadPeer(int fd, size_t count, int timeoutMs = 5000) {
 inline void WritePeer(int fd, const std::string &bytes) {
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0)
+        if (n > 0) {
             done += static_cast<size_t>(n);
-        else
-            usleep(1000);
+        } else {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, 1000); // until the far end has room again
+        }
     }
+}
+
+// Bytes waiting in a terminal's input, as a read of the tested end would get them.
+inline size_t Waiting(int fd) {
+    int n = 0;
+    return ioctl(fd, TIOCINQ, &n) == 0 && n > 0 ? size_t(n) : 0;
+}
+
+// Writes to the peer and waits until the bytes have crossed the pair: watch is a descriptor of
+// the tested end (the terminal keeps one input for every open). false when they did not come.
+inline bool SendAcross(int peer, int watch, const std::string &bytes, int timeoutMs = 20000) {
+    // A terminal holds at most 4095 bytes that nobody reads.
+    const size_t want = std::min<size_t>(Waiting(watch) + bytes.size(), 4095);
+    WritePeer(peer, bytes);
+    return test::PollUntil([&] { return Waiting(watch) >= want; },
+                           std::chrono::milliseconds(timeoutMs));
 }
 
 class PtyPair {
@@ -79,6 +101,8 @@ public:
     const std::string &Path() const { return path_; } // the end under test
     int Peer() const { return master_; }
     int Slave() const { return slave_; } // the test's own descriptor of the tested end
+    // Bytes from the peer, there to read at the tested end on return.
+    bool Send(const std::string &bytes) const { return SendAcross(master_, slave_, bytes); }
 
 private:
     int master_ = -1, slave_ = -1;
@@ -125,8 +149,13 @@ public:
         if (peer_ < 0)
             throw std::runtime_error("socat's terminal does not open");
         MakeRaw(peer_);
+        // Opened before the code under test takes the terminal for itself.
+        watch_ = open(path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (watch_ < 0)
+            throw std::runtime_error("socat's tested terminal does not open");
     }
     ~SocatPair() {
+        close(watch_);
         close(peer_);
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
@@ -136,10 +165,12 @@ public:
 
     const std::string &Path() const { return path_; }
     int Peer() const { return peer_; }
+    // Bytes from the peer, there to read at the tested end on return.
+    bool Send(const std::string &bytes) const { return SendAcross(peer_, watch_, bytes); }
 
 private:
     pid_t pid_ = -1;
-    int peer_ = -1;
+    int peer_ = -1, watch_ = -1;
     std::string path_, peerPath_;
 };
 

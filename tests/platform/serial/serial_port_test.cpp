@@ -1,5 +1,6 @@
 #include "platform/serial/serial_port.h"
 #include "tests/platform/serial/line_probe.h"
+#include "tests/common/wait.h"
 #include "tests/platform/serial/pty_pair.h"
 
 #include <gtest/gtest.h>
@@ -196,12 +197,10 @@ TEST(SerialReadWrite, BytesCrossASocatPairUnchanged) {
         WritePeer(pair.Peer(), bytes);
         std::string got;
         char buffer[128];
-        for (int i = 0; i < 5000 && got.size() < bytes.size(); ++i) {
+        while (got.size() < bytes.size() && test::WaitFd(fd, POLLIN)) {
             const int32_t n = SerialRead(fd, buffer, sizeof buffer);
             ASSERT_GE(n, 0);
             got.append(buffer, size_t(n));
-            if (n == 0)
-                usleep(1000);
         }
         EXPECT_EQ(got, bytes);
         CloseSerial(fd);
@@ -247,8 +246,7 @@ TEST(SerialReadWrite, BlockingReadsWaitOutTheTimeOutNonBlockingOnesDoNot) {
 
     // A flush drops what waits, at once.
     ASSERT_TRUE(SetSerialTimeouts(fd, 100, false));
-    WritePeer(pty.Peer(), "CD");
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(pty.Send("CD"));
     FlushSerialInput(fd);
     EXPECT_EQ(SerialRead(fd, &byte, 1), 0);
 
@@ -264,8 +262,12 @@ TEST(SerialReadWrite, AStoppedLineTimesOutAndAHungUpLineFails) {
     ASSERT_TRUE(ConfigureSerial(fd, {9600, 8, SerialStopBits::One, SerialParity::None,
                                      SerialFlow::Software}));
     ASSERT_TRUE(SetSerialTimeouts(fd, 20, false));
-    WritePeer(pty.Peer(), "\x13"); // XOFF: the peer asks us to stop
-    usleep(20000);
+    // XOFF: the peer asks us to stop. The terminal takes it in order, so once the byte after
+    // it has come, the line is stopped.
+    WritePeer(pty.Peer(), "\x13.");
+    ASSERT_TRUE(test::PollUntil([&] { return testing::Waiting(pty.Slave()) == 1; }));
+    char marker = 0;
+    ASSERT_EQ(SerialRead(fd, &marker, 1), 1);
     const std::string block(10, 'x');
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(SerialWrite(fd, block.data(), 10), 0);

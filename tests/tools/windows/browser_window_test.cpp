@@ -122,6 +122,8 @@ protected:
                                           "Web browser - " + title; },
                              20000);
     }
+    // Time for the engine to ask for what it would ask (a page loaded again): what does not
+    // happen sends no event to wait for.
     void Settle() { test::WaitFor([] { return false; }, 700); }
     void NeedEngine() {
         if (!WebEngineBuiltIn())
@@ -226,8 +228,8 @@ TEST_F(BrowserWindowTest, ThePageNeverDownloads) {
     B().Activate({});
     ASSERT_TRUE(Titled("Home"));
     B().Explore(server_.Url("/file"), false);
-    EXPECT_TRUE(test::WaitFor([&] { return B().Web->RefusedDownloads() > 0; }, 10000));
-    Settle();
+    // Refused before it began: nothing is ever written.
+    EXPECT_TRUE(test::WaitFor([&] { return B().Web->RefusedDownloads() > 0; }));
     const fs::path downloads = QDir::homePath().toStdString() + "/Downloads";
     EXPECT_FALSE(fs::exists(downloads / name));
 }

@@ -67,7 +67,7 @@ protected:
     void Open() {
         help_->Activate({});
         test::WaitFramed(*help_);
-        test::WaitFor([] { return false; }, 200);
+        test::WaitSettled(*help_);
     }
 
     fs::path folder_;
@@ -97,7 +97,7 @@ TEST_F(HelpWindowTest, WithoutTheDocumentTheBuiltInTextFitsTheWindowCentred) {
 
     // Smaller than the text: the vertical scroll bar comes back.
     help_->resize(help_->width(), help_->height() - 60);
-    test::WaitFor([&] { return Area().verticalScrollBar()->isVisible(); }, 1000);
+    test::WaitFor([&] { return Area().verticalScrollBar()->isVisible(); });
     EXPECT_TRUE(Area().verticalScrollBar()->isVisible());
 }
 
