@@ -562,6 +562,11 @@ TEST(Program, StartsInARowBringEveryWindowBackAsItWasLeft) {
     EXPECT_FALSE(saved[1].empty());
     EXPECT_EQ(saved[2], saved[1]);
     EXPECT_EQ(frames[2], frames[1]);
+    // The panels the stage rows do not move are where the first start left them.
+    for (const char *panel : {"Data", "Log"}) {
+        EXPECT_EQ(frames[1][panel], frames[0][panel]) << panel;
+        EXPECT_EQ(saved[1][panel], saved[0][panel]) << panel;
+    }
 }
 
 } // namespace
