@@ -21,6 +21,7 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
@@ -252,10 +253,22 @@ TEST_F(BrowserWindowTest, TheBarToggleAndFullScreenKeys) {
     EXPECT_TRUE(BrowserBar);
     EXPECT_TRUE(B().Address->isVisible());
 
+    // Qt takes the new state at once and may read the window manager's older one back before
+    // the manager's answer comes: with a manager (an earlier case of the program may have started
+    // it) the window has its state once the manager has sized it so.
+    const bool managed = test::WindowManager() != nullptr;
+    const QRect work = B().screen()->availableGeometry();
+    const auto covers = [&] { return B().frameGeometry().contains(work); };
     test::Key(*B().URL->Editor(), Qt::Key_F11, Qt::ControlModifier);
-    EXPECT_TRUE(test::WaitFor([&] { return B().WindowState() == StateMaximized; }));
+    EXPECT_TRUE(test::WaitFor(
+        [&] { return B().WindowState() == StateMaximized && (!managed || covers()); }));
+    test::WaitSettled(B());
+    EXPECT_EQ(B().WindowState(), StateMaximized);
     test::Key(*B().URL->Editor(), Qt::Key_Escape);
-    EXPECT_TRUE(test::WaitFor([&] { return B().WindowState() == StateNormal; }));
+    EXPECT_TRUE(test::WaitFor(
+        [&] { return B().WindowState() == StateNormal && (!managed || !covers()); }));
+    test::WaitSettled(B());
+    EXPECT_EQ(B().WindowState(), StateNormal);
     EXPECT_TRUE(B().isVisible());
     test::Key(*B().URL->Editor(), Qt::Key_Escape);
     EXPECT_FALSE(B().isVisible());
