@@ -6,10 +6,13 @@
 namespace tarvo::test {
 namespace {
 
-int IgnoreError(Display *, XErrorEvent *) { return 0; }
+int IgnoreError(Display *, XErrorEvent *) {
+    return 0;
+}
 
-// The first item of a window property, or nothing when the window has none (or is gone).
-bool Property(Display *d, Window w, Atom name, Atom type, std::string *text, unsigned long *number) {
+// A window property, its first cardinal or its text; false when the window lacks it (or is gone).
+bool Property(Display *d, Window w, Atom name, Atom type, std::string *text,
+              unsigned long *number) {
     Atom actual = 0;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -34,7 +37,7 @@ std::vector<ShownWindow> ShownWindowsOf(int64_t pid) {
     Display *d = XOpenDisplay(nullptr);
     if (!d)
         return found;
-    // The handler is the process's: put back at once, before anything else talks to X.
+    // The handler is the process's: the one before is put back when the walk is done.
     const XErrorHandler before = XSetErrorHandler(IgnoreError);
     const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
     const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
