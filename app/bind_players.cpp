@@ -2,6 +2,7 @@
 
 #include "engine/frontend.h"
 #include "startup/startup.h"
+#include "ui/main/docking.h"
 #include "ui/main/main_window.h"
 #include "ui/main/windows.h"
 #include "video/windows/video360_window.h"
@@ -10,14 +11,26 @@
 namespace tarvo {
 
 void BindPlayers(MainWindow &main) {
-    BindWindow({"Video", "mnPanelsVideoPlayer", [&main] { return new VideoWindow(&main, true); },
+    // The players are not docked: each first opens where it covers the fewest panels.
+    BindWindow({"Video", "mnPanelsVideoPlayer",
+                [&main] {
+                    auto *w = new VideoWindow(&main, true);
+                    KeepOffPanelsWhenFirstShown(*w);
+                    return w;
+                },
                 [](PanelForm &) {
                     // The added windows go with the first.
                     for (VideoWindow *w : LoadedVideoWindows())
                         if (!w->First)
                             delete w;
                 }});
-    BindWindow({"Video360", "mnPanels360Player", [&main] { return new Video360Window(&main); },
+    BindWindow({"Video360",
+                "mnPanels360Player",
+                [&main] {
+                    auto *w = new Video360Window(&main);
+                    KeepOffPanelsWhenFirstShown(*w);
+                    return w;
+                },
                 {}});
     StartupHooks.VideoStopAll = [] {
         try {

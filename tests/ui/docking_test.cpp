@@ -267,6 +267,50 @@ TEST(Docking, APanelLeftAwayFromEveryEdgeStaysAndTheOthersKeepOffIt) {
     }
 }
 
+TEST(Docking, AWindowThatIsNotDockedOpensWhereItCoversTheFewestPanels) {
+    // The first start's panels at 1600 x 1000, as the arrangement leaves them.
+    DockGeometry g = ScreenOf(1600, 1000);
+    SetPanel(g, P::Data, 240, 381);
+    SetPanel(g, P::ToolBar, 706, 30);
+    SetPanel(g, P::Setup, 203, 175);
+    SetPanel(g, P::Stages, 357, 196);
+    SetPanel(g, P::Log, 327, 381);
+    const DockResult arranged = Arrange(g);
+    for (const DockMove &m : arranged.moves)
+        g[m.panel].left = m.left, g[m.panel].top = m.top;
+    const auto covered = [&g](const PanelRect &r) {
+        int n = 0;
+        for (const PanelRect &p : g.panels)
+            n += p.loaded && p.visible && r.left < p.left + p.width && p.left < r.left + r.width &&
+                         r.top < p.top + p.height && p.top < r.top + r.height
+                     ? 1
+                     : 0;
+        return n;
+    };
+    struct Case {
+        const char *what;
+        double left, top, width, height; // pixels
+        int covers;                      // panels covered where it opens
+        bool stays;
+    } cases[] = {
+        {"a player opened at the top left, over Data", 0, 0, 320, 320, 0, false},
+        {"a window already clear of every panel", 700, 300, 320, 320, 0, true},
+        {"a window as large as the screen", 0, 0, 1600, 1000, 5, true},
+    };
+    for (const Case &c : cases) {
+        const PanelRect r{true, true, c.left * Tw, c.top * Tw, c.width * Tw, c.height * Tw};
+        const PanelRect spot = SpotOffPanels(g, r);
+        EXPECT_EQ(covered(spot), c.covers) << c.what;
+        EXPECT_EQ(spot.width, r.width) << c.what;
+        EXPECT_EQ(spot.left == r.left && spot.top == r.top, c.stays) << c.what;
+        if (!c.stays)
+            EXPECT_TRUE(spot.left >= arranged.L && spot.top >= arranged.T &&
+                        spot.left + spot.width <= arranged.R &&
+                        spot.top + spot.height <= arranged.B)
+                << c.what;
+    }
+}
+
 TEST(Docking, ToolbarOnTwoMonitorsFollowsTheAsymmetricRenderSign) {
     struct Case {
         double asymmetric;

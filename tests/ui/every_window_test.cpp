@@ -113,8 +113,9 @@ TEST(EveryWindow, DISABLED_OnTheScreenOfItsProcess) {
                 << at << " " << first[i].first << " covers " << first[j].first;
     }
 
-    // Every other window, opened alone over the first start's panels and closed again. The
-    // video players ask for a file when opened from the menu: they are shown as such.
+    // Every other window, opened alone over the first start's panels and closed again, where it
+    // covers none of them. The video players ask for a file when opened from the menu: they are
+    // shown as such.
     struct Other {
         std::string name;
         const char *viewKind;
@@ -139,16 +140,22 @@ TEST(EveryWindow, DISABLED_OnTheScreenOfItsProcess) {
         };
         open();
         std::vector<std::pair<std::string, Form *>> now;
-        test::WaitFor(
-            [&] {
-                now = ShownWindows(main);
-                return now.size() > first.size() && Settled(now);
-            });
+        test::WaitFor([&] {
+            now = ShownWindows(main);
+            return now.size() > first.size() && Settled(now);
+        });
         bool found = false;
         for (const auto &[n, w] : now)
             if (n == o.name) {
                 found = true;
                 ExpectUsable(n, *w, screen, at);
+                // Only a window larger than the room the panels leave, or one placed by its
+                // design (Help opens in the middle), may cover one of them.
+                const bool mayCover =
+                    n == "Browser" || n == "Help" || (n == "Preset" && screen.width() < 1600);
+                for (const auto &[pn, pw] : first)
+                    EXPECT_TRUE(mayCover || !w->NormalRect().intersects(pw->NormalRect()))
+                        << at << " " << n << " covers " << pn;
             }
         EXPECT_TRUE(found) << at << " " << o.name << " did not open";
         open(); // closes it

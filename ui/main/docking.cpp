@@ -15,6 +15,7 @@
 #include "ui/main/windows.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVariant>
@@ -361,6 +362,17 @@ struct DockPass {
     }
 };
 
+// A pass over g with its frame: the main window's client less the gap, on the screen.
+DockPass PassOver(const DockGeometry &g) {
+    const double tx = g.twipsX, ty = g.twipsY, gap = 10 * tx;
+    DockPass pass{g, g.panels, 0, 0, 0, 0, gap};
+    pass.L = std::max(g.clientX * tx + gap, g.virtualLeft * tx + gap);
+    pass.R = std::min((g.clientX + g.clientWidth) * tx - gap, g.virtualRight * tx - gap);
+    pass.T = std::max(g.clientY * ty + gap, g.virtualTop * ty + gap);
+    pass.B = std::min((g.clientY + g.clientHeight) * ty - gap, g.virtualBottom * ty - gap);
+    return pass;
+}
+
 } // namespace
 
 const char *DockPanelName(DockPanel panel) {
@@ -388,12 +400,7 @@ DockResult ComputeArrangement(const DockGeometry &g, int32_t &skipCount) {
         ++skipCount;
         return res;
     }
-    const double tx = g.twipsX, ty = g.twipsY, gap = 10 * tx;
-    DockPass pass{g, g.panels, 0, 0, 0, 0, gap};
-    pass.L = std::max(g.clientX * tx + gap, g.virtualLeft * tx + gap);
-    pass.R = std::min((g.clientX + g.clientWidth) * tx - gap, g.virtualRight * tx - gap);
-    pass.T = std::max(g.clientY * ty + gap, g.virtualTop * ty + gap);
-    pass.B = std::min((g.clientY + g.clientHeight) * ty - gap, g.virtualBottom * ty - gap);
+    DockPass pass = PassOver(g);
     res.L = pass.L, res.R = pass.R, res.T = pass.T, res.B = pass.B;
     res.resizeView = true;
     res.logo = std::array<int32_t, 2>{g.clientWidth - g.logoWidth - 5, 5};
@@ -472,6 +479,11 @@ Form *DockedWindow(DockPanel panel) {
         return ViewForm(Views);
     if (panel == P::Graph3D)
         return ViewForm(Graph3Ds);
+    // The model windows are views, not registry windows.
+    if (panel == P::Model)
+        return static_cast<Form *>(ModelView.Form);
+    if (panel == P::Model2)
+        return static_cast<Form *>(Model2View.Form);
     return FindWindow(DockPanelName(panel));
 }
 
@@ -614,6 +626,52 @@ void OpenPanelsTogether(const std::vector<std::string> &windows,
             open();
     }
     ArrangePanels();
+}
+
+PanelRect SpotOffPanels(const DockGeometry &g, PanelRect r) {
+    DockPass pass = PassOver(g);
+    std::vector<PanelRect> taken;
+    for (const PanelRect &panel : g.panels)
+        if (panel.loaded && panel.visible)
+            taken.push_back(panel);
+    const PanelRect &tb = g[P::ToolBar];
+    pass.belowToolbar = tb.loaded && tb.visible ? tb.top + tb.height + pass.gap : pass.T;
+    return pass.Covered(r, taken) == 0 ? r : pass.BestSpot(r, taken);
+}
+
+namespace {
+class OffPanelsAtFirstShow : public QObject {
+public:
+    explicit OffPanelsAtFirstShow(Form &window) : QObject(&window), window_(window) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *e) override {
+        if (e->type() != QEvent::Show || watched != &window_)
+            return false;
+        window_.removeEventFilter(this);
+        if (MainForm() && MainForm()->isVisible() && !PlacementRestored(window_) &&
+            window_.WindowState() == StateNormal) {
+            const PanelRect r{true,
+                              true,
+                              double(window_.Left()),
+                              double(window_.Top()),
+                              double(window_.Width()),
+                              double(window_.Height())};
+            const PanelRect spot = SpotOffPanels(ReadDockGeometry(), r);
+            if (spot.left != r.left || spot.top != r.top)
+                window_.Move(int(std::lround(spot.left)), int(std::lround(spot.top)));
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    Form &window_;
+};
+} // namespace
+
+void KeepOffPanelsWhenFirstShown(Form &window) {
+    new OffPanelsAtFirstShow(window);
 }
 
 void PlaceBeside(Form &panel, const Form &anchor) {

@@ -131,6 +131,13 @@ DockGeometry ReadDockGeometry();
 // The window of a docked panel, or nullptr when it is not loaded.
 Form *DockedWindow(DockPanel panel);
 
+// Where a window that is not docked goes (outer rectangle, twips): r when it covers no shown
+// panel, else the spot in the docking frame that covers the fewest, then the least of them,
+// then lies nearest to r.
+PanelRect SpotOffPanels(const DockGeometry &g, PanelRect r);
+// Moves the window there when it is first shown, unless its place came from the settings.
+void KeepOffPanelsWhenFirstShown(Form &window);
+
 // panel's left = anchor's right, bottoms aligned (twips, no gap).
 void PlaceBeside(Form &panel, const Form &anchor);
 
