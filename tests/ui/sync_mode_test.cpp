@@ -1,7 +1,6 @@
 // Sync mode and auto-pan: the commands against a fixed clock, with the launch fields, the
 // re-initialisation, the Play icon, the Data panel and the video recorder recorded.
 #include "app/bind_areas.h"
-#include "state/views.h"
 #include "camera_recorder.h"
 #include "common/calendar.h"
 #include "engine/frontend.h"
@@ -11,6 +10,7 @@
 #include "engine/run_loop.h"
 #include "platform/toolkit/gl_surface.h"
 #include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/key_map.h"
 #include "ui/main/main_window.h"
 #include "ui/main/sync_mode.h"
@@ -31,6 +31,8 @@ class SyncModeTest : public ::testing::Test {
 protected:
     // The main window a case makes sets MainView's window and surface; they go with it.
     test::Restore keepMain_{MainView};
+    // What the cases set for the clock, put back for the cases after them.
+    test::Restore keepRun_{RunState, SimTime, MissionFields, SyncTimerOn, AutoPan};
     static void SetUpTestSuite() { test::UiApp(); }
     void SetUp() override {
         test::BindCameraRecorder();

@@ -3,13 +3,13 @@
 // a right click opens the menu only without a drag, the model windows' drags, and the open
 // windows go through the settings file to the next start.
 #include "app/bind_areas.h"
-#include "state/views.h"
 #include "platform/toolkit/gl_surface.h"
 #include "render/view_windows.h"
 #include "startup/names.h"
 #include "startup/settings_file.h"
 #include "startup/startup.h"
 #include "startup/window_model.h"
+#include "state/views.h"
 #include "ui/main/main_window.h"
 #include "ui/main/model_windows.h"
 #include "ui/main/services.h"
@@ -120,7 +120,8 @@ TEST_F(ViewLifecycle, FurtherWindowsStepBelowTheFirstAndAClosedOneComesBackAsItW
             const QRect r = w->NormalRect();
             return r.left() == r0.left() - 25 * (n - 1) &&
                    r.top() == r0.top() + r0.height() + 25 * (n - 1) + 10;
-        })) << "window " << n;
+        })) << "window "
+            << n;
     }
 
     Form *second = FormOf(Views[1]);
@@ -233,7 +234,8 @@ TEST_F(ViewLifecycle, CtrlF11MaximisesAndASizeItemRestoresToThatClient) {
     sizes[item].Action()->trigger();
     EXPECT_TRUE(test::WaitFor([&] {
         return !view.isMaximized() && view.ScaleWidth() == 640 && view.ScaleHeight() == 480;
-    })) << view.ScaleWidth() << " x " << view.ScaleHeight();
+    })) << view.ScaleWidth()
+        << " x " << view.ScaleHeight();
 }
 
 TEST_F(ViewLifecycle, ALeftDragMovesTheNormalRoverWindowOnlyAndPansTheStageModel) {
@@ -247,14 +249,17 @@ TEST_F(ViewLifecycle, ALeftDragMovesTheNormalRoverWindowOnlyAndPansTheStageModel
     rover.Move(200 * 15, 200 * 15);
     rover.show();
     test::WaitExposed(rover);
-    ASSERT_TRUE(test::WaitFor([&] { return rover.Left() == 200 * 15; }));
+    test::WaitSettled(rover); // framed, and docked where the panels snap
+    const int dockedLeft = rover.Left(), dockedTop = rover.Top();
     MouseHandlers &m = rover.Surface->mouse;
     m.MouseMove(0, 0, 20, 20);
     m.MouseDown(LeftButton, 0, 20, 20);
     m.MouseMove(LeftButton, 0, 50, 40);
     m.MouseUp(LeftButton, 0, 50, 40);
-    EXPECT_TRUE(test::WaitFor([&] { return rover.Left() == 230 * 15 && rover.Top() == 220 * 15; }))
-        << rover.Left() << ", " << rover.Top();
+    EXPECT_TRUE(test::WaitFor([&] {
+        return rover.Left() == dockedLeft + 30 * 15 && rover.Top() == dockedTop + 20 * 15;
+    })) << rover.Left()
+        << ", " << rover.Top();
 
     rover.SetWindowState(StateMaximized);
     ASSERT_TRUE(test::WaitFor([&] { return rover.isMaximized(); }));
