@@ -187,11 +187,20 @@ QMargins lastFrame[2];
 QMargins Form::FrameMargins() const {
     // The native window's own answer: the widget's copy of the frame can be stale after the
     // window was hidden and shown again.
-    if (QWindow *w = windowHandle(); w && isVisible())
-        return w->frameMargins();
-    const QRect frame = frameGeometry(), inner = geometry();
-    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    QMargins m;
+    if (QWindow *w = windowHandle(); w && isVisible()) {
+        m = w->frameMargins();
+    } else {
+        const QRect frame = frameGeometry(), inner = geometry();
+        m = QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                     frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    }
+    // A frame inside the window is none: Qt gives a window never shown a frame one pixel
+    // smaller than the window, which taken as a frame grew the window and lost the frame it
+    // was to get.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return QMargins();
+    return m;
 }
 
 bool Form::AwaitsFrame() const {
@@ -271,10 +280,12 @@ void Form::SetClientSize(int w, int h) {
     // widget follows only when its layout runs), or off a rectangle that waits for the frame
     // the window has just got.
     const bool framed = !AwaitsFrame();
-    const QRect area =
-        framed && pendingOuter_.isValid() ? pendingOuter_.marginsRemoved(FrameMargins()) : geometry();
+    const QRect area = framed && pendingOuter_.isValid()
+                           ? pendingOuter_.marginsRemoved(FrameMargins())
+                           : geometry();
     const int width = w >= 0 ? w : area.width();
-    const int height = h >= 0 ? h : std::max(0, area.height() - MenuBarExtent(area.width()).height());
+    const int height =
+        h >= 0 ? h : std::max(0, area.height() - MenuBarExtent(area.width()).height());
     const QSize extra = MenuBarExtent(width);
     const QSize client(width, height);
     if (framed) {
@@ -288,7 +299,8 @@ void Form::SetClientSize(int w, int h) {
     const QRect now = OuterRect();
     // Only the sides asked for hold against the frame: a side left as it was follows the
     // outer size asked for, which the real frame may give another client.
-    pendingClient_ = QSize(w >= 0 ? w : pendingClient_.width(), h >= 0 ? h : pendingClient_.height());
+    pendingClient_ =
+        QSize(w >= 0 ? w : pendingClient_.width(), h >= 0 ? h : pendingClient_.height());
     pendingOuter_ =
         QRect(now.topLeft(), client + extra + QSize(f.left() + f.right(), f.top() + f.bottom()));
     setGeometry(pendingOuter_.marginsRemoved(f));

@@ -3,6 +3,7 @@
 #include "platform/toolkit/application.h"
 #include "startup/window_model.h"
 #include "ui/main/docking.h"
+#include "ui/main/placement.h"
 #include "ui/main/services.h"
 #include "ui/main/windows.h"
 #include "ui_test_support.h"
@@ -596,6 +597,39 @@ TEST_F(DockedWindows, ArrangingSoonDocksOnceAfterThePendingEvents) {
     EXPECT_EQ(redraws, 1);
     const QPoint client = m.main.Client()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(data.Left(), (client.x() + 10) * 15);
+}
+
+TEST_F(DockedWindows, AWindowAtItsDesignPlaceFirstShowsOffThePanels) {
+    SnappingMain m;
+    PanelForm data(&m.main);
+    data.resize(200, 300);
+    data.Move(0, 0);
+    m.Register("Data", data);
+    data.Show();
+    test::WaitSettled(data); // framed and docked at the top left
+    struct Case {
+        const char *what;
+        std::string placement; // what the settings give it; "" none
+        bool kept;             // stays where it was put
+    } cases[] = {
+        {"made and shown", "", false},
+        {"the settings give it its design place", "40,30,320,320", false},
+        {"the settings give it the user's place", "60,50,320,320", true},
+    };
+    for (const Case &c : cases) {
+        Form player(&m.main);
+        player.Move(40 * 15, 30 * 15, 320 * 15, 320 * 15); // its design: over Data
+        KeepOffPanelsWhenFirstShown(player);
+        if (!c.placement.empty())
+            ASSERT_TRUE(TextToPlacement(player, c.placement)) << c.what;
+        const QRect asked = player.NormalRect();
+        player.Show();
+        test::WaitSettled(player);
+        const QRect at = player.NormalRect();
+        EXPECT_EQ(at == asked, c.kept) << c.what;
+        EXPECT_EQ(at.intersects(data.NormalRect()), c.kept) << c.what;
+        player.Hide();
+    }
 }
 
 } // namespace

@@ -642,14 +642,19 @@ PanelRect SpotOffPanels(const DockGeometry &g, PanelRect r) {
 namespace {
 class OffPanelsAtFirstShow : public QObject {
 public:
-    explicit OffPanelsAtFirstShow(Form &window) : QObject(&window), window_(window) {
+    explicit OffPanelsAtFirstShow(Form &window)
+        : QObject(&window), window_(window), design_(window.Left(), window.Top()) {
         window.installEventFilter(this);
     }
     bool eventFilter(QObject *watched, QEvent *e) override {
         if (e->type() != QEvent::Show || watched != &window_)
             return false;
         window_.removeEventFilter(this);
-        if (MainForm() && MainForm()->isVisible() && !PlacementRestored(window_) &&
+        // The settings keep every window's place, shown or not: one still at the place its
+        // design gave it was never put anywhere by the user.
+        const bool left =
+            PlacementRestored(window_) && QPoint(window_.Left(), window_.Top()) != design_;
+        if (MainForm() && MainForm()->isVisible() && !left &&
             window_.WindowState() == StateNormal) {
             const PanelRect r{true,
                               true,
@@ -667,6 +672,7 @@ public:
 
 private:
     Form &window_;
+    QPoint design_; // twips
 };
 } // namespace
 

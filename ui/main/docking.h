@@ -135,7 +135,8 @@ Form *DockedWindow(DockPanel panel);
 // panel, else the spot in the docking frame that covers the fewest, then the least of them,
 // then lies nearest to r.
 PanelRect SpotOffPanels(const DockGeometry &g, PanelRect r);
-// Moves the window there when it is first shown, unless its place came from the settings.
+// Moves the window there when it is first shown (made and not yet placed), unless the settings
+// gave it a place other than its design's.
 void KeepOffPanelsWhenFirstShown(Form &window);
 
 // panel's left = anchor's right, bottoms aligned (twips, no gap).
