@@ -258,6 +258,14 @@ void Form::Move(int left, int top, int w, int h) {
     LayOutHidden();
 }
 
+QSize Form::FramedSize() const {
+    if (!pendingOuter_.isValid())
+        return OuterRect().size();
+    const QMargins f = AwaitsFrame() ? ExpectedFrame() : FrameMargins();
+    const QSize area = WithPendingClient(pendingOuter_.marginsRemoved(f).size(), pendingClient_);
+    return area + QSize(f.left() + f.right(), f.top() + f.bottom());
+}
+
 QSize Form::WithPendingClient(QSize area, const QSize &client) const {
     if (client.width() >= 0)
         area.setWidth(client.width());

@@ -106,6 +106,9 @@ public:
     // True while a rectangle asked for before the window was framed waits for the frame: the
     // client size read meanwhile holds the guessed frame's error.
     bool PlacementPending() const { return pendingOuter_.isValid(); }
+    // The outer size (pixels) the window will have once framed: a client size asked for before
+    // the frame holds inside the frame it is expected to get.
+    QSize FramedSize() const;
     // The normal (restored) rectangle in pixels: the outer frame as Move takes it, also while
     // minimised or maximised.
     QRect NormalRect() const;

@@ -153,9 +153,13 @@ TEST(EveryWindow, DISABLED_OnTheScreenOfItsProcess) {
                 // design (Help opens in the middle), may cover one of them.
                 const bool mayCover =
                     n == "Browser" || n == "Help" || (n == "Preset" && screen.width() < 1600);
-                for (const auto &[pn, pw] : first)
-                    EXPECT_TRUE(mayCover || !w->NormalRect().intersects(pw->NormalRect()))
-                        << at << " " << n << " covers " << pn;
+                for (const auto &[pn, pw] : first) {
+                    const QRect a = w->NormalRect(), b = pw->NormalRect();
+                    EXPECT_TRUE(mayCover || !a.intersects(b))
+                        << at << " " << n << " at " << a.x() << "," << a.y() << " " << a.width()
+                        << "x" << a.height() << " covers " << pn << " at " << b.x() << "," << b.y()
+                        << " " << b.width() << "x" << b.height();
+                }
             }
         EXPECT_TRUE(found) << at << " " << o.name << " did not open";
         open(); // closes it

@@ -656,12 +656,15 @@ public:
             PlacementRestored(window_) && QPoint(window_.Left(), window_.Top()) != design_;
         if (MainForm() && MainForm()->isVisible() && !left &&
             window_.WindowState() == StateNormal) {
+            // The size it takes with its frame, which a window shown for the first time gets
+            // only after this.
+            const QSize framed = window_.FramedSize();
             const PanelRect r{true,
                               true,
                               double(window_.Left()),
                               double(window_.Top()),
-                              double(window_.Width()),
-                              double(window_.Height())};
+                              framed.width() * TwipsPerPixelX(),
+                              framed.height() * TwipsPerPixelY()};
             const PanelRect spot = SpotOffPanels(ReadDockGeometry(), r);
             if (spot.left != r.left || spot.top != r.top)
                 window_.Move(int(std::lround(spot.left)), int(std::lround(spot.top)));
