@@ -103,8 +103,9 @@ void FreeBodyGL(BodyRecord &body, bool withTextures) {
             body.TileRows = 0;
         }
     }
-    for (int32_t *list : {&body.BodyList, &body.FlatMapList, &body.GridList, &body.SpareList,
-                          &body.FieldList, &body.LayerList, &body.LayerFlatList})
+    DeleteLists(body.BodyList, kBodyListCount);
+    for (int32_t *list : {&body.FlatMapList, &body.GridList, &body.SpareList, &body.FieldList,
+                          &body.LayerList, &body.LayerFlatList})
         DeleteLists(*list);
 }
 

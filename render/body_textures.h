@@ -35,12 +35,15 @@ extern int32_t AirspacesList, AirspacesFlatList, PopulatedAreasList, PopulatedAr
 
 // When list is not 0: deletes count lists from it and sets it to 0.
 void DeleteLists(int32_t &list, int32_t count = 1);
+// A body's BodyList names the first of a run of this many lists made in one glGenLists: the
+// sphere is drawn by blocks, so that the blocks out of sight can be left out.
+constexpr int32_t kBodyListCount = 164;
 // When texture is not 0: deletes the count texture names stored from it on (count 1 for a single
 // variable) and sets it to 0.
 void DeleteTexture(int32_t &texture, int32_t count = 1);
 
 // With textures: deletes the ring texture and every tile, and empties the grid (columns and rows
-// 0). Always: deletes the body's seven display lists.
+// 0). Always: deletes the body's seven display lists (the sphere's run whole).
 void FreeBodyGL(BodyRecord &body, bool withTextures);
 
 // Only while OpenGL runs and "Use planet textures" is on: shows "Loading textures …", loads

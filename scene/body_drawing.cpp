@@ -4,13 +4,17 @@
 #include "render/eye_depth.h"
 #include "render/frame_record.h"
 #include "scene/body_frames.h"
+#include "scene/hidden_blocks.h"
 #include "state/simulation.h"
 #include "state/views.h"
 #include "world/geodesy.h"
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace tarvo {
 
@@ -67,16 +71,145 @@ double AxisRatio(const BodyRecord &b) {
     return b.EquatorialRadius > 0 && b.PolarRadius > 0 ? b.PolarRadius / b.EquatorialRadius : 1;
 }
 
-void SphereVertex(const BodyRecord &b, double phi, double alpha, double u, double v, double w,
-                  double h, bool textured) {
+// One vertex of the sphere as GL receives it.
+struct SphereVertexData {
+    std::array<float, 3> normal, position;
+    std::array<float, 2> texture;
+};
+
+SphereVertexData SphereVertexAt(const BodyRecord &b, double phi, double alpha, double u, double v,
+                                double w, double h) {
     double x, y, z;
     LocalVertical(phi * kRadiansPerDegree, alpha * kRadiansPerDegree, AxisRatio(b), x, y, z);
-    glNormal3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-    if (textured)
-        glTexCoord2f(static_cast<float>(u / w - 0.5 / 8192),
-                     static_cast<float>(v / h - 0.5 / 4096));
     const double a = b.EquatorialRadius;
-    glVertex3f(static_cast<float>(a * x), static_cast<float>(a * y), static_cast<float>(a * z));
+    return {{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)},
+            {static_cast<float>(a * x), static_cast<float>(a * y), static_cast<float>(a * z)},
+            {static_cast<float>(u / w - 0.5 / 8192), static_cast<float>(v / h - 0.5 / 4096)}};
+}
+
+// A quad strip of one tile inside one block: pairs of vertices (the lower latitude first).
+struct SphereRun {
+    int32_t tile = 0;
+    std::vector<SphereVertexData> vertices;
+};
+
+// Blocks of latitude and longitude, coarser for the bodies drawn coarsely (they are small on
+// the screen and a list call costs more than their faces).
+int32_t BlockDegrees(int32_t step) {
+    return step <= 1 ? 20 : step <= 2 ? 30 : 90;
+}
+int32_t BlockOf(int32_t blockDegrees, int32_t phi, int32_t alpha) {
+    const int32_t columns = 360 / blockDegrees;
+    const int32_t row = std::clamp((phi + 90) / blockDegrees, 0, 180 / blockDegrees - 1);
+    const int32_t column = std::clamp((alpha + 180) / blockDegrees, 0, columns - 1);
+    return row * columns + column;
+}
+constexpr int32_t kBlockLists = kBodyListCount - 2; // after the head, before the ring
+static_assert(kBlockLists >= (360 / 20) * (180 / 20));
+
+// The sphere's strips, as DrawTiles makes them, each quad in the block of its lower west
+// corner: a strip that crosses a block's edge is cut there, at a vertex pair it already has.
+std::vector<std::vector<SphereRun>> SphereBlocks(const BodyRecord &b, int32_t step) {
+    const bool textured = Textured(b);
+    const int32_t columns = textured ? b.TileColumns : b.TileColumns + 1;
+    const int32_t rows = textured ? b.TileRows : b.TileRows + 1;
+    const int32_t w = 360 / columns, h = 180 / rows;
+    step = std::max(step, 1);
+    const int32_t degrees = BlockDegrees(step);
+    std::vector<std::vector<SphereRun>> blocks(static_cast<size_t>(kBlockLists));
+    std::vector<int32_t> alphas;
+    for (int32_t j = 0; j < rows; ++j) {
+        for (int32_t i = 0; i < columns; ++i) {
+            const int32_t tile = textured ? b.Tiles[i * b.TileRows + j] : 0;
+            const int32_t west = -180 + i * w, east = west + w;
+            const int32_t south = -90 + j * h, north = south + h;
+            alphas.clear();
+            for (int32_t alpha = west;; alpha += step) {
+                alpha = std::min(alpha, east);
+                alphas.push_back(alpha);
+                if (alpha == east)
+                    break;
+            }
+            for (int32_t phi0 = south; phi0 < north; phi0 += step) {
+                const int32_t phi1 = std::min(phi0 + step, north);
+                auto pair = [&](SphereRun &run, int32_t alpha) {
+                    run.vertices.push_back(
+                        SphereVertexAt(b, phi0, alpha, alpha - west, phi0 - south, w, h));
+                    run.vertices.push_back(
+                        SphereVertexAt(b, phi1, alpha, alpha - west, phi1 - south, w, h));
+                };
+                SphereRun *run = nullptr;
+                int32_t runBlock = -1;
+                for (size_t k = 0; k + 1 < alphas.size(); ++k) {
+                    const int32_t block = BlockOf(degrees, phi0, alphas[k]);
+                    if (block != runBlock) {
+                        runBlock = block;
+                        run = &blocks[static_cast<size_t>(block)].emplace_back();
+                        run->tile = tile;
+                        pair(*run, alphas[k]);
+                    }
+                    pair(*run, alphas[k + 1]);
+                }
+            }
+        }
+    }
+    return blocks;
+}
+
+std::array<double, 3> Position(const SphereVertexData &v) {
+    return {v.position[0], v.position[1], v.position[2]};
+}
+
+// The bound of a block's faces: each quad as either of its two triangles, whichever way GL
+// splits it.
+BlockCone SphereBlockCone(const std::vector<SphereRun> &runs, double radius) {
+    ConeBuilder builder(1e-9 * std::max(radius, 1.0));
+    for (const SphereRun &run : runs)
+        for (size_t k = 0; k + 3 < run.vertices.size(); k += 2) {
+            const auto a = Position(run.vertices[k]), b = Position(run.vertices[k + 1]),
+                       c = Position(run.vertices[k + 3]), d = Position(run.vertices[k + 2]);
+            builder.AddTriangle(a, b, c);
+            builder.AddTriangle(a, c, d);
+            builder.AddTriangle(a, b, d);
+            builder.AddTriangle(b, c, d);
+        }
+    return builder.Finish();
+}
+
+// The block's runs of one tile as one strip: between two runs the pairs (last, last) and
+// (first, first) make quads of no area, which GL draws nothing of, so the runs' own quads are
+// drawn as before but in one primitive instead of one each.
+void CompileSphereBlock(const std::vector<SphereRun> &runs, bool textured) {
+    auto vertex = [textured](const SphereVertexData &v) {
+        glNormal3f(v.normal[0], v.normal[1], v.normal[2]);
+        if (textured)
+            glTexCoord2f(v.texture[0], v.texture[1]);
+        glVertex3f(v.position[0], v.position[1], v.position[2]);
+    };
+    int32_t bound = -1;
+    const SphereRun *previous = nullptr;
+    for (const SphereRun &run : runs) {
+        if (run.vertices.empty())
+            continue;
+        if (previous && (!textured || run.tile == bound)) {
+            const SphereVertexData &last = previous->vertices.back(), &first = run.vertices[0];
+            for (const SphereVertexData *v : {&last, &last, &first, &first})
+                vertex(*v);
+        } else {
+            if (previous)
+                glEnd();
+            if (textured) {
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(run.tile));
+                bound = run.tile;
+            }
+            glBegin(GL_QUAD_STRIP);
+        }
+        for (const SphereVertexData &v : run.vertices)
+            vertex(v);
+        previous = &run;
+    }
+    if (previous)
+        glEnd();
 }
 
 void FlatVertex(const BodyRecord &, double phi, double alpha, double u, double v, double w,
@@ -124,19 +257,98 @@ template <typename Compile> bool BuildList(int32_t &list, Compile compile) {
 
 } // namespace
 
+namespace {
+
+// What a body's sphere lists were built with: the bound of each block that has faces.
+struct SphereLists {
+    int32_t list = 0;                                  // the body's BodyList they belong to
+    std::vector<std::pair<int32_t, BlockCone>> blocks; // list offset, bound
+};
+std::unordered_map<const BodyRecord *, SphereLists> &SphereListsOf() {
+    static auto *lists = new std::unordered_map<const BodyRecord *, SphereLists>;
+    return *lists;
+}
+
+// Where the body was last drawn into the depth buffer: the modelview and projection then.
+struct DrawnSphere {
+    std::array<GLfloat, 16> modelview, projection;
+};
+std::unordered_map<const BodyRecord *, DrawnSphere> &DrawnSpheres() {
+    static auto *drawn = new std::unordered_map<const BodyRecord *, DrawnSphere>;
+    return *drawn;
+}
+DrawnSphere CurrentMatrices() {
+    DrawnSphere d;
+    glGetFloatv(GL_MODELVIEW_MATRIX, d.modelview.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, d.projection.data());
+    return d;
+}
+
+// The head (the untextured colour), the blocks, the ring: a run of kBodyListCount lists.
+bool BuildSphereLists(BodyRecord &body, int32_t step, int32_t colour) {
+    if (body.BodyList != 0)
+        return true;
+    const GLuint base = glGenLists(kBodyListCount);
+    if (base == 0)
+        return false;
+    const bool textured = Textured(body);
+    glNewList(base, GL_COMPILE);
+    if (!textured) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        Colour(colour);
+    }
+    glEndList();
+    SphereLists record;
+    record.list = static_cast<int32_t>(base);
+    const auto blocks = SphereBlocks(body, step);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (blocks[i].empty())
+            continue;
+        const auto offset = static_cast<int32_t>(1 + i);
+        glNewList(base + static_cast<GLuint>(offset), GL_COMPILE);
+        CompileSphereBlock(blocks[i], textured);
+        glEndList();
+        record.blocks.emplace_back(offset, SphereBlockCone(blocks[i], body.EquatorialRadius));
+    }
+    if (body.RingTexture != 0) {
+        glNewList(base + kBodyListCount - 1, GL_COMPILE);
+        DrawRingStrip(body, step);
+        glEndList();
+    }
+    body.BodyList = record.list;
+    SphereListsOf()[&body] = std::move(record);
+    return true;
+}
+
+// Calls the head, the blocks that may show a face to the eye and the ring; everything when
+// GL would not cull back faces or the bounds are not those of the body's lists.
+void CallSphereLists(const BodyRecord &body) {
+    GLint listBase = 0;
+    glGetIntegerv(GL_LIST_BASE, &listBase);
+    const int32_t first = body.BodyList - listBase;
+    std::vector<GLint> names;
+    names.reserve(kBodyListCount);
+    const auto found = SphereListsOf().find(&body);
+    const EyeInObject eye = CurrentEye(true);
+    if (found == SphereListsOf().end() || found->second.list != body.BodyList || !eye.valid) {
+        for (int32_t i = 0; i < kBodyListCount; ++i)
+            names.push_back(first + i);
+    } else {
+        names.push_back(first);
+        for (const auto &[offset, cone] : found->second.blocks)
+            if (!FacesAway(cone, eye))
+                names.push_back(first + offset);
+        names.push_back(first + kBodyListCount - 1);
+    }
+    glCallLists(static_cast<GLsizei>(names.size()), GL_INT, names.data());
+}
+
+} // namespace
+
 void DrawBody(BodyRecord &body, int32_t step, int32_t colour, bool lit) {
     if (body.EquatorialRadius * 1000 < FrameDistance)
         return;
-    const bool built = BuildList(body.BodyList, [&] {
-        if (!Textured(body)) {
-            glBindTexture(GL_TEXTURE_2D, 0);
-            Colour(colour);
-        }
-        DrawTiles(body, step, SphereVertex);
-        if (body.RingTexture != 0)
-            DrawRingStrip(body, step);
-    });
-    if (!built)
+    if (!BuildSphereLists(body, step, colour))
         return;
     glPushMatrix();
     ApplyBodyFrame(body);
@@ -151,11 +363,29 @@ void DrawBody(BodyRecord &body, int32_t step, int32_t colour, bool lit) {
         glEnable(GL_TEXTURE_2D);
     }
     Colour(shown);
-    glCallList(static_cast<GLuint>(body.BodyList));
+    CallSphereLists(body);
+    GLboolean depthWrites = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    if (glIsEnabled(GL_DEPTH_TEST) && depthWrites)
+        DrawnSpheres()[&body] = CurrentMatrices();
+    else
+        DrawnSpheres().erase(&body);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glPopMatrix();
+}
+
+bool SphereInDepthHere(const BodyRecord &body) {
+    const auto found = DrawnSpheres().find(&body);
+    if (found == DrawnSpheres().end())
+        return false;
+    const DrawnSphere now = CurrentMatrices();
+    return now.modelview == found->second.modelview && now.projection == found->second.projection;
+}
+
+void ForgetSphereInDepth(const BodyRecord &body) {
+    DrawnSpheres().erase(&body);
 }
 
 void DrawFlatMap(BodyRecord &body, int32_t step, int32_t colour) {

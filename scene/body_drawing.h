@@ -8,10 +8,12 @@
 // each direction than the counts, drawn in the body's colour. Every strip ends at its tile's
 // edge, also when the step does not divide the tile.
 //
-// The geometry is compiled into a display list on the first draw and kept in the record (the
-// body's BodyList and FlatMapList); whoever changes an input deletes the list. Need a current GL
-// context, the modelview in scene coordinates (flat coordinates for the flat map), GL_BLEND
-// enabled on entry (left enabled) and the light set up by the frame.
+// The geometry is compiled into display lists on the first draw and kept in the record (the
+// body's BodyList, a run of kBodyListCount lists, and FlatMapList); whoever changes an input
+// deletes them. The sphere's lists hold blocks of latitude and longitude: while GL culls back
+// faces, a block whose faces all turn away from the eye is not called (the picture is the same).
+// Need a current GL context, the modelview in scene coordinates (flat coordinates for the flat
+// map), GL_BLEND enabled on entry (left enabled) and the light set up by the frame.
 #pragma once
 
 #include "world/bodies.h"
@@ -28,6 +30,11 @@ struct MinorBodyTexture;
 // centre is 1e11 m or more in front of the eye, untextured in `colour`. A ring texture adds the
 // ring in the equatorial plane from InnerRing to OuterRing.
 void DrawBody(BodyRecord &body, int32_t step, int32_t colour, bool lit);
+// The body's sphere was last drawn by DrawBody into the depth buffer (depth test and writes on)
+// under the current modelview and projection: the modelview being the body's frame, as after
+// ApplyBodyFrame. Whoever draws the body's surface otherwise forgets it.
+bool SphereInDepthHere(const BodyRecord &body);
+void ForgetSphereInDepth(const BodyRecord &body);
 
 // The body's texture on the plane z = 0 of the flat view: x the longitude (east positive), y
 // the latitude, both in radians.

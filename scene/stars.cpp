@@ -6,7 +6,9 @@
 #include "render/labels.h"
 #include "render/models.h"
 #include "render/selection.h"
+#include "scene/body_drawing.h"
 #include "scene/body_frames.h"
+#include "scene/hidden_blocks.h"
 #include "scene/places.h"
 #include "startup/named_colours.h"
 #include "startup/sensors.h"
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace tarvo {
 
@@ -193,39 +196,180 @@ void DrawStarLabel(int32_t index) {
     glPopMatrix();
 }
 
+namespace {
+
+// The grid's lines as vertex arrays beside its list, cut into pieces of at most 20 degrees for
+// the visibility test. Drawn from the arrays, a line's pieces in sight go as one strip per run
+// of pieces, in the lines' order: the segments GL rasterises and the order they blend in are
+// the list's, less the hidden ones.
+constexpr int32_t kGridPieceDegrees = 20;
+
+struct GridLine {
+    int32_t colour = 0;
+    int32_t first = 0, count = 0; // vertices in the array
+    struct Piece {
+        int32_t first, last; // vertex indices inside the line
+        BlockCone cone;      // unscaled
+    };
+    std::vector<Piece> pieces;
+};
+struct GridArrays {
+    int32_t list = 0; // the body's GridList they belong to
+    std::vector<GLfloat> vertices;
+    std::vector<GridLine> lines;
+};
+std::unordered_map<const BodyRecord *, GridArrays> &GridArraysOf() {
+    static auto *arrays = new std::unordered_map<const BodyRecord *, GridArrays>;
+    return *arrays;
+}
+
+// The lines in the order the list draws them: parallels from the south, then meridians from
+// longitude 0; each vertex as the list's glVertex3d stores it.
+GridArrays GridLines(const BodyRecord &body) {
+    const double a = body.EquatorialRadius;
+    const int32_t c = GridStepInUse();
+    const double ratio = TerrainMode == 0 ? 1 : body.PolarRadius / a;
+    GridArrays g;
+    auto line = [&](int32_t colour, int32_t count, auto at) {
+        GridLine l;
+        l.colour = colour;
+        l.first = static_cast<int32_t>(g.vertices.size() / 3);
+        l.count = count + 1;
+        std::vector<std::array<double, 3>> points;
+        for (int32_t k = 0; k <= count; ++k) {
+            const auto [latitude, longitude] = at(k);
+            double x = 0, y = 0, z = 0;
+            LocalVertical(latitude * kRadians, longitude * kRadians, ratio, x, y, z);
+            points.push_back({x * a, y * a, z * a});
+            for (double v : points.back())
+                g.vertices.push_back(static_cast<GLfloat>(v));
+        }
+        for (int32_t k0 = 0; k0 < count; k0 += kGridPieceDegrees) {
+            const int32_t k1 = std::min(k0 + kGridPieceDegrees, count);
+            ConeBuilder cone(0);
+            for (int32_t k = k0; k <= k1; ++k)
+                cone.AddPoint(points[static_cast<size_t>(k)]);
+            l.pieces.push_back({k0, k1, cone.Finish()});
+        }
+        g.lines.push_back(std::move(l));
+    };
+    for (int32_t phi = c - 90; phi <= 90 - c; phi += c)
+        line(GridLineColour(phi, c, false), 360, [phi](int32_t k) { return std::pair{phi, k}; });
+    for (int32_t alpha = 0; alpha <= 360 - c; alpha += c)
+        line(GridLineColour(alpha, c, true), 180, [alpha](int32_t k) {
+            return std::pair{k - 90, alpha};
+        });
+    return g;
+}
+
+void CompileGrid(const GridArrays &g) {
+    for (const GridLine &l : g.lines) {
+        SetColour(l.colour);
+        glBegin(GL_LINE_STRIP);
+        for (int32_t i = l.first; i < l.first + l.count; ++i)
+            glVertex3fv(&g.vertices[static_cast<size_t>(i) * 3]);
+        glEnd();
+    }
+}
+
+// The radius of a sphere that the body's drawn surface (sphere or relief) holds inside, with
+// room for the faces' chords and the deepest relief.
+double InnerRadius(const BodyRecord &body) {
+    const double a = body.EquatorialRadius;
+    const double b = body.PolarRadius > 0 ? body.PolarRadius : a;
+    return 0.99 * std::min(a, b);
+}
+
+// The body's surface hides what lies behind it only when it is in the depth buffer from this
+// view, the eye is outside it, the near plane cuts nothing of it, the depth test rejects what
+// lies behind it, and the buffer resolves the depth between the surface and a hidden line (at
+// least a quarter radius along any ray through the inner sphere) everywhere on the body.
+bool SurfaceHides(const BodyRecord &body, const EyeInObject &eye, double scale) {
+    if (!eye.valid || eye.w != 1 || !glIsEnabled(GL_DEPTH_TEST) || !SphereInDepthHere(body))
+        return false;
+    GLint func = 0, bits = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &func);
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    if ((func != GL_LESS && func != GL_LEQUAL) || bits < 16 || !(eye.nearPlane > 0))
+        return false;
+    const double outer = std::max(body.EquatorialRadius, body.PolarRadius) * std::max(scale, 1.0);
+    const double eyeDistance = std::hypot(eye.v[0], eye.v[1], eye.v[2]);
+    const double slope = std::sqrt(1 + eye.frustumSlope * eye.frustumSlope);
+    if (!((eyeDistance - outer) / slope > 2 * eye.nearPlane))
+        return false;
+    const double farthest = eyeDistance + outer;
+    const double resolution = farthest * farthest / (eye.nearPlane * std::ldexp(1.0, bits));
+    const double gap = 0.25 * InnerRadius(body) / 0.99 / slope;
+    return gap > 16 * resolution;
+}
+
+// The pieces in sight, a strip for each run of them.
+void DrawGridInSight(const GridArrays &g, const EyeInObject &eye, double scale, double radius) {
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    for (GLenum array : {GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_INDEX_ARRAY, GL_TEXTURE_COORD_ARRAY,
+                         GL_EDGE_FLAG_ARRAY})
+        glDisableClientState(array);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, g.vertices.data());
+    for (const GridLine &l : g.lines) {
+        bool coloured = false;
+        int32_t runFirst = -1, runLast = -1;
+        auto flush = [&] {
+            if (runFirst < 0)
+                return;
+            if (!coloured)
+                SetColour(l.colour), coloured = true;
+            glDrawArrays(GL_LINE_STRIP, l.first + runFirst, runLast - runFirst + 1);
+            runFirst = -1;
+        };
+        for (const GridLine::Piece &p : l.pieces) {
+            BlockCone cone = p.cone;
+            cone.farthest *= scale;
+            if (BehindSphere(cone, eye, radius)) {
+                flush();
+                continue;
+            }
+            if (runFirst < 0)
+                runFirst = p.first;
+            runLast = p.last;
+        }
+        flush();
+    }
+    glPopClientAttrib();
+}
+
+} // namespace
+
 void DrawBodyGrid(BodyRecord &body) {
     const double a = body.EquatorialRadius;
     if (a * 47 < FrameDistance || a <= 0)
         return;
+    auto &arrays = GridArraysOf();
+    if (body.GridList == 0) {
+        GridArrays g = GridLines(body);
+        const GLuint name = glGenLists(1);
+        if (name == 0)
+            return;
+        glNewList(name, GL_COMPILE);
+        CompileGrid(g);
+        glEndList();
+        body.GridList = static_cast<int32_t>(name);
+        g.list = body.GridList;
+        arrays[&body] = std::move(g);
+    }
     glPushMatrix();
     ApplyBodyFrame(body);
+    const EyeInObject eye = CurrentEye(false);
     double s = (LiftUnit / 50 + a) / a;
     if ((RenderTools & ToolFlags::Terrain) != 0 && s < 1.0001)
         s = 1.0001;
+    const bool hides = SurfaceHides(body, eye, s);
     glScaled(s, s, s);
-    CallOrBuild(body.GridList, [&body, a] {
-        const int32_t c = GridStepInUse();
-        const double ratio = TerrainMode == 0 ? 1 : body.PolarRadius / a;
-        auto vertex = [&](int32_t latitude, int32_t longitude) {
-            double x = 0, y = 0, z = 0;
-            LocalVertical(latitude * kRadians, longitude * kRadians, ratio, x, y, z);
-            glVertex3d(x * a, y * a, z * a);
-        };
-        for (int32_t phi = c - 90; phi <= 90 - c; phi += c) {
-            SetColour(GridLineColour(phi, c, false));
-            glBegin(GL_LINE_STRIP);
-            for (int32_t alpha = 0; alpha <= 360; ++alpha)
-                vertex(phi, alpha);
-            glEnd();
-        }
-        for (int32_t alpha = 0; alpha <= 360 - c; alpha += c) {
-            SetColour(GridLineColour(alpha, c, true));
-            glBegin(GL_LINE_STRIP);
-            for (int32_t phi = -90; phi <= 90; ++phi)
-                vertex(phi, alpha);
-            glEnd();
-        }
-    });
+    const auto found = arrays.find(&body);
+    if (hides && found != arrays.end() && found->second.list == body.GridList)
+        DrawGridInSight(found->second, eye, s, InnerRadius(body));
+    else
+        glCallList(static_cast<GLuint>(body.GridList));
     glPopMatrix();
 }
 

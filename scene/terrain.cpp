@@ -2,6 +2,7 @@
 
 #include "render/frame_record.h"
 #include "render/gl_state.h"
+#include "scene/body_drawing.h"
 #include "scene/body_frames.h"
 #include "scene/places.h"
 #include "startup/terrain_grids.h"
@@ -316,6 +317,7 @@ void DrawMarsTerrain(int32_t colour) {
 }
 
 void DrawTerrain(BodyRecord &body, int32_t colour) {
+    ForgetSphereInDepth(body); // the relief stands in for the sphere this frame
     if (&body == &Earth)
         DrawEarthTerrain(colour);
     else if (&body == &Moon)

@@ -6,7 +6,9 @@
 #include "frame/redraw.h"
 #include "render/body_textures.h"
 #include "scene/body_drawing.h"
+#include "scene/stars.h"
 #include "startup/named_colours.h"
+#include "state/settings.h"
 #include "state/simulation.h"
 
 namespace tarvo {
@@ -73,10 +75,7 @@ protected:
         TerrainMode = 1;
     }
     void TearDown() override {
-        if (body.BodyList)
-            glDeleteLists(body.BodyList, 1);
-        if (body.FlatMapList)
-            glDeleteLists(body.FlatMapList, 1);
+        FreeBodyGL(body, false);
         if (texture)
             glDeleteTextures(1, &texture);
         FrameDistance = savedDistance;
@@ -95,9 +94,7 @@ TEST_F(BodyDrawing, SphereShapeFollowsTerrainMode) {
     for (uint8_t mode : {uint8_t{1}, uint8_t{0}}) {
         SCOPED_TRACE(int{mode});
         TerrainMode = mode;
-        if (body.BodyList)
-            glDeleteLists(body.BodyList, 1);
-        body.BodyList = 0;
+        DeleteLists(body.BodyList, kBodyListCount);
         const double a = body.EquatorialRadius, b = mode ? body.PolarRadius : a;
         const auto prims = test::Capture(1e7, [&] { DrawBody(body, 5, ColorPlanetEarth, true); });
         ASSERT_FALSE(prims.empty());
@@ -277,6 +274,103 @@ TEST_F(BodyDrawing, FlatMapOrientation) {
     // Nothing beyond the north edge.
     const auto above = test::Project(kPiD / 2, kPiD / 2 + 0.1, 0);
     EXPECT_EQ(Brightness(test::BackPixel(int(above[0]), int(above[1]))), 0);
+}
+
+std::vector<unsigned char> WindowPixels() {
+    std::vector<unsigned char> pixels(test::kWindowSize * test::kWindowSize * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, test::kWindowSize, test::kWindowSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    return pixels;
+}
+
+// Views where leaving out the parts of the sphere and of its grid that are out of sight could
+// go wrong, each drawn as the globe pass draws a body (the sphere writing depth, then its grid
+// over it with translucent lines, plain and smooth): the picture is the one with every part
+// drawn. That one is drawn under the same projection scaled by two, which puts the same pixels
+// on the screen and is of no form the drawers leave anything out under.
+TEST_F(BodyDrawing, BlocksOutOfSightLeftOutKeepThePicture) {
+    const double a = body.EquatorialRadius;
+    const GLuint second = QuadrantTexture();
+    texture = QuadrantTexture();
+    body.TileColumns = 2;
+    body.TileRows = 1;
+    body.Tiles = {static_cast<int32_t>(texture), static_cast<int32_t>(second)};
+    const int32_t savedStep = GridStep;
+    const double savedLift = LiftUnit;
+    GridStep = 10;
+    LiftUnit = 5e4; // the grid 1 km over the ground
+    const double limb = std::acos(a / (a + 3e5));
+    struct Case {
+        const char *name;
+        std::array<double, 3> eye, target;
+        bool orthographic;
+    } cases[] = {
+        {"from three radii", {0, -3 * a, 0}, {0, 0, 0}, false},
+        {"low over the limb",
+         {0, -(a + 3e5), 0},
+         {1e6 * std::cos(limb), -(a + 3e5) + 1e6 * std::sin(limb), 5e4},
+         false},
+        {"inside the atmosphere", {0, -(a + 1e4), 0}, {1e5, -(a + 1e4) + 3e3, 2e3}, false},
+        {"over the pole", {0.3 * a, -0.2 * a, 1.6 * a}, {0, 0, 0.5 * a}, false},
+        {"far away", {0, -200 * a, 0}, {0, 0, 0}, false},
+        {"below the ground", {0, -(a - 2e4), 0}, {1e5, -(a - 2e4), 3e4}, false},
+        {"orthographic", {2 * a, -2 * a, a}, {0, 0, 0}, true},
+    };
+    auto draw = [&](const Case &c, bool everyBlock, bool smoothLines) {
+        const double d =
+            std::hypot(c.eye[0] - c.target[0], c.eye[1] - c.target[1], c.eye[2] - c.target[2]);
+        test::LookAt(c.eye[0], c.eye[1], c.eye[2], c.target[0], c.target[1], c.target[2], d / 50,
+                     d / 50 * 5e7);
+        glMatrixMode(GL_PROJECTION);
+        if (c.orthographic) {
+            glLoadIdentity();
+            glOrtho(-1.5 * a, 1.5 * a, -1.5 * a, 1.5 * a, 0.1 * a, 10 * a);
+        }
+        if (everyBlock) {
+            GLdouble p[16];
+            glGetDoublev(GL_PROJECTION_MATRIX, p);
+            for (GLdouble &v : p)
+                v *= 2;
+            glLoadMatrixd(p);
+        }
+        glMatrixMode(GL_MODELVIEW);
+        FrameDistance = d;
+        FrameState();
+        if (smoothLines)
+            glEnable(GL_LINE_SMOOTH);
+        else
+            glDisable(GL_LINE_SMOOTH);
+        const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1}, diffuse[4] = {1, 1, 1, 1};
+        const GLfloat sun[4] = {1.5e11f, -1e11f, 3e10f, 1};
+        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+        glLightfv(GL_LIGHT0, GL_POSITION, sun);
+        glEnable(GL_LIGHT0);
+        glDepthMask(GL_TRUE);
+        DrawBody(body, 1, ColorPlanetEarth, true);
+        glDepthMask(GL_FALSE);
+        DrawBodyGrid(body);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_LINE_SMOOTH);
+        return WindowPixels();
+    };
+    for (const Case &c : cases)
+        for (bool smooth : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (smooth ? ", smooth lines" : ""));
+            const auto culled = draw(c, false, smooth);
+            const auto full = draw(c, true, smooth);
+            size_t differing = 0, lit = 0;
+            for (size_t i = 0; i < full.size(); i += 4) {
+                differing += !std::equal(&full[i], &full[i + 3], &culled[i]);
+                lit += full[i] + full[i + 1] + full[i + 2] > 0;
+            }
+            EXPECT_EQ(differing, 0u);
+            EXPECT_GT(lit, 8u); // something of the body or its grid in sight
+        }
+    glDeleteTextures(1, &second);
+    GridStep = savedStep;
+    LiftUnit = savedLift;
 }
 
 double Area(const std::vector<test::Primitive> &prims) {
