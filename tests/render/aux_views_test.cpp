@@ -11,6 +11,9 @@
 #include "startup/named_colours.h"
 #include "state/simulation.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <GL/gl.h>
 #include <GL/glx.h>
 
@@ -195,6 +198,19 @@ TEST(AuxViews, ModelWindowsAreDrawnAgainAfterTheModelsLoad) {
     auto has = [&](int32_t mode) { return std::count(drawn.begin(), drawn.end(), mode) != 0; };
     test::WaitFor([&] { return has(ViewModel) && has(ViewModel2); });
     ASSERT_TRUE(has(ViewModel) && has(ViewModel2));
+    // A busy machine may bring a shown window's later exposes after its first frame: they are
+    // drawn before the cases count (no new frame for 300 ms).
+    {
+        QElapsedTimer total, quiet;
+        total.start();
+        quiet.start();
+        size_t seen = drawn.size();
+        while (quiet.elapsed() < 300 && total.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (drawn.size() != seen)
+                seen = drawn.size(), quiet.restart();
+        }
+    }
     struct Case {
         const char *what;
         int32_t runState;
