@@ -9,6 +9,7 @@
 #include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
+#include "world/lanes.h"
 
 #include <cmath>
 
@@ -105,20 +106,37 @@ void HoldOnGround() {
     ShipAccelX = ShipAccelY = ShipAccelZ = 0;
 }
 
-void AddPull(const BodyRecord &b) {
+// The bodies in the order their pulls add up: the Earth, the Moon, the Sun, the planets.
+BodyRecord *const kPullers[11] = {&Earth,   &Moon,   &Sun,    &Mercury, &Venus,  &Mars,
+                                  &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto};
+
+void AddPull(const BodyRecord &b, double k) {
     if (!(b.Distance > 0))
         return;
-    const double k = b.Gravity / b.Distance;
     ShipAccelX += k * b.X;
     ShipAccelY += k * b.Y;
     ShipAccelZ += k * b.Z;
 }
 
+// The pulls of the first n pullers on the vehicle, in their order; the quotients of each two
+// are taken together.
+void AddPulls(int n) {
+    for (int i = 0; i < n; i += 2) {
+        const BodyRecord &a = *kPullers[i];
+        const BodyRecord &b = *kPullers[i + 1 < n ? i + 1 : i];
+        const lanes::Two k =
+            lanes::Make(a.Gravity, b.Gravity) / lanes::Make(a.Distance, b.Distance);
+        AddPull(a, lanes::First(k));
+        if (i + 1 < n)
+            AddPull(b, lanes::Second(k));
+    }
+}
+
 void Gravity() {
     if (GravityMode == 0)
         return;
-    AddPull(Earth);
     if (GravityMode == 1) {
+        AddPulls(1);
         // The Earth feels the Moon in the integration whatever the model; the vehicle gets the
         // same push so that relative to the Earth it flies the two-body problem.
         const double d = Moon.SunDistance;
@@ -130,15 +148,7 @@ void Gravity() {
         }
         return;
     }
-    AddPull(Moon);
-    if (GravityMode < 3)
-        return;
-    AddPull(Sun);
-    if (GravityMode < 4)
-        return;
-    for (const BodyRecord *b :
-         {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-        AddPull(*b);
+    AddPulls(GravityMode == 2 ? 2 : GravityMode == 3 ? 3 : 11);
 }
 
 void AirForces() {
@@ -322,25 +332,58 @@ void IntegrateStep() {
     ShipVelocityX += ShipAccelX * dt;
     ShipVelocityY += ShipAccelY * dt;
     ShipVelocityZ += ShipAccelZ * dt;
-    // The Earth and the Moon pull each other whatever the gravity model.
-    const double d = Moon.SunDistance;
-    if (d > 0) {
-        const double k = dt / (d * d * d);
-        Earth.VX += Moon.GM * k * Moon.SunX;
-        Earth.VY += Moon.GM * k * Moon.SunY;
-        Earth.VZ += Moon.GM * k * Moon.SunZ;
-        Moon.VX -= Earth.GM * k * Moon.SunX;
-        Moon.VY -= Earth.GM * k * Moon.SunY;
-        Moon.VZ -= Earth.GM * k * Moon.SunZ;
-    }
+    // The quotients of the Earth-Moon pull and of the Sun's pulls, taken together: lane 0 the
+    // Earth and the Moon, then the Earth, the Moon and the planets round the Sun.
+    struct Pulled {
+        BodyRecord *body;
+        double x, y, z, d;
+    };
+    Pulled pulled[11];
+    int n = 0;
+    pulled[n++] = {&Moon, Moon.SunX, Moon.SunY, Moon.SunZ, Moon.SunDistance};
     if (GravityMode >= 3) {
-        SunPull(Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance);
-        SunPull(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance);
+        pulled[n++] = {&Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance};
+        pulled[n++] = {&Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance};
     }
     if (GravityMode >= 4)
         for (BodyRecord *b :
              {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-            PropagateBody(*b);
+            pulled[n++] = {b, b->SunX, b->SunY, b->SunZ, b->SunDistance};
+    auto top = [&](int i) { return i == 0 ? dt : Sun.GM; };
+    auto cube = [&](int i) {
+        const double d = pulled[i < n ? i : n - 1].d;
+        return d * d * d;
+    };
+    double q[12];
+    for (int i = 0; i < n; i += 2) {
+        const lanes::Two t =
+            lanes::Make(top(i), top(i + 1)) / lanes::Make(cube(i), cube(i + 1));
+        q[i] = lanes::First(t);
+        q[i + 1] = lanes::Second(t);
+    }
+    // The Earth and the Moon pull each other whatever the gravity model.
+    const Pulled &em = pulled[0];
+    if (em.d > 0) {
+        const double k = q[0];
+        Earth.VX += Moon.GM * k * em.x;
+        Earth.VY += Moon.GM * k * em.y;
+        Earth.VZ += Moon.GM * k * em.z;
+        Moon.VX -= Earth.GM * k * em.x;
+        Moon.VY -= Earth.GM * k * em.y;
+        Moon.VZ -= Earth.GM * k * em.z;
+    }
+    for (int i = 1; i < n; ++i) {
+        const Pulled &p = pulled[i];
+        if (!(p.d > 0))
+            continue;
+        const double k = q[i] * TimeStep;
+        p.body->VX -= k * p.x;
+        p.body->VY -= k * p.y;
+        p.body->VZ -= k * p.z;
+    }
+    if (GravityMode >= 4)
+        for (int i = 3; i < n; ++i)
+            MoveWithShip(*pulled[i].body);
     Sun.X -= ShipVelocityX * dt;
     Sun.Y -= ShipVelocityY * dt;
     Sun.Z -= ShipVelocityZ * dt;
