@@ -214,6 +214,7 @@ void AirForces() {
 
 void SpaceForces() {
     if (On(SolarWind) && Sun.Distance > 0) {
+        CompleteEnvironment(); // the switch may have come on since the update
         const double s = SolarWindPressure * SurfaceArea / Sun.Distance;
         ShipAccelX -= s * Sun.X;
         ShipAccelY -= s * Sun.Y;
@@ -391,7 +392,7 @@ void IntegrateStep() {
     MoveWithShip(Earth);
     MoveWithShip(Moon);
     if (On(EmptyStages)) {
-        const int32_t first = CallFrontend(EngineFrontend.TrackCount) != 0 ? 0 : 1;
+        const int32_t first = AskFrontend(EngineFrontend.TrackCount) != 0 ? 0 : 1;
         for (int32_t i = first; i <= ReleasedObjectCount && size_t(i) < ReleasedObjects.size(); ++i)
             PropagateReleasedObject(ReleasedObjects[size_t(i)]);
     }

@@ -193,7 +193,7 @@ bool Forces() {
 }
 
 bool LogFileOpen() {
-    return CallFrontend(RunLoopSeams.LogFileOpen);
+    return AskFrontend(RunLoopSeams.LogFileOpen);
 }
 
 bool LogLine() {
@@ -215,7 +215,7 @@ bool TimeAdvance() {
 }
 
 bool Environment() {
-    UpdateEnvironment();
+    StepEnvironment();
     return true;
 }
 
@@ -679,6 +679,7 @@ void RecordGraphSample() {
     g.Thrust = Thrust * Throttle;
     g.Acceleration = ShipAcceleration;
     g.Drag = DragAcceleration;
+    CompleteEnvironment();
     g.Temperature = VehicleTemperature;
     g.Stations = StationsInView;
     g.Airspaces = AirspaceInsideCount;

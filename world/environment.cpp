@@ -90,7 +90,8 @@ double HalfChordAngle(double sx, double sy, double sz) {
         return 0;
     if (q >= 1)
         return kPi;
-    return 2 * std::atan(std::sqrt(q) / std::sqrt(1 - q));
+    const lanes::Two r = lanes::Sqrt(lanes::Make(q, 1 - q));
+    return 2 * std::atan(lanes::First(r) / lanes::Second(r));
 }
 
 // Step 7: the angle between the vehicle axis and the upward vertical of body b.
@@ -297,13 +298,28 @@ void NearBody(BodyRecord &b, Surface kind) {
     b.SurfVY = svy;
     b.SurfVZ = svz;
     b.SurfSpeed = Length(svx, svy, svz);
-    // 4. Near-body outputs; the nadir is the unit vector the axis zenith angle is taken from.
-    SetAirflow(svx, svy, svz, b.SurfSpeed);
-    if (b.Distance > 0) {
-        NadirX = b.X / b.Distance;
-        NadirY = b.Y / b.Distance;
-        NadirZ = b.Z / b.Distance;
-        AxisZenithAngle = HalfChordAngle(NadirX + HeadingX, NadirY + HeadingY, NadirZ + HeadingZ);
+    // 4. Near-body outputs: the airflow and the nadir, whose quotients are taken in pairs; the
+    // axis zenith angle is taken from the nadir.
+    Airspeed = b.SurfSpeed;
+    {
+        using namespace lanes;
+        const Two ux = Make(svx, b.X) / Make(Airspeed, b.Distance);
+        const Two uy = Make(svy, b.Y) / Make(Airspeed, b.Distance);
+        const Two uz = Make(svz, b.Z) / Make(Airspeed, b.Distance);
+        if (Airspeed >= kAtRestSpeed) {
+            AirflowX = First(ux);
+            AirflowY = First(uy);
+            AirflowZ = First(uz);
+        } else {
+            AirflowX = AirflowY = AirflowZ = 0;
+        }
+        if (b.Distance > 0) {
+            NadirX = Second(ux);
+            NadirY = Second(uy);
+            NadirZ = Second(uz);
+            AxisZenithAngle =
+                HalfChordAngle(NadirX + HeadingX, NadirY + HeadingY, NadirZ + HeadingZ);
+        }
     }
     NearAltitude = b.Altitude;
     VerticalSpeed = b.RadialSpeed;
@@ -334,8 +350,9 @@ void NearBody(BodyRecord &b, Surface kind) {
         double nz = AirflowX * NadirY - AirflowY * NadirX;
         const double sn = Length(nx, ny, nz);
         if (sn > 0) {
-            nx /= sn;
-            ny /= sn;
+            const lanes::Two nxy = lanes::Make(nx, ny) / lanes::Both(sn);
+            nx = lanes::First(nxy);
+            ny = lanes::Second(nxy);
             nz /= sn;
         }
         FlightPlaneNormalX = nx;
@@ -395,6 +412,53 @@ int32_t OrbitZoneOf(double d) {
     return 17;
 }
 
+// What the vehicle's temperature is worked out from: the update's values as they were when it
+// ran, so that working it out later gives the same value.
+struct RadiationInputs {
+    uint8_t gravity = 0;
+    bool shadow = false;
+    double heating = 0; // drag heating in the air, else 0
+    double density = 0, airTemperature = 0;
+    double surfaceArea = 0, power = 0, emissivity = 0;
+    double sunDistance = 0; // the Sun's, from the vehicle
+    // The Earth, the Moon and, with the All-planets model, the planets in their order: the
+    // vehicle's distance and the body's from the Sun.
+    int count = 0;
+    double distance[10] = {}, bodySunDistance[10] = {};
+};
+
+const BodyRecord *const kLitBodies[10] = {&Earth, &Moon,    &Mercury, &Venus,   &Mars,
+                                          &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto};
+
+void TakeRadiationInputs(RadiationInputs &in) {
+    in.gravity = GravityMode;
+    in.shadow = On(PlanetShadow);
+    in.heating = VehicleTemperature;
+    in.density = AirDensity;
+    in.airTemperature = AirTemperature;
+    in.surfaceArea = SurfaceArea;
+    in.power = ElectricalPower;
+    in.emissivity = Emissivity;
+    in.sunDistance = Sun.Distance;
+    if (GravityMode >= 3) {
+        in.count = GravityMode >= 4 ? 10 : 2;
+        for (int i = 0; i < in.count; ++i) {
+            in.distance[i] = kLitBodies[i]->Distance;
+            in.bodySunDistance[i] = kLitBodies[i]->SunDistance;
+        }
+        in.bodySunDistance[1] = Moon.MoonSunDistance;
+    } else {
+        in.count = 0;
+        in.distance[0] = Earth.Distance;
+        in.distance[1] = Moon.Distance;
+    }
+}
+
+void SetWindPressure(double d, double density) {
+    if (d > 0)
+        SolarWindPressure = density == 0 ? 5.6e13 / (d * d) : 0;
+}
+
 // The shadow of body b over the Sun, seen along the unit vector (vx, vy, vz) to the Sun; the
 // body lies nearer the Sun than the vehicle, at (sunX, sunY, sunZ) from it.
 bool Shades(const BodyRecord &b, double sunX, double sunY, double sunZ, double sunDistance,
@@ -405,54 +469,49 @@ bool Shades(const BodyRecord &b, double sunX, double sunY, double sunZ, double s
     return alpha > beta;
 }
 
-void SolarWind(double d) {
-    if (d > 0)
-        SolarWindPressure = AirDensity == 0 ? 5.6e13 / (d * d) : 0;
+// Whether a body shades the Sun; only with the planet shadow on, and then straight from the
+// bodies, as the update has left them.
+bool AnyShade(const RadiationInputs &in) {
+    const double d = in.sunDistance;
+    if (!in.shadow || !(d > 0))
+        return false;
+    const double vx = -Sun.X / d, vy = -Sun.Y / d, vz = -Sun.Z / d;
+    for (int i = 0; i < in.count; ++i) {
+        const BodyRecord &b = *kLitBodies[i];
+        const double sd = in.bodySunDistance[i];
+        const bool moon = i == 1;
+        if (d >= sd && sd > 0 &&
+            Shades(b, moon ? Moon.MoonSunX : b.SunX, moon ? Moon.MoonSunY : b.SunY,
+                   moon ? Moon.MoonSunZ : b.SunZ, sd, vx, vy, vz))
+            return true;
+    }
+    return false;
 }
 
 // Radiation, shadow, solar wind and the vehicle's temperature.
-void Radiation() {
-    double flux = VehicleTemperature; // drag heating in the air, else 0
+void Radiation(const RadiationInputs &in) {
+    double flux = in.heating;
     double electrical = 0;
-    if (GravityMode >= 3) {
-        const double d = Sun.Distance;
-        bool sunlit = true;
-        double vx = 0, vy = 0, vz = 0;
-        if (On(PlanetShadow) && d > 0) {
-            vx = -Sun.X / d;
-            vy = -Sun.Y / d;
-            vz = -Sun.Z / d;
-        }
+    if (in.gravity >= 3) {
+        const double d = in.sunDistance;
         // Each body's light (its own heat when it lies nearer the Sun than the vehicle, else
-        // its day side), the Sun's light and the electrical power per area: their quotients go
-        // through the divider together, the sum keeps the bodies' order.
-        struct Lit {
-            const BodyRecord *body;
-            double sunX, sunY, sunZ, sunDistance;
-        };
-        Lit lit[10];
-        int n = 0;
-        lit[n++] = {&Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance};
-        lit[n++] = {&Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance};
-        if (GravityMode >= 4)
-            for (const BodyRecord *b :
-                 {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-                lit[n++] = {b, b->SunX, b->SunY, b->SunZ, b->SunDistance};
-        // The Sun's light and the electrical power per area take the last two lanes.
+        // its day side), then the Sun's light and the electrical power per area: their
+        // quotients go through the divider in pairs, the sum keeps the bodies' order.
+        const int n = in.count;
         auto light = [&](int i) {
             if (i == n)
                 return Sun.DayIntensity;
             if (i > n)
-                return ElectricalPower;
-            const BodyRecord &b = *lit[i].body;
-            return d >= lit[i].sunDistance ? b.ThermalIntensity : b.DayIntensity;
+                return in.power;
+            return d >= in.bodySunDistance[i] ? kLitBodies[i]->ThermalIntensity
+                                              : kLitBodies[i]->DayIntensity;
         };
         auto square = [&](int i) {
             if (i == n)
                 return d * d;
             if (i > n)
-                return SurfaceArea;
-            return lit[i].body->Distance * lit[i].body->Distance;
+                return in.surfaceArea;
+            return in.distance[i] * in.distance[i];
         };
         double q[12];
         for (int i = 0; i < n + 2; i += 2) {
@@ -461,43 +520,44 @@ void Radiation() {
             q[i] = lanes::First(t);
             q[i + 1] = lanes::Second(t);
         }
-        for (int i = 0; i < n; ++i) {
-            const Lit &l = lit[i];
+        for (int i = 0; i < n; ++i)
             if (square(i) > 0)
                 flux += q[i];
-            if (d >= l.sunDistance && On(PlanetShadow) && l.sunDistance > 0 &&
-                Shades(*l.body, l.sunX, l.sunY, l.sunZ, l.sunDistance, vx, vy, vz))
-                sunlit = false;
-        }
-        if (sunlit) {
+        if (!AnyShade(in)) {
             if (d > 0)
                 flux += q[n];
-            SolarWind(d);
+            SetWindPressure(d, in.density);
         }
-        if (SurfaceArea > 0)
+        if (in.surfaceArea > 0)
             electrical = q[n + 1];
     } else {
         flux = Sun.DayIntensity / (kEarthDistance * kEarthDistance) + flux;
-        if (Earth.Distance > 0)
-            flux += Earth.DayIntensity / (Earth.Distance * Earth.Distance);
-        if (Moon.Distance > 0)
-            flux += Moon.DayIntensity / (Moon.Distance * Moon.Distance);
-        SolarWind(Sun.Distance);
-        if (SurfaceArea > 0)
-            electrical = ElectricalPower / SurfaceArea;
+        if (in.distance[0] > 0)
+            flux += Earth.DayIntensity / (in.distance[0] * in.distance[0]);
+        if (in.distance[1] > 0)
+            flux += Moon.DayIntensity / (in.distance[1] * in.distance[1]);
+        SetWindPressure(in.sunDistance, in.density);
+        if (in.surfaceArea > 0)
+            electrical = in.power / in.surfaceArea;
     }
-    const double balance = (flux / 4 + 3.12659812624336e-6 + electrical) * Emissivity / 5.6703e-8;
-    if (AirDensity > 1) { // dense air: the vehicle takes the air's temperature
-        VehicleTemperature = AirTemperature;
+    const double balance =
+        (flux / 4 + 3.12659812624336e-6 + electrical) * in.emissivity / 5.6703e-8;
+    if (in.density > 1) { // dense air: the vehicle takes the air's temperature
+        VehicleTemperature = in.airTemperature;
         return;
     }
     // The fourth root as two square roots: a power costs several times as much, and the two
     // differ at most in the last bit of a value that is only shown and logged.
     const double t = balance > 0 ? std::sqrt(std::sqrt(balance)) : 0;
     VehicleTemperature = t;
-    if (AirDensity > 0)
-        VehicleTemperature = (1 - AirDensity) * t + AirDensity * AirTemperature;
+    if (in.density > 0)
+        VehicleTemperature = (1 - in.density) * t + in.density * in.airTemperature;
 }
+
+// The inputs of the last update's temperature; pending while a step's update left it to be
+// worked out.
+RadiationInputs gRadiation;
+bool gRadiationPending = false;
 
 void Contact(BodyRecord &b) {
     if (GroundHeight - 0.001 > b.Altitude && On(PlanetCollision)) {
@@ -603,7 +663,13 @@ void UpdateBodyRelative(BodyRecord &body) {
     PlanetNearZone(body);
 }
 
-void UpdateEnvironment() {
+namespace {
+
+// The update; with later the vehicle's temperature is left to CompleteEnvironment where the
+// planet shadow and the solar wind are off (the shadow reads the bodies as they are now, the
+// wind pressure feeds the next step's forces).
+void Update(bool later) {
+    const double shown = VehicleTemperature;
     // 1. Previous values.
     PreviousOrbitZone = OrbitZone;
     PreviousProximity = Proximity;
@@ -667,12 +733,34 @@ void UpdateEnvironment() {
         OrbitZone = OrbitZoneOf(Sun.Distance);
     }
     // 6. Radiation, shadow, solar wind and temperature.
-    Radiation();
+    TakeRadiationInputs(gRadiation);
+    gRadiationPending = later && !gRadiation.shadow && !On(SolarWind);
+    if (gRadiationPending)
+        VehicleTemperature = shown;
+    else
+        Radiation(gRadiation);
     // 7. Reference body and surface contact.
     ChooseReferenceBody();
     // 8. Adaptive step.
     if (On(AdaptiveStep))
         AdaptTimeStep();
+}
+
+} // namespace
+
+void UpdateEnvironment() {
+    Update(false);
+}
+
+void StepEnvironment() {
+    Update(true);
+}
+
+void CompleteEnvironment() {
+    if (!gRadiationPending)
+        return;
+    gRadiationPending = false;
+    Radiation(gRadiation);
 }
 
 } // namespace tarvo
