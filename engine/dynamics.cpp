@@ -263,6 +263,30 @@ void MoveWithShip(BodyRecord &b) {
     b.RotationAngle += b.RotationRate * TimeStep;
 }
 
+// The Sun's pull on a body over the step, k the Sun's GM over the cube of its distance d.
+void SunPullBy(BodyRecord &b, double x, double y, double z, double d, double k) {
+    if (!(d > 0))
+        return;
+    k *= TimeStep;
+    b.VX -= k * x;
+    b.VY -= k * y;
+    b.VZ -= k * z;
+}
+
+double Cube(double d) {
+    return d * d * d;
+}
+
+// Two planets one step round the Sun, their quotients taken together.
+void PropagatePlanets(BodyRecord &a, BodyRecord &b) {
+    const lanes::Two k = lanes::Both(Sun.GM) / lanes::Make(Cube(a.SunDistance), Cube(b.SunDistance));
+    SunPullBy(a, a.SunX, a.SunY, a.SunZ, a.SunDistance, lanes::First(k));
+    SunPullBy(b, b.SunX, b.SunY, b.SunZ, b.SunDistance, lanes::Second(k));
+    MoveWithShip(a);
+    MoveWithShip(b);
+}
+
+
 } // namespace
 
 void ComputeForces() {
@@ -333,58 +357,46 @@ void IntegrateStep() {
     ShipVelocityX += ShipAccelX * dt;
     ShipVelocityY += ShipAccelY * dt;
     ShipVelocityZ += ShipAccelZ * dt;
-    // The quotients of the Earth-Moon pull and of the Sun's pulls, taken together: lane 0 the
-    // Earth and the Moon, then the Earth, the Moon and the planets round the Sun.
-    struct Pulled {
-        BodyRecord *body;
-        double x, y, z, d;
-    };
-    Pulled pulled[11];
-    int n = 0;
-    pulled[n++] = {&Moon, Moon.SunX, Moon.SunY, Moon.SunZ, Moon.SunDistance};
+    // The Earth and the Moon pull each other whatever the gravity model; with the Sun its pull
+    // on the Earth is taken in the same pair, on the Moon in one with Mercury's.
+    const double d = Moon.SunDistance;
+    double k = 0, earthSun = 0;
     if (GravityMode >= 3) {
-        pulled[n++] = {&Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance};
-        pulled[n++] = {&Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance};
+        const lanes::Two q =
+            lanes::Make(dt, Sun.GM) / lanes::Make(Cube(d), Cube(Earth.SunDistance));
+        k = lanes::First(q);
+        earthSun = lanes::Second(q);
+    } else if (d > 0) {
+        k = dt / Cube(d);
     }
-    if (GravityMode >= 4)
-        for (BodyRecord *b :
-             {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-            pulled[n++] = {b, b->SunX, b->SunY, b->SunZ, b->SunDistance};
-    auto top = [&](int i) { return i == 0 ? dt : Sun.GM; };
-    auto cube = [&](int i) {
-        const double d = pulled[i < n ? i : n - 1].d;
-        return d * d * d;
-    };
-    double q[12];
-    for (int i = 0; i < n; i += 2) {
-        const lanes::Two t =
-            lanes::Make(top(i), top(i + 1)) / lanes::Make(cube(i), cube(i + 1));
-        q[i] = lanes::First(t);
-        q[i + 1] = lanes::Second(t);
+    if (d > 0) {
+        Earth.VX += Moon.GM * k * Moon.SunX;
+        Earth.VY += Moon.GM * k * Moon.SunY;
+        Earth.VZ += Moon.GM * k * Moon.SunZ;
+        Moon.VX -= Earth.GM * k * Moon.SunX;
+        Moon.VY -= Earth.GM * k * Moon.SunY;
+        Moon.VZ -= Earth.GM * k * Moon.SunZ;
     }
-    // The Earth and the Moon pull each other whatever the gravity model.
-    const Pulled &em = pulled[0];
-    if (em.d > 0) {
-        const double k = q[0];
-        Earth.VX += Moon.GM * k * em.x;
-        Earth.VY += Moon.GM * k * em.y;
-        Earth.VZ += Moon.GM * k * em.z;
-        Moon.VX -= Earth.GM * k * em.x;
-        Moon.VY -= Earth.GM * k * em.y;
-        Moon.VZ -= Earth.GM * k * em.z;
+    if (GravityMode >= 3) {
+        SunPullBy(Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance, earthSun);
+        const double moonSun = Cube(Moon.MoonSunDistance);
+        if (GravityMode >= 4) {
+            const lanes::Two q =
+                lanes::Both(Sun.GM) / lanes::Make(moonSun, Cube(Mercury.SunDistance));
+            SunPullBy(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance,
+                      lanes::First(q));
+            SunPullBy(Mercury, Mercury.SunX, Mercury.SunY, Mercury.SunZ, Mercury.SunDistance,
+                      lanes::Second(q));
+            MoveWithShip(Mercury);
+            PropagatePlanets(Venus, Mars);
+            PropagatePlanets(Jupiter, Saturn);
+            PropagatePlanets(Uranus, Neptune);
+            PropagateBody(Pluto);
+        } else {
+            SunPullBy(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance,
+                      Sun.GM / moonSun);
+        }
     }
-    for (int i = 1; i < n; ++i) {
-        const Pulled &p = pulled[i];
-        if (!(p.d > 0))
-            continue;
-        const double k = q[i] * TimeStep;
-        p.body->VX -= k * p.x;
-        p.body->VY -= k * p.y;
-        p.body->VZ -= k * p.z;
-    }
-    if (GravityMode >= 4)
-        for (int i = 3; i < n; ++i)
-            MoveWithShip(*pulled[i].body);
     Sun.X -= ShipVelocityX * dt;
     Sun.Y -= ShipVelocityY * dt;
     Sun.Z -= ShipVelocityZ * dt;
