@@ -107,7 +107,7 @@ void HoldOnGround() {
 }
 
 // The bodies in the order their pulls add up: the Earth, the Moon, the Sun, the planets.
-BodyRecord *const kPullers[11] = {&Earth,   &Moon,   &Sun,    &Mercury, &Venus,  &Mars,
+BodyRecord *const kPullers[11] = {&Earth,   &Moon,   &Sun,    &Mercury, &Venus, &Mars,
                                   &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto};
 
 void AddPull(const BodyRecord &b, double k) {
@@ -279,13 +279,13 @@ double Cube(double d) {
 
 // Two planets one step round the Sun, their quotients taken together.
 void PropagatePlanets(BodyRecord &a, BodyRecord &b) {
-    const lanes::Two k = lanes::Both(Sun.GM) / lanes::Make(Cube(a.SunDistance), Cube(b.SunDistance));
+    const lanes::Two k =
+        lanes::Both(Sun.GM) / lanes::Make(Cube(a.SunDistance), Cube(b.SunDistance));
     SunPullBy(a, a.SunX, a.SunY, a.SunZ, a.SunDistance, lanes::First(k));
     SunPullBy(b, b.SunX, b.SunY, b.SunZ, b.SunDistance, lanes::Second(k));
     MoveWithShip(a);
     MoveWithShip(b);
 }
-
 
 } // namespace
 

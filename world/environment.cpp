@@ -427,8 +427,8 @@ struct RadiationInputs {
     double distance[10] = {}, bodySunDistance[10] = {};
 };
 
-const BodyRecord *const kLitBodies[10] = {&Earth, &Moon,    &Mercury, &Venus,   &Mars,
-                                          &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto};
+const BodyRecord *const kLitBodies[10] = {&Earth,   &Moon,   &Mercury, &Venus,   &Mars,
+                                          &Jupiter, &Saturn, &Uranus,  &Neptune, &Pluto};
 
 void TakeRadiationInputs(RadiationInputs &in) {
     in.gravity = GravityMode;
@@ -724,7 +724,7 @@ void Update(bool later) {
         Sun.TangentialSpeed2 = Sun.RelSpeed * Sun.RelSpeed - Sun.RadialSpeed * Sun.RadialSpeed;
         Sun.CentripetalAcceleration = Sun.Distance > 0 ? Sun.TangentialSpeed2 / Sun.Distance : 0;
         BodyRecord *const planets[8] = {&Mars,   &Mercury, &Venus,   &Jupiter,
-                                             &Saturn, &Uranus,  &Neptune, &Pluto};
+                                        &Saturn, &Uranus,  &Neptune, &Pluto};
         SunVectors(planets, 8, Sun);
         RelativeBlocks(planets, 8);
         SurfaceBody(Mars, Surface::Mars, 1e9);

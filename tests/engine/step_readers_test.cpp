@@ -124,7 +124,8 @@ TEST_F(StepReaders, EveryReaderGetsWhatTheUpdateLeft) {
         ASSERT_EQ(step.pushed.size(), eager.pushed.size());
         EXPECT_EQ(eager.pushed.empty(), c.windAt == 0);
         for (size_t i = 0; i < eager.pushed.size(); ++i)
-            ASSERT_EQ(Bits(step.pushed[i]), Bits(eager.pushed[i])) << "step " << i << " of the wind";
+            ASSERT_EQ(Bits(step.pushed[i]), Bits(eager.pushed[i]))
+                << "step " << i << " of the wind";
         ASSERT_EQ(step.recorded.size(), eager.recorded.size());
         for (size_t k = 0; k < eager.recorded.size(); ++k)
             ASSERT_EQ(Bits(step.recorded[k]), Bits(eager.recorded[k])) << "second " << k;

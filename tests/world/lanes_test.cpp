@@ -22,9 +22,9 @@ TEST(Lanes, EachLaneGivesTheScalarResultToTheBit) {
     // Distances, squares and quotients as a step meets them, and the values that must not
     // turn into anything else in a pair: zeros of both signs, subnormals, infinities, NaN,
     // the negative a root gets from a rounding below zero.
-    const double values[] = {1.495978707e11, 6378137.0, 3.986004418e14, 0.05, 1.0 / 3, 0.0, -0.0,
-                             tiny,           -tiny,     1e-310,         inf,  -inf,    -1e-300,
-                             std::nan("")};
+    const double values[] = {1.495978707e11, 6378137.0,   3.986004418e14, 0.05,   1.0 / 3, 0.0,
+                             -0.0,           tiny,        -tiny,          1e-310, inf,     -inf,
+                             -1e-300,        std::nan("")};
     for (double a : values)
         for (double b : values) {
             const lanes::Two x = lanes::Make(a, b), y = lanes::Make(b, a);
