@@ -4,7 +4,9 @@
 // the default mission's vehicle from the same reset state; the plain loop keeps only the physics
 // (thrust, mass flow, drag from the atmosphere table, gravity of the selected bodies, the
 // bodies' mutual pulls), while the engine step also runs its flight programme, environment
-// update, statistics and event checks.
+// update, statistics and event checks. The vehicle's temperature, which only the windows, the
+// log and the flight record read, is worked out when they read it: once a frame in the program,
+// every step in BM_EngineStepRead (as with the log open).
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"
@@ -18,6 +20,7 @@
 #include "state/simulation.h"
 #include "world/atmosphere_table.h"
 #include "world/bodies.h"
+#include "world/environment.h"
 
 #include "bench/engine_world.h"
 
@@ -57,6 +60,23 @@ void BM_EngineStep(benchmark::State &state) {
     RunState = 0;
 }
 BENCHMARK(BM_EngineStep)->Arg(3)->Arg(4);
+
+void BM_EngineStepRead(benchmark::State &state) {
+    LoadWorld();
+    ResetDefaultMission(uint8_t(state.range(0)));
+    for (auto _ : state) {
+        if (!OneTimeStep() || SimTime > 600) {
+            state.PauseTiming();
+            ResetDefaultMission(uint8_t(state.range(0)));
+            state.ResumeTiming();
+        }
+        CompleteEnvironment();
+        benchmark::DoNotOptimize(VehicleTemperature);
+    }
+    state.SetItemsProcessed(state.iterations());
+    RunState = 0;
+}
+BENCHMARK(BM_EngineStepRead)->Arg(3)->Arg(4);
 
 // The same steps through the frame loop: one frame of 1000 steps per iteration, as a trajectory
 // search runs them (the caller's one frame), with the loop's clock readings and frame end; the

@@ -9,6 +9,7 @@
 #include "state/simulation.h"
 #include "world/bodies.h"
 #include "world/geodesy.h"
+#include "world/lanes.h"
 
 #include <cmath>
 
@@ -105,20 +106,37 @@ void HoldOnGround() {
     ShipAccelX = ShipAccelY = ShipAccelZ = 0;
 }
 
-void AddPull(const BodyRecord &b) {
+// The bodies in the order their pulls add up: the Earth, the Moon, the Sun, the planets.
+BodyRecord *const kPullers[11] = {&Earth,   &Moon,   &Sun,    &Mercury, &Venus, &Mars,
+                                  &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto};
+
+void AddPull(const BodyRecord &b, double k) {
     if (!(b.Distance > 0))
         return;
-    const double k = b.Gravity / b.Distance;
     ShipAccelX += k * b.X;
     ShipAccelY += k * b.Y;
     ShipAccelZ += k * b.Z;
 }
 
+// The pulls of the first n pullers on the vehicle, in their order; the quotients of each two
+// are taken together.
+void AddPulls(int n) {
+    for (int i = 0; i < n; i += 2) {
+        const BodyRecord &a = *kPullers[i];
+        const BodyRecord &b = *kPullers[i + 1 < n ? i + 1 : i];
+        const lanes::Two k =
+            lanes::Make(a.Gravity, b.Gravity) / lanes::Make(a.Distance, b.Distance);
+        AddPull(a, lanes::First(k));
+        if (i + 1 < n)
+            AddPull(b, lanes::Second(k));
+    }
+}
+
 void Gravity() {
     if (GravityMode == 0)
         return;
-    AddPull(Earth);
     if (GravityMode == 1) {
+        AddPulls(1);
         // The Earth feels the Moon in the integration whatever the model; the vehicle gets the
         // same push so that relative to the Earth it flies the two-body problem.
         const double d = Moon.SunDistance;
@@ -130,15 +148,7 @@ void Gravity() {
         }
         return;
     }
-    AddPull(Moon);
-    if (GravityMode < 3)
-        return;
-    AddPull(Sun);
-    if (GravityMode < 4)
-        return;
-    for (const BodyRecord *b :
-         {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-        AddPull(*b);
+    AddPulls(GravityMode == 2 ? 2 : GravityMode == 3 ? 3 : 11);
 }
 
 void AirForces() {
@@ -204,6 +214,7 @@ void AirForces() {
 
 void SpaceForces() {
     if (On(SolarWind) && Sun.Distance > 0) {
+        CompleteEnvironment(); // the switch may have come on since the update
         const double s = SolarWindPressure * SurfaceArea / Sun.Distance;
         ShipAccelX -= s * Sun.X;
         ShipAccelY -= s * Sun.Y;
@@ -250,6 +261,30 @@ void MoveWithShip(BodyRecord &b) {
     b.Y += (b.VY - ShipVelocityY) * TimeStep;
     b.Z += (b.VZ - ShipVelocityZ) * TimeStep;
     b.RotationAngle += b.RotationRate * TimeStep;
+}
+
+// The Sun's pull on a body over the step, k the Sun's GM over the cube of its distance d.
+void SunPullBy(BodyRecord &b, double x, double y, double z, double d, double k) {
+    if (!(d > 0))
+        return;
+    k *= TimeStep;
+    b.VX -= k * x;
+    b.VY -= k * y;
+    b.VZ -= k * z;
+}
+
+double Cube(double d) {
+    return d * d * d;
+}
+
+// Two planets one step round the Sun, their quotients taken together.
+void PropagatePlanets(BodyRecord &a, BodyRecord &b) {
+    const lanes::Two k =
+        lanes::Both(Sun.GM) / lanes::Make(Cube(a.SunDistance), Cube(b.SunDistance));
+    SunPullBy(a, a.SunX, a.SunY, a.SunZ, a.SunDistance, lanes::First(k));
+    SunPullBy(b, b.SunX, b.SunY, b.SunZ, b.SunDistance, lanes::Second(k));
+    MoveWithShip(a);
+    MoveWithShip(b);
 }
 
 } // namespace
@@ -322,10 +357,19 @@ void IntegrateStep() {
     ShipVelocityX += ShipAccelX * dt;
     ShipVelocityY += ShipAccelY * dt;
     ShipVelocityZ += ShipAccelZ * dt;
-    // The Earth and the Moon pull each other whatever the gravity model.
+    // The Earth and the Moon pull each other whatever the gravity model; with the Sun its pull
+    // on the Earth is taken in the same pair, on the Moon in one with Mercury's.
     const double d = Moon.SunDistance;
+    double k = 0, earthSun = 0;
+    if (GravityMode >= 3) {
+        const lanes::Two q =
+            lanes::Make(dt, Sun.GM) / lanes::Make(Cube(d), Cube(Earth.SunDistance));
+        k = lanes::First(q);
+        earthSun = lanes::Second(q);
+    } else if (d > 0) {
+        k = dt / Cube(d);
+    }
     if (d > 0) {
-        const double k = dt / (d * d * d);
         Earth.VX += Moon.GM * k * Moon.SunX;
         Earth.VY += Moon.GM * k * Moon.SunY;
         Earth.VZ += Moon.GM * k * Moon.SunZ;
@@ -334,13 +378,25 @@ void IntegrateStep() {
         Moon.VZ -= Earth.GM * k * Moon.SunZ;
     }
     if (GravityMode >= 3) {
-        SunPull(Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance);
-        SunPull(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance);
+        SunPullBy(Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance, earthSun);
+        const double moonSun = Cube(Moon.MoonSunDistance);
+        if (GravityMode >= 4) {
+            const lanes::Two q =
+                lanes::Both(Sun.GM) / lanes::Make(moonSun, Cube(Mercury.SunDistance));
+            SunPullBy(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance,
+                      lanes::First(q));
+            SunPullBy(Mercury, Mercury.SunX, Mercury.SunY, Mercury.SunZ, Mercury.SunDistance,
+                      lanes::Second(q));
+            MoveWithShip(Mercury);
+            PropagatePlanets(Venus, Mars);
+            PropagatePlanets(Jupiter, Saturn);
+            PropagatePlanets(Uranus, Neptune);
+            PropagateBody(Pluto);
+        } else {
+            SunPullBy(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance,
+                      Sun.GM / moonSun);
+        }
     }
-    if (GravityMode >= 4)
-        for (BodyRecord *b :
-             {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-            PropagateBody(*b);
     Sun.X -= ShipVelocityX * dt;
     Sun.Y -= ShipVelocityY * dt;
     Sun.Z -= ShipVelocityZ * dt;
@@ -348,7 +404,7 @@ void IntegrateStep() {
     MoveWithShip(Earth);
     MoveWithShip(Moon);
     if (On(EmptyStages)) {
-        const int32_t first = CallFrontend(EngineFrontend.TrackCount) != 0 ? 0 : 1;
+        const int32_t first = AskFrontend(EngineFrontend.TrackCount) != 0 ? 0 : 1;
         for (int32_t i = first; i <= ReleasedObjectCount && size_t(i) < ReleasedObjects.size(); ++i)
             PropagateReleasedObject(ReleasedObjects[size_t(i)]);
     }

@@ -6,6 +6,7 @@
 
 #include "common/hook_entries.h"
 #include "engine/control_link.h"
+#include "world/environment.h"
 
 #include <cstdint>
 #include <functional>
@@ -139,13 +140,23 @@ extern EngineFrontendTable EngineFrontend;
 // Every entry of the table by name, for the walk over the bound program.
 std::vector<HookEntry> HookEntries(const EngineFrontendTable &t);
 
-// Calls a frontend entry; an empty one gives the neutral answer of its type.
+// Calls a frontend entry that only answers from the frontend's own state (whether the log is
+// open, how many track points are loaded) and shows nothing; an empty one gives the neutral
+// answer of its type.
 template <class R, class... A, class... P>
-R CallFrontend(const std::function<R(A...)> &hook, P &&...args) {
+R AskFrontend(const std::function<R(A...)> &hook, P &&...args) {
     if (hook)
         return hook(std::forward<P>(args)...);
     if constexpr (!std::is_void_v<R>)
         return R{};
+}
+
+// Calls a frontend entry; an empty one gives the neutral answer of its type. The entry may show
+// what the last step's update left to be worked out, so that is worked out first.
+template <class R, class... A, class... P>
+R CallFrontend(const std::function<R(A...)> &hook, P &&...args) {
+    CompleteEnvironment();
+    return AskFrontend(hook, std::forward<P>(args)...);
 }
 
 } // namespace tarvo

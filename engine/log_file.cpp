@@ -9,6 +9,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
+#include "world/environment.h"
 #include "world/geodesy.h"
 
 #include <cerrno>
@@ -237,6 +238,7 @@ std::string LogHeaderLine(int32_t flags) {
 }
 
 std::string LogLineText(int32_t flags, const BodyRecord &body) {
+    CompleteEnvironment(); // the line may show the vehicle's temperature
     std::string line;
     for (const LogColumn &column : LogColumns)
         if ((flags & column.Bit) != 0)

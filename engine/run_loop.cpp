@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvo {
 
@@ -193,7 +194,7 @@ bool Forces() {
 }
 
 bool LogFileOpen() {
-    return CallFrontend(RunLoopSeams.LogFileOpen);
+    return AskFrontend(RunLoopSeams.LogFileOpen);
 }
 
 bool LogLine() {
@@ -215,7 +216,7 @@ bool TimeAdvance() {
 }
 
 bool Environment() {
-    UpdateEnvironment();
+    StepEnvironment();
     return true;
 }
 
@@ -531,7 +532,10 @@ void HandOver(int32_t command) {
 
 } // namespace
 
-std::array<StepItem, kStepItemCount> StepOrder = {{
+namespace {
+
+// The program's own order; StepOrder starts as it, and a step in it calls each piece directly.
+constexpr std::array<StepItem, kStepItemCount> kStepOrder = {{
     {"whole-second test", nullptr, TestWholeSecond},
     {"area checks", AreaChecksDue, AreaChecks},
     {"path point", WholeSecondOnly, PathPointWork},
@@ -547,6 +551,29 @@ std::array<StepItem, kStepItemCount> StepOrder = {{
     {"ground contact", nullptr, Contact},
 }};
 
+template <size_t I> bool StockItem() {
+    constexpr StepItem item = kStepOrder[I];
+    if constexpr (item.When != nullptr)
+        if (!item.When())
+            return true;
+    return item.Work();
+}
+
+template <size_t... I> bool StockStep(std::index_sequence<I...>) {
+    return (StockItem<I>() && ...);
+}
+
+bool IsStockOrder() {
+    for (size_t i = 0; i < kStepItemCount; ++i)
+        if (StepOrder[i].When != kStepOrder[i].When || StepOrder[i].Work != kStepOrder[i].Work)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::array<StepItem, kStepItemCount> StepOrder = kStepOrder;
+
 bool WholeSecondStep() {
     return gWholeSecond;
 }
@@ -556,6 +583,8 @@ double OpenFrameTime() {
 }
 
 bool OneTimeStep() {
+    if (IsStockOrder())
+        return StockStep(std::make_index_sequence<kStepItemCount>());
     for (const StepItem &item : StepOrder) {
         if (item.When && !item.When())
             continue;
@@ -679,6 +708,7 @@ void RecordGraphSample() {
     g.Thrust = Thrust * Throttle;
     g.Acceleration = ShipAcceleration;
     g.Drag = DragAcceleration;
+    CompleteEnvironment();
     g.Temperature = VehicleTemperature;
     g.Stations = StationsInView;
     g.Airspaces = AirspaceInsideCount;

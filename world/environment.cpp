@@ -6,6 +6,7 @@
 #include "state/simulation.h"
 #include "world/atmosphere_table.h"
 #include "world/geodesy.h"
+#include "world/lanes.h"
 #include "world/weather_hook.h"
 
 #include <cmath>
@@ -33,18 +34,49 @@ double Length(double x, double y, double z) {
 
 // ---- Pieces of the update.
 
-// Steps 1 to 6 of the relative block.
-void RelativeBlock(BodyRecord &b) {
-    b.Distance = Length(b.X, b.Y, b.Z);
-    b.Altitude = b.Distance - b.EquatorialRadius;
-    b.RelVX = ShipVelocityX - b.VX;
-    b.RelVY = ShipVelocityY - b.VY;
-    b.RelVZ = ShipVelocityZ - b.VZ;
-    b.RelSpeed = Length(b.RelVX, b.RelVY, b.RelVZ);
-    b.RadialSpeed = TimeStep != 0 ? (b.Distance - b.PreviousDistance) / TimeStep : 0;
-    b.TangentialSpeed2 = b.RelSpeed * b.RelSpeed - b.RadialSpeed * b.RadialSpeed;
-    b.CentripetalAcceleration = b.Distance > 0 ? b.TangentialSpeed2 / b.Distance : 0;
-    b.Gravity = b.Distance > 0 ? b.GM / b.Distance / b.Distance : 0;
+// The results of the relative block for one body.
+void SetRelative(BodyRecord &b, double distance, double altitude, double rvx, double rvy,
+                 double rvz, double speed, double radial, double tangential2, double centripetal,
+                 double gravity) {
+    b.Distance = distance;
+    b.Altitude = altitude;
+    b.RelVX = rvx;
+    b.RelVY = rvy;
+    b.RelVZ = rvz;
+    b.RelSpeed = speed;
+    b.RadialSpeed = radial;
+    b.TangentialSpeed2 = tangential2;
+    b.CentripetalAcceleration = distance > 0 ? centripetal : 0;
+    b.Gravity = distance > 0 ? gravity : 0;
+}
+
+// Steps 1 to 6 of the relative block for two bodies at once (a and b may be the same body).
+void RelativePair(BodyRecord &a, BodyRecord &b) {
+    using namespace lanes;
+    const Two rvx = Both(ShipVelocityX) - Make(a.VX, b.VX);
+    const Two rvy = Both(ShipVelocityY) - Make(a.VY, b.VY);
+    const Two rvz = Both(ShipVelocityZ) - Make(a.VZ, b.VZ);
+    const Two distance = Sqrt(Square(Make(a.X, b.X), Make(a.Y, b.Y), Make(a.Z, b.Z)));
+    const Two speed = Sqrt(Square(rvx, rvy, rvz));
+    const Two radial =
+        TimeStep != 0 ? (distance - Make(a.PreviousDistance, b.PreviousDistance)) / Both(TimeStep)
+                      : Both(0);
+    const Two tangential2 = speed * speed - radial * radial;
+    const Two centripetal = tangential2 / distance;
+    const Two gravity = Make(a.GM, b.GM) / distance / distance;
+    const Two altitude = distance - Make(a.EquatorialRadius, b.EquatorialRadius);
+    SetRelative(a, First(distance), First(altitude), First(rvx), First(rvy), First(rvz),
+                First(speed), First(radial), First(tangential2), First(centripetal),
+                First(gravity));
+    SetRelative(b, Second(distance), Second(altitude), Second(rvx), Second(rvy), Second(rvz),
+                Second(speed), Second(radial), Second(tangential2), Second(centripetal),
+                Second(gravity));
+}
+
+// The relative blocks of n bodies, two at a time.
+void RelativeBlocks(BodyRecord *const *bodies, int n) {
+    for (int i = 0; i < n; i += 2)
+        RelativePair(*bodies[i], *bodies[i + 1 < n ? i + 1 : i]);
 }
 
 bool Inside(const BodyRecord &b) {
@@ -58,7 +90,8 @@ double HalfChordAngle(double sx, double sy, double sz) {
         return 0;
     if (q >= 1)
         return kPi;
-    return 2 * std::atan(std::sqrt(q) / std::sqrt(1 - q));
+    const lanes::Two r = lanes::Sqrt(lanes::Make(q, 1 - q));
+    return 2 * std::atan(lanes::First(r) / lanes::Second(r));
 }
 
 // Step 7: the angle between the vehicle axis and the upward vertical of body b.
@@ -69,11 +102,61 @@ double AxisZenithFrom(const BodyRecord &b) {
                           b.Z / b.Distance + HeadingZ);
 }
 
-void SunVector(BodyRecord &b, const BodyRecord &from) {
-    b.SunX = b.X - from.X;
-    b.SunY = b.Y - from.Y;
-    b.SunZ = b.Z - from.Z;
-    b.SunDistance = Length(b.SunX, b.SunY, b.SunZ);
+// The Sun vectors of two bodies (perhaps the same) from the body from.
+void SunVectorPair(BodyRecord &a, BodyRecord &b, const BodyRecord &from) {
+    using namespace lanes;
+    const Two sx = Make(a.X, b.X) - Both(from.X);
+    const Two sy = Make(a.Y, b.Y) - Both(from.Y);
+    const Two sz = Make(a.Z, b.Z) - Both(from.Z);
+    const Two distance = Sqrt(Square(sx, sy, sz));
+    a.SunX = First(sx);
+    a.SunY = First(sy);
+    a.SunZ = First(sz);
+    a.SunDistance = First(distance);
+    b.SunX = Second(sx);
+    b.SunY = Second(sy);
+    b.SunZ = Second(sz);
+    b.SunDistance = Second(distance);
+}
+
+void SunVectors(BodyRecord *const *bodies, int n, const BodyRecord &from) {
+    for (int i = 0; i < n; i += 2)
+        SunVectorPair(*bodies[i], *bodies[i + 1 < n ? i + 1 : i], from);
+}
+
+// The Moon's Sun vector (Moon minus Earth) and, with the Earth-Moon-Sun model, the Earth's and
+// the Moon's vectors from the Sun and the Sun's distance.
+void EarthMoonSunVectors() {
+    if (GravityMode < 3) {
+        Moon.SunX = Moon.X - Earth.X;
+        Moon.SunY = Moon.Y - Earth.Y;
+        Moon.SunZ = Moon.Z - Earth.Z;
+        Moon.SunDistance = Length(Moon.SunX, Moon.SunY, Moon.SunZ);
+        return;
+    }
+    using namespace lanes;
+    // Lanes: the Moon from the Earth and the Earth from the Sun; the Moon from the Sun and the
+    // Sun from the vehicle.
+    const Two ax = Make(Moon.X - Earth.X, Earth.X - Sun.X);
+    const Two ay = Make(Moon.Y - Earth.Y, Earth.Y - Sun.Y);
+    const Two az = Make(Moon.Z - Earth.Z, Earth.Z - Sun.Z);
+    const Two bx = Make(Moon.X - Sun.X, Sun.X);
+    const Two by = Make(Moon.Y - Sun.Y, Sun.Y);
+    const Two bz = Make(Moon.Z - Sun.Z, Sun.Z);
+    const Two da = Sqrt(Square(ax, ay, az)), db = Sqrt(Square(bx, by, bz));
+    Moon.SunX = First(ax);
+    Moon.SunY = First(ay);
+    Moon.SunZ = First(az);
+    Moon.SunDistance = First(da);
+    Earth.SunX = Second(ax);
+    Earth.SunY = Second(ay);
+    Earth.SunZ = Second(az);
+    Earth.SunDistance = Second(da);
+    Moon.MoonSunX = First(bx);
+    Moon.MoonSunY = First(by);
+    Moon.MoonSunZ = First(bz);
+    Moon.MoonSunDistance = First(db);
+    Sun.Distance = Second(db);
 }
 
 // Int(x) of a finite x, clamped into lo..hi.
@@ -169,9 +252,10 @@ void DragByMach(bool mars) {
 
 enum class Surface { Earth, Moon, Mars };
 
-// Airspeed and the airflow direction from the velocity relative to the air; at rest no direction.
-void SetAirflow(double vx, double vy, double vz) {
-    Airspeed = Length(vx, vy, vz);
+// Airspeed and the airflow direction from the velocity relative to the air and its length; at
+// rest no direction.
+void SetAirflow(double vx, double vy, double vz, double speed) {
+    Airspeed = speed;
     if (Airspeed >= kAtRestSpeed) {
         AirflowX = vx / Airspeed;
         AirflowY = vy / Airspeed;
@@ -214,17 +298,32 @@ void NearBody(BodyRecord &b, Surface kind) {
     b.SurfVY = svy;
     b.SurfVZ = svz;
     b.SurfSpeed = Length(svx, svy, svz);
-    // 4. Near-body outputs.
-    SetAirflow(svx, svy, svz);
-    if (b.Distance > 0) {
-        NadirX = b.X / b.Distance;
-        NadirY = b.Y / b.Distance;
-        NadirZ = b.Z / b.Distance;
+    // 4. Near-body outputs: the airflow and the nadir, whose quotients are taken in pairs; the
+    // axis zenith angle is taken from the nadir.
+    Airspeed = b.SurfSpeed;
+    {
+        using namespace lanes;
+        const Two ux = Make(svx, b.X) / Make(Airspeed, b.Distance);
+        const Two uy = Make(svy, b.Y) / Make(Airspeed, b.Distance);
+        const Two uz = Make(svz, b.Z) / Make(Airspeed, b.Distance);
+        if (Airspeed >= kAtRestSpeed) {
+            AirflowX = First(ux);
+            AirflowY = First(uy);
+            AirflowZ = First(uz);
+        } else {
+            AirflowX = AirflowY = AirflowZ = 0;
+        }
+        if (b.Distance > 0) {
+            NadirX = Second(ux);
+            NadirY = Second(uy);
+            NadirZ = Second(uz);
+            AxisZenithAngle =
+                HalfChordAngle(NadirX + HeadingX, NadirY + HeadingY, NadirZ + HeadingZ);
+        }
     }
     NearAltitude = b.Altitude;
     VerticalSpeed = b.RadialSpeed;
     HeightAboveGround = b.Altitude - GroundHeight;
-    AxisZenithAngle = AxisZenithFrom(b);
     if (kind == Surface::Moon) {
         Proximity = 1;
         return;
@@ -237,7 +336,7 @@ void NearBody(BodyRecord &b, Surface kind) {
         return;
     }
     if (kind == Surface::Earth && WeatherAir(b, svx, svy, svz))
-        SetAirflow(svx, svy, svz);
+        SetAirflow(svx, svy, svz, Length(svx, svy, svz));
     else
         AtmosphereAt(b.AtmosphereTable, b.Altitude, AirDensity, AirPressure, AirTemperature);
     // 6. Speed of sound; 7. drag coefficient.
@@ -251,8 +350,9 @@ void NearBody(BodyRecord &b, Surface kind) {
         double nz = AirflowX * NadirY - AirflowY * NadirX;
         const double sn = Length(nx, ny, nz);
         if (sn > 0) {
-            nx /= sn;
-            ny /= sn;
+            const lanes::Two nxy = lanes::Make(nx, ny) / lanes::Both(sn);
+            nx = lanes::First(nxy);
+            ny = lanes::Second(nxy);
             nz /= sn;
         }
         FlightPlaneNormalX = nx;
@@ -312,77 +412,152 @@ int32_t OrbitZoneOf(double d) {
     return 17;
 }
 
-// Heat flux of one body's light at the vehicle, and its shadow over the Sun.
-void BodyRadiation(const BodyRecord &b, double sunX, double sunY, double sunZ, double sunDistance,
-                   double d, double vx, double vy, double vz, double &flux, bool &sunlit) {
-    const double r2 = b.Distance * b.Distance;
-    if (d >= sunDistance) {
-        if (r2 > 0)
-            flux += b.ThermalIntensity / r2;
-        if (On(PlanetShadow) && sunDistance > 0) {
-            const double alpha = std::atan(b.EquatorialRadius / sunDistance);
-            double ux = sunX / sunDistance, uy = sunY / sunDistance, uz = sunZ / sunDistance;
-            const double beta = VectorAngle(ux, uy, uz, vx, vy, vz, false, false);
-            if (alpha > beta)
-                sunlit = false;
+// What the vehicle's temperature is worked out from: the update's values as they were when it
+// ran, so that working it out later gives the same value.
+struct RadiationInputs {
+    uint8_t gravity = 0;
+    bool shadow = false;
+    double heating = 0; // drag heating in the air, else 0
+    double density = 0, airTemperature = 0;
+    double surfaceArea = 0, power = 0, emissivity = 0;
+    double sunDistance = 0; // the Sun's, from the vehicle
+    // The Earth, the Moon and, with the All-planets model, the planets in their order: the
+    // vehicle's distance and the body's from the Sun.
+    int count = 0;
+    double distance[10] = {}, bodySunDistance[10] = {};
+};
+
+const BodyRecord *const kLitBodies[10] = {&Earth,   &Moon,   &Mercury, &Venus,   &Mars,
+                                          &Jupiter, &Saturn, &Uranus,  &Neptune, &Pluto};
+
+void TakeRadiationInputs(RadiationInputs &in) {
+    in.gravity = GravityMode;
+    in.shadow = On(PlanetShadow);
+    in.heating = VehicleTemperature;
+    in.density = AirDensity;
+    in.airTemperature = AirTemperature;
+    in.surfaceArea = SurfaceArea;
+    in.power = ElectricalPower;
+    in.emissivity = Emissivity;
+    in.sunDistance = Sun.Distance;
+    if (GravityMode >= 3) {
+        in.count = GravityMode >= 4 ? 10 : 2;
+        for (int i = 0; i < in.count; ++i) {
+            in.distance[i] = kLitBodies[i]->Distance;
+            in.bodySunDistance[i] = kLitBodies[i]->SunDistance;
         }
-    } else if (r2 > 0) {
-        flux += b.DayIntensity / r2;
+        in.bodySunDistance[1] = Moon.MoonSunDistance;
+    } else {
+        in.count = 0;
+        in.distance[0] = Earth.Distance;
+        in.distance[1] = Moon.Distance;
     }
 }
 
-void SolarWind(double d) {
+void SetWindPressure(double d, double density) {
     if (d > 0)
-        SolarWindPressure = AirDensity == 0 ? 5.6e13 / (d * d) : 0;
+        SolarWindPressure = density == 0 ? 5.6e13 / (d * d) : 0;
+}
+
+// The shadow of body b over the Sun, seen along the unit vector (vx, vy, vz) to the Sun; the
+// body lies nearer the Sun than the vehicle, at (sunX, sunY, sunZ) from it.
+bool Shades(const BodyRecord &b, double sunX, double sunY, double sunZ, double sunDistance,
+            double vx, double vy, double vz) {
+    const double alpha = std::atan(b.EquatorialRadius / sunDistance);
+    double ux = sunX / sunDistance, uy = sunY / sunDistance, uz = sunZ / sunDistance;
+    const double beta = VectorAngle(ux, uy, uz, vx, vy, vz, false, false);
+    return alpha > beta;
+}
+
+// Whether a body shades the Sun; only with the planet shadow on, and then straight from the
+// bodies, as the update has left them.
+bool AnyShade(const RadiationInputs &in) {
+    const double d = in.sunDistance;
+    if (!in.shadow || !(d > 0))
+        return false;
+    const double vx = -Sun.X / d, vy = -Sun.Y / d, vz = -Sun.Z / d;
+    for (int i = 0; i < in.count; ++i) {
+        const BodyRecord &b = *kLitBodies[i];
+        const double sd = in.bodySunDistance[i];
+        const bool moon = i == 1;
+        if (d >= sd && sd > 0 &&
+            Shades(b, moon ? Moon.MoonSunX : b.SunX, moon ? Moon.MoonSunY : b.SunY,
+                   moon ? Moon.MoonSunZ : b.SunZ, sd, vx, vy, vz))
+            return true;
+    }
+    return false;
 }
 
 // Radiation, shadow, solar wind and the vehicle's temperature.
-void Radiation() {
-    double flux = VehicleTemperature; // drag heating in the air, else 0
-    if (GravityMode >= 3) {
-        const double d = Sun.Distance;
-        bool sunlit = true;
-        double vx = 0, vy = 0, vz = 0;
-        if (On(PlanetShadow) && d > 0) {
-            vx = -Sun.X / d;
-            vy = -Sun.Y / d;
-            vz = -Sun.Z / d;
+void Radiation(const RadiationInputs &in) {
+    double flux = in.heating;
+    double electrical = 0;
+    if (in.gravity >= 3) {
+        const double d = in.sunDistance;
+        // Each body's light (its own heat when it lies nearer the Sun than the vehicle, else
+        // its day side), then the Sun's light and the electrical power per area: their
+        // quotients go through the divider in pairs, the sum keeps the bodies' order.
+        const int n = in.count;
+        auto light = [&](int i) {
+            if (i == n)
+                return Sun.DayIntensity;
+            if (i > n)
+                return in.power;
+            return d >= in.bodySunDistance[i] ? kLitBodies[i]->ThermalIntensity
+                                              : kLitBodies[i]->DayIntensity;
+        };
+        auto square = [&](int i) {
+            if (i == n)
+                return d * d;
+            if (i > n)
+                return in.surfaceArea;
+            return in.distance[i] * in.distance[i];
+        };
+        double q[12];
+        for (int i = 0; i < n + 2; i += 2) {
+            const lanes::Two t =
+                lanes::Make(light(i), light(i + 1)) / lanes::Make(square(i), square(i + 1));
+            q[i] = lanes::First(t);
+            q[i + 1] = lanes::Second(t);
         }
-        BodyRadiation(Earth, Earth.SunX, Earth.SunY, Earth.SunZ, Earth.SunDistance, d, vx, vy, vz,
-                      flux, sunlit);
-        BodyRadiation(Moon, Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ, Moon.MoonSunDistance, d,
-                      vx, vy, vz, flux, sunlit);
-        if (GravityMode >= 4)
-            for (BodyRecord *b :
-                 {&Mercury, &Venus, &Mars, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-                BodyRadiation(*b, b->SunX, b->SunY, b->SunZ, b->SunDistance, d, vx, vy, vz, flux,
-                              sunlit);
-        if (sunlit) {
+        for (int i = 0; i < n; ++i)
+            if (square(i) > 0)
+                flux += q[i];
+        if (!AnyShade(in)) {
             if (d > 0)
-                flux += Sun.DayIntensity / (d * d);
-            SolarWind(d);
+                flux += q[n];
+            SetWindPressure(d, in.density);
         }
+        if (in.surfaceArea > 0)
+            electrical = q[n + 1];
     } else {
         flux = Sun.DayIntensity / (kEarthDistance * kEarthDistance) + flux;
-        if (Earth.Distance > 0)
-            flux += Earth.DayIntensity / (Earth.Distance * Earth.Distance);
-        if (Moon.Distance > 0)
-            flux += Moon.DayIntensity / (Moon.Distance * Moon.Distance);
-        SolarWind(Sun.Distance);
+        if (in.distance[0] > 0)
+            flux += Earth.DayIntensity / (in.distance[0] * in.distance[0]);
+        if (in.distance[1] > 0)
+            flux += Moon.DayIntensity / (in.distance[1] * in.distance[1]);
+        SetWindPressure(in.sunDistance, in.density);
+        if (in.surfaceArea > 0)
+            electrical = in.power / in.surfaceArea;
     }
-    const double electrical = SurfaceArea > 0 ? ElectricalPower / SurfaceArea : 0;
-    const double balance = (flux / 4 + 3.12659812624336e-6 + electrical) * Emissivity / 5.6703e-8;
-    if (AirDensity > 1) { // dense air: the vehicle takes the air's temperature
-        VehicleTemperature = AirTemperature;
+    const double balance =
+        (flux / 4 + 3.12659812624336e-6 + electrical) * in.emissivity / 5.6703e-8;
+    if (in.density > 1) { // dense air: the vehicle takes the air's temperature
+        VehicleTemperature = in.airTemperature;
         return;
     }
     // The fourth root as two square roots: a power costs several times as much, and the two
     // differ at most in the last bit of a value that is only shown and logged.
     const double t = balance > 0 ? std::sqrt(std::sqrt(balance)) : 0;
     VehicleTemperature = t;
-    if (AirDensity > 0)
-        VehicleTemperature = (1 - AirDensity) * t + AirDensity * AirTemperature;
+    if (in.density > 0)
+        VehicleTemperature = (1 - in.density) * t + in.density * in.airTemperature;
 }
+
+// The inputs of the last update's temperature; pending while a step's update left it to be
+// worked out.
+RadiationInputs gRadiation;
+bool gRadiationPending = false;
 
 void Contact(BodyRecord &b) {
     if (GroundHeight - 0.001 > b.Altitude && On(PlanetCollision)) {
@@ -466,25 +641,44 @@ double GridGroundAt(const BodyRecord &body, double latitude, double longitude, d
     return body.Heights[size_t(r) * 5760 + size_t(c)] * scale;
 }
 
-void UpdateBodyRelative(BodyRecord &body) {
-    SunVector(body, Sun);
-    RelativeBlock(body);
-    if (Inside(body)) {
-        Proximity = 1;
-        if (TerrainMode != 0) {
-            double lat, lon;
-            CartesianToGeodetic(body, lat, lon, body.Altitude, 0, 0, 0, true);
-        }
+namespace {
+
+// Inside the near zone of a planet without a surface model.
+void PlanetNearZone(BodyRecord &body) {
+    if (!Inside(body))
+        return;
+    Proximity = 1;
+    if (TerrainMode != 0) {
+        double lat, lon;
+        CartesianToGeodetic(body, lat, lon, body.Altitude, 0, 0, 0, true);
     }
 }
 
-void UpdateEnvironment() {
+} // namespace
+
+void UpdateBodyRelative(BodyRecord &body) {
+    BodyRecord *const one[1] = {&body};
+    SunVectors(one, 1, Sun);
+    RelativeBlocks(one, 1);
+    PlanetNearZone(body);
+}
+
+namespace {
+
+// The update; with later the vehicle's temperature is left to CompleteEnvironment where the
+// planet shadow and the solar wind are off (the shadow reads the bodies as they are now, the
+// wind pressure feeds the next step's forces).
+void Update(bool later) {
+    const double shown = VehicleTemperature;
     // 1. Previous values.
     PreviousOrbitZone = OrbitZone;
     PreviousProximity = Proximity;
     PreviousReferenceBody = ReferenceBody;
-    // 2. The Earth.
-    RelativeBlock(Earth);
+    // 2. The Earth; its relative block and the Moon's, and the Sun vectors, are taken together
+    // (neither body's near-zone branch reads them).
+    BodyRecord *const nearBodies[2] = {&Earth, &Moon};
+    RelativeBlocks(nearBodies, 2);
+    EarthMoonSunVectors();
     if (!Inside(Earth)) {
         if (FlightPhase <= 3 && Earth.Altitude < 1e9)
             AxisZenithAngle = AxisZenithFrom(Earth);
@@ -500,8 +694,6 @@ void UpdateEnvironment() {
         NearBody(Earth, Surface::Earth);
     }
     // 3. The Moon; its Sun vector holds Moon minus Earth.
-    SunVector(Moon, Earth);
-    RelativeBlock(Moon);
     if (!Inside(Moon)) {
         if (FlightPhase <= 3 && Moon.Altitude < 5e7)
             AxisZenithAngle = AxisZenithFrom(Moon);
@@ -511,16 +703,11 @@ void UpdateEnvironment() {
     }
     // 4. The Sun.
     if (GravityMode >= 3) {
-        SunVector(Earth, Sun);
-        Moon.MoonSunX = Moon.X - Sun.X;
-        Moon.MoonSunY = Moon.Y - Sun.Y;
-        Moon.MoonSunZ = Moon.Z - Sun.Z;
-        Moon.MoonSunDistance = Length(Moon.MoonSunX, Moon.MoonSunY, Moon.MoonSunZ);
-        Sun.Distance = Length(Sun.X, Sun.Y, Sun.Z);
         Sun.Altitude = Sun.Distance - Sun.EquatorialRadius;
         Sun.Gravity = Sun.Distance > 0 ? Sun.GM / Sun.Distance / Sun.Distance : 0;
     }
-    // 5. The planets.
+    // 5. The planets; their blocks are taken together before Mars's near-zone branch, which
+    // reads none of the others.
     if (GravityMode >= 4) {
         if (Inside(Sun)) {
             Proximity = 1;
@@ -536,20 +723,44 @@ void UpdateEnvironment() {
         Sun.RadialSpeed = TimeStep != 0 ? (Sun.Distance - Sun.PreviousDistance) / TimeStep : 0;
         Sun.TangentialSpeed2 = Sun.RelSpeed * Sun.RelSpeed - Sun.RadialSpeed * Sun.RadialSpeed;
         Sun.CentripetalAcceleration = Sun.Distance > 0 ? Sun.TangentialSpeed2 / Sun.Distance : 0;
-        SunVector(Mars, Sun);
-        RelativeBlock(Mars);
+        BodyRecord *const planets[8] = {&Mars,   &Mercury, &Venus,   &Jupiter,
+                                        &Saturn, &Uranus,  &Neptune, &Pluto};
+        SunVectors(planets, 8, Sun);
+        RelativeBlocks(planets, 8);
         SurfaceBody(Mars, Surface::Mars, 1e9);
-        for (BodyRecord *b : {&Mercury, &Venus, &Jupiter, &Saturn, &Uranus, &Neptune, &Pluto})
-            UpdateBodyRelative(*b);
+        for (int i = 1; i < 8; ++i)
+            PlanetNearZone(*planets[i]);
         OrbitZone = OrbitZoneOf(Sun.Distance);
     }
     // 6. Radiation, shadow, solar wind and temperature.
-    Radiation();
+    TakeRadiationInputs(gRadiation);
+    gRadiationPending = later && !gRadiation.shadow && !On(SolarWind);
+    if (gRadiationPending)
+        VehicleTemperature = shown;
+    else
+        Radiation(gRadiation);
     // 7. Reference body and surface contact.
     ChooseReferenceBody();
     // 8. Adaptive step.
     if (On(AdaptiveStep))
         AdaptTimeStep();
+}
+
+} // namespace
+
+void UpdateEnvironment() {
+    Update(false);
+}
+
+void StepEnvironment() {
+    Update(true);
+}
+
+void CompleteEnvironment() {
+    if (!gRadiationPending)
+        return;
+    gRadiationPending = false;
+    Radiation(gRadiation);
 }
 
 } // namespace tarvo

@@ -23,6 +23,17 @@ namespace tarvo {
 // DragCoefficient. Allocates nothing.
 void UpdateEnvironment();
 
+// The update as the simulation step runs it. The vehicle's temperature (and, with the solar wind
+// off, its pressure) is only shown, logged and recorded, so unless the planet shadow or the solar
+// wind is on it is left to be worked out when something reads it: VehicleTemperature keeps the
+// value shown before until CompleteEnvironment, which the engine calls before every frontend
+// entry and before it records or logs the value. Every reader gets what UpdateEnvironment would
+// have left.
+void StepEnvironment();
+
+// Works out what the last StepEnvironment left; nothing when nothing is left.
+void CompleteEnvironment();
+
 // The relative block for one planet without a surface model (Mercury, Venus, Jupiter, Saturn,
 // Uranus, Neptune, Pluto): Sun vector, distance, altitude, relative velocity, radial and
 // tangential speed, gravity; inside the near zone Proximity = 1 and, with a terrain model other

@@ -1,0 +1,159 @@
+// The step leaves the vehicle's temperature to be worked out when it is read: the log line, the
+// flight record, the windows at the frame end and the solar pressure of the next forces must
+// read what an update that works it out at once would have left, whatever ran in between.
+#include "engine_test_support.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace tarvo::test {
+namespace {
+
+// The forces item of the step, and what it read of the solar pressure with the wind on.
+bool (*gForces)() = nullptr;
+std::vector<double> *gPushed = nullptr;
+
+uint64_t Bits(double x) {
+    return std::bit_cast<uint64_t>(x);
+}
+
+// What a flight showed: the temperatures its log lines and flight record read, the solar
+// pressure its forces read while the solar wind was on, and its state at the end.
+struct Shown {
+    std::vector<double> logged, recorded, pushed;
+    double temperature = 0, pressure = 0;
+    double vx = 0, vy = 0, vz = 0, earthX = 0;
+};
+
+class StepReaders : public EngineWorld {
+protected:
+    void SetUp() override {
+        EngineWorld::SetUp();
+        savedOrder_ = StepOrder;
+        savedWind_ = SolarWind;
+        savedShadow_ = PlanetShadow;
+    }
+    void TearDown() override {
+        StepOrder = savedOrder_;
+        SolarWind = savedWind_;
+        PlanetShadow = savedShadow_;
+        EngineWorld::TearDown();
+    }
+
+    // Flies the default mission for the given time; eager puts the update that works every
+    // value out at once in the step. windAt switches the solar wind on at that time (0 never);
+    // logged writes a log line every step.
+    Shown Fly(bool eager, double seconds, double windAt, bool logged) {
+        StepOrder = savedOrder_;
+        if (eager)
+            for (StepItem &item : StepOrder)
+                if (std::string(item.Name) == "environment update")
+                    item.Work = [] {
+                        UpdateEnvironment();
+                        return true;
+                    };
+        Shown shown;
+        for (StepItem &item : StepOrder)
+            if (std::string(item.Name) == "forces") {
+                gForces = item.Work;
+                gPushed = &shown.pushed;
+                item.Work = [] {
+                    const bool going = gForces();
+                    if (SolarWind != 0)
+                        gPushed->push_back(SolarWindPressure);
+                    return going;
+                };
+            }
+        SolarWind = 0;
+        FullReset();
+        RunLoopSeams.LogFileOpen = [logged] { return logged; };
+        RunLoopSeams.WriteLogLine = [&shown] { shown.logged.push_back(VehicleTemperature); };
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                if (windAt > 0 && SimTime >= windAt)
+                    SolarWind = 255;
+                return false;
+            },
+            seconds));
+        RunState = 0;
+        RunLoopSeams = RunLoopSeamTable();
+        StepOrder = savedOrder_;
+        gPushed = nullptr;
+        for (int32_t k = 0; k < GraphIndex && size_t(k) < GraphSamples.size(); ++k)
+            shown.recorded.push_back(GraphSamples[size_t(k)].Temperature);
+        CompleteEnvironment();
+        shown.temperature = VehicleTemperature;
+        shown.pressure = SolarWindPressure;
+        shown.vx = ShipVelocityX;
+        shown.vy = ShipVelocityY;
+        shown.vz = ShipVelocityZ;
+        shown.earthX = Earth.X;
+        return shown;
+    }
+
+    std::array<StepItem, kStepItemCount> savedOrder_{};
+    uint8_t savedWind_ = 0, savedShadow_ = 0;
+};
+
+TEST_F(StepReaders, EveryReaderGetsWhatTheUpdateLeft) {
+    // Through the air, the stage changes and into space, logged; the solar wind coming on in
+    // space between two steps that nothing reads, so that only the forces ask for its pressure;
+    // the planet shadow on, which is worked out at once.
+    const struct {
+        const char *name;
+        uint8_t shadow;
+        double windAt;
+        bool logged;
+    } cases[] = {
+        {"ascent and staging", 0, 0, true},
+        {"solar wind on in space", 0, 600.03, false},
+        {"planet shadow", 255, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanetShadow = c.shadow;
+        const Shown eager = Fly(true, 800, c.windAt, c.logged);
+        const Shown step = Fly(false, 800, c.windAt, c.logged);
+        ASSERT_EQ(eager.logged.empty(), !c.logged);
+        ASSERT_EQ(step.logged.size(), eager.logged.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < eager.logged.size(); ++i)
+            differing += Bits(step.logged[i]) != Bits(eager.logged[i]);
+        EXPECT_EQ(differing, 0u);
+        ASSERT_EQ(step.pushed.size(), eager.pushed.size());
+        EXPECT_EQ(eager.pushed.empty(), c.windAt == 0);
+        for (size_t i = 0; i < eager.pushed.size(); ++i)
+            ASSERT_EQ(Bits(step.pushed[i]), Bits(eager.pushed[i]))
+                << "step " << i << " of the wind";
+        ASSERT_EQ(step.recorded.size(), eager.recorded.size());
+        for (size_t k = 0; k < eager.recorded.size(); ++k)
+            ASSERT_EQ(Bits(step.recorded[k]), Bits(eager.recorded[k])) << "second " << k;
+        EXPECT_EQ(Bits(step.temperature), Bits(eager.temperature));
+        EXPECT_EQ(Bits(step.pressure), Bits(eager.pressure));
+        EXPECT_EQ(Bits(step.vx), Bits(eager.vx));
+        EXPECT_EQ(Bits(step.vy), Bits(eager.vy));
+        EXPECT_EQ(Bits(step.vz), Bits(eager.vz));
+        EXPECT_EQ(Bits(step.earthX), Bits(eager.earthX));
+    }
+}
+
+TEST_F(StepReaders, TheWindowsAtTheFrameEndSeeTheLastStepsTemperature) {
+    // The data panel's refresh reads the global directly, as the window does.
+    std::vector<double> seen;
+    EngineFrontend.RefreshDataPanel = [&seen] { seen.push_back(VehicleTemperature); };
+    FullReset();
+    seen.clear();
+    TimeScale = 1000;
+    for (int frame = 0; frame < 3; ++frame) {
+        RunState = 0;
+        tarvo::Run(0);
+        ASSERT_FALSE(seen.empty());
+        const double shown = seen.back();
+        UpdateEnvironment(); // works every value out at once from the same state
+        EXPECT_EQ(Bits(shown), Bits(VehicleTemperature)) << "frame " << frame;
+    }
+}
+
+} // namespace
+} // namespace tarvo::test
