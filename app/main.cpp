@@ -18,8 +18,8 @@ int main(int argc, char *argv[]) {
     std::vector<std::string> args(argv, argv + argc);
     int code = 0;
     {
-        // The web engine of the Web browser window shares Qt's GL contexts.
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // No Qt::AA_ShareOpenGLContexts here: it has Qt make a GL context at once, which only
+        // the web engine needs, and the engine's loader asks for it at the first web page.
         // Catches what an event handler throws, so that no handler can end the program.
         tarvo::Application app(argc, argv);
         app.setQuitOnLastWindowClosed(false);

@@ -155,7 +155,10 @@ void BM_StartupToFirstFrame(benchmark::State &state) {
         state.SkipWithError("no X server (run under xvfb-run)");
         return;
     }
-    const std::string program = std::string(TARVO_PROGRAM_DIR) + "/Tarvo";
+    // TARVO_BENCH_PROGRAM_DIR: another program folder, to compare two builds in the same minutes.
+    const char *other = std::getenv("TARVO_BENCH_PROGRAM_DIR");
+    const std::string folder = other && *other ? other : TARVO_PROGRAM_DIR;
+    const std::string program = folder + "/Tarvo";
     if (!fs::exists(program)) {
         state.SkipWithError("build the Tarvo target first");
         return;
@@ -170,7 +173,7 @@ void BM_StartupToFirstFrame(benchmark::State &state) {
         return;
     }
     // A settings file, so that the first-start shortcut question does not wait for an answer.
-    const fs::path ini = std::string(TARVO_PROGRAM_DIR) + "/Tarvo.ini";
+    const fs::path ini = folder + "/Tarvo.ini";
     const bool made = !fs::exists(ini);
     if (made)
         std::ofstream(ini) << "[Window]\r\n";

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/value_helpers.h"
+#include "startup/gl_warm_up.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/atmosphere_table.h"
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -287,7 +289,9 @@ void StartOpenGLStep() {
     if (CommandSwitch("gdi"))
         Call(StartupHooks.SetUseOpenGL, false);
     const bool use = StartupHooks.UseOpenGL ? StartupHooks.UseOpenGL() : true;
+    AwaitGlWarmUp();
     const bool made = StartupHooks.StartOpenGL ? StartupHooks.StartOpenGL(use) : false;
+    EndGlWarmUp();
     Call(StartupHooks.SetUseOpenGL, made);
 }
 
@@ -445,6 +449,13 @@ void StartUp() {
     for (const StartupLoader &loader : StartupLoaders()) {
         ShowText(Status(loader.status));
         Release(loader.run);
+        // The GL driver loads while the catalogues after the propellants do, unless the main
+        // view is to go without it. Not earlier: while the driver's libraries load, the loader
+        // lock is held, and the windows (Qt's plug-ins) and the first calls into the
+        // computation library (the propellant engine) would wait for it.
+        if (std::string_view(loader.name) == "LoadPropellants" && !CommandSwitch("gdi") &&
+            (!StartupHooks.UseOpenGL || StartupHooks.UseOpenGL()))
+            StartGlWarmUp();
     }
     // 11: presets.
     ShowText(Status("Loading default preset"));

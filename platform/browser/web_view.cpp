@@ -1,19 +1,17 @@
 #include "platform/browser/web_view.h"
 
-#include <QDesktopServices>
-#include <QDir>
-#include <QStandardPaths>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <unistd.h>
+#include "common/library_binder.h"
+#include "platform/browser/web_engine_module.h"
 
-#ifdef TARVO_HAVE_WEB_ENGINE
-#include <QWebEngineDownloadRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-#endif
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <cstdio>
+#include <dlfcn.h>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <unistd.h>
 
 namespace tarvo {
 
@@ -63,140 +61,103 @@ void PrepareWebEngine() {
                     .toUtf8());
 }
 
-#ifdef TARVO_HAVE_WEB_ENGINE
-
-bool WebEngineBuiltIn() { return true; }
+std::string WebEngineModule = "libTarvoWeb.so";
 
 namespace {
 
-// The program's own profile, its files in the user's cache folder.
-QWebEngineProfile *Profile() {
-    static QWebEngineProfile *profile = [] {
-        auto *p = new QWebEngineProfile("Tarvo");
-        const QString base =
-            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/web";
-        QDir().mkpath(base);
-        p->setCachePath(base + "/cache");
-        p->setPersistentStoragePath(base + "/storage");
-        return p;
-    }();
-    return profile;
+// Qt says the shared GL contexts come too late, as it would to a program that needs them from
+// its start; the engine, loaded now, needs them from now on only. Anything else is let through.
+QtMessageHandler passOn = nullptr;
+
+void DropLateSharingWarning(QtMsgType type, const QMessageLogContext &context,
+                            const QString &text) {
+    if (text.startsWith("Attribute Qt::AA_ShareOpenGLContexts must be set before"))
+        return;
+    if (passOn)
+        passOn(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
-class SafePage : public QWebEnginePage {
-public:
-    SafePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
-        settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        QObject::connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                         [this](const QUrl &origin, QWebEnginePage::Feature feature) {
-                             setFeaturePermission(origin, feature,
-                                                  QWebEnginePage::PermissionDeniedByUser);
-                         });
+// The page maker of the module at path, loaded and started at the first call; null when the
+// module is not there or does not load. The answer is kept: a module is loaded once.
+MakeWebEnginePageFn *PageMaker(const std::string &path) {
+    static std::map<std::string, MakeWebEnginePageFn *> loaded;
+    if (const auto it = loaded.find(path); it != loaded.end())
+        return it->second;
+    MakeWebEnginePageFn *make = nullptr;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        passOn = qInstallMessageHandler(DropLateSharingWarning);
+        // Before the engine's libraries load: they check for it.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        if (void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            auto *start = reinterpret_cast<StartWebEngineFn *>(dlsym(module, kStartWebEngine));
+            make = reinterpret_cast<MakeWebEnginePageFn *>(dlsym(module, kMakeWebEnginePage));
+            if (start && make)
+                start();
+            else
+                make = nullptr;
+            if (!make)
+                qWarning("The web engine module %s lacks its entry points", path.c_str());
+        } else {
+            qWarning("The web engine module does not load: %s", dlerror());
+        }
+        qInstallMessageHandler(passOn);
     }
-    bool silent = false;
+    loaded[path] = make;
+    return make;
+}
 
-protected:
-    // A pop-up opens in the same view.
-    QWebEnginePage *createWindow(WebWindowType) override { return this; }
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool mainFrame) override {
-        return AcceptsNavigation(url.toString().toStdString(), mainFrame);
-    }
-    void javaScriptAlert(const QUrl &origin, const QString &msg) override {
-        if (!silent)
-            QWebEnginePage::javaScriptAlert(origin, msg);
-    }
-    bool javaScriptConfirm(const QUrl &origin, const QString &msg) override {
-        return silent ? false : QWebEnginePage::javaScriptConfirm(origin, msg);
-    }
-    bool javaScriptPrompt(const QUrl &origin, const QString &msg, const QString &def,
-                          QString *result) override {
-        return silent ? false : QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
-    }
-};
+MakeWebEnginePageFn *ModulePageMaker() {
+    return PageMaker(SharedLibrary(WebEngineModule.c_str()).FullPath());
+}
 
 } // namespace
 
+bool WebEngineBuiltIn() { return ModulePageMaker() != nullptr; }
+
 struct WebView::Impl {
-    QWebEngineView *view = nullptr;
-    SafePage *page = nullptr;
-    int refused = 0;
+    std::unique_ptr<WebEnginePage> page;
 };
 
 WebView *WebView::Create(QWidget *parent) {
     if (!engineAllowed)
         return nullptr;
     PrepareWebEngine();
-    return new WebView(parent);
+    MakeWebEnginePageFn *make = ModulePageMaker();
+    if (!make)
+        return nullptr;
+    auto *view = new WebView(parent);
+    WebEnginePageSetup setup;
+    setup.host = view;
+    setup.accepts = AcceptsNavigation;
+    setup.event = [view](const std::string &name) {
+        if (view->Event)
+            view->Event(name);
+    };
+    view->impl_->page.reset(make(setup));
+    return view;
 }
 
-WebView::WebView(QWidget *parent) : QWidget(parent), impl_(new Impl) {
-    setObjectName("Web");
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    impl_->view = new QWebEngineView(this);
-    impl_->page = new SafePage(Profile(), impl_->view);
-    impl_->view->setPage(impl_->page);
-    layout->addWidget(impl_->view);
-    // Only the downloads of this view's page are refused here; the profile is shared.
-    QObject::connect(Profile(), &QWebEngineProfile::downloadRequested, this,
-                     [this](QWebEngineDownloadRequest *download) {
-                         if (download->page() != impl_->page)
-                             return;
-                         download->cancel();
-                         ++impl_->refused;
-                     });
-    QObject::connect(impl_->page, &QWebEnginePage::titleChanged, this, [this](const QString &) {
-        if (Event)
-            Event("TitleChange");
-    });
-    QObject::connect(impl_->page, &QWebEnginePage::loadFinished, this, [this](bool) {
-        if (Event)
-            Event("NavigateComplete2");
-    });
-}
+WebView::WebView(QWidget *parent) : QWidget(parent), impl_(new Impl) { setObjectName("Web"); }
 
+// The page goes before the rest of the view, Event among it.
 WebView::~WebView() { delete impl_; }
 
 bool WebView::Navigate(const std::string &url) {
     if (!IsOpenableAddress(url))
         return false;
-    impl_->view->setUrl(QUrl(QString::fromStdString(url)));
+    impl_->page->Navigate(url);
     return true;
 }
 
-void WebView::GoBack() { impl_->view->back(); }
-void WebView::GoForward() { impl_->view->forward(); }
-void WebView::Refresh() { impl_->view->reload(); }
-
-std::string WebView::LocationURL() const {
-    return impl_->page->url().toString().toStdString();
-}
-
-std::string WebView::LocationName() const { return impl_->page->title().toStdString(); }
-
-void WebView::SetSilent(bool on) { impl_->page->silent = on; }
-
-int WebView::RefusedDownloads() const { return impl_->refused; }
-
-#else
-
-bool WebEngineBuiltIn() { return false; }
-
-struct WebView::Impl {};
-
-WebView *WebView::Create(QWidget *) { return nullptr; }
-WebView::WebView(QWidget *parent) : QWidget(parent) {}
-WebView::~WebView() = default;
-bool WebView::Navigate(const std::string &) { return false; }
-void WebView::GoBack() {}
-void WebView::GoForward() {}
-void WebView::Refresh() {}
-std::string WebView::LocationURL() const { return {}; }
-std::string WebView::LocationName() const { return {}; }
-void WebView::SetSilent(bool) {}
-int WebView::RefusedDownloads() const { return 0; }
-
-#endif
+void WebView::GoBack() { impl_->page->GoBack(); }
+void WebView::GoForward() { impl_->page->GoForward(); }
+void WebView::Refresh() { impl_->page->Refresh(); }
+std::string WebView::LocationURL() const { return impl_->page->Url(); }
+std::string WebView::LocationName() const { return impl_->page->Title(); }
+void WebView::SetSilent(bool on) { impl_->page->SetSilent(on); }
+int WebView::RefusedDownloads() const { return impl_->page->RefusedDownloads(); }
 
 } // namespace tarvo

@@ -13,7 +13,8 @@ namespace tarvo {
 
 class WebView : public QWidget {
 public:
-    // A view inside parent; nullptr when the web engine is not built in or cannot start.
+    // A view inside parent; nullptr when the web engine's module is not there or cannot start.
+    // The first view loads the module.
     static WebView *Create(QWidget *parent);
     ~WebView() override;
 
@@ -37,7 +38,10 @@ private:
     Impl *impl_ = nullptr;
 };
 
-// Whether the web engine is built in.
+// The web engine's module, relative to the program folder unless absolute (tests point it
+// elsewhere). Without it the program has no web view.
+extern std::string WebEngineModule;
+// Whether the module is there and loads; loads it.
 bool WebEngineBuiltIn();
 // Off: Create makes no view, as when the engine cannot start (tests switch it).
 void SetWebEngineAllowed(bool allowed);

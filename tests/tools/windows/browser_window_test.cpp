@@ -1,7 +1,7 @@
 // The Web browser window against the loopback server: where the first opening puts the window,
 // the address bar's "http://" rule, one navigation per new address, the caption following the
-// page title, the bar and full-screen keys, the hover mark, refused downloads, and the window
-// without a web engine.
+// page title, the bar and full-screen keys, the hover mark, refused downloads, the window
+// without a web engine, and the engine's module loaded at the first view.
 #include "tools/windows/browser_window.h"
 
 #include "platform/browser/web_view.h"
@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace tarvo {
@@ -299,6 +301,52 @@ TEST_F(BrowserWindowTest, WithoutTheEngineTheWindowShowsItsBarOnly) {
     std::string name, url;
     EXPECT_FALSE(B().CurrentPage(name, url));
     EXPECT_EQ(desktop_, std::vector<std::string>{server_.Url("/home")});
+}
+
+TEST_F(BrowserWindowTest, ALocalPageOpens) {
+    NeedEngine();
+    QTemporaryDir dir;
+    const std::string page = dir.filePath("local.html").toStdString();
+    std::ofstream(page) << "<html><head><title>Local</title></head><body>here</body></html>";
+    B().Explore("file://" + page, false);
+    ASSERT_TRUE(Titled("Local"));
+    EXPECT_EQ(B().URL->Text(), "file://" + page);
+}
+
+// Without a module that loads, the window is what it is without an engine; it may come back
+// once a module is there.
+TEST_F(BrowserWindowTest, WithoutALoadableModuleTheDesktopBrowserShowsThePage) {
+    QTemporaryDir dir;
+    const std::string garbage = dir.filePath("libTarvoWeb.so").toStdString();
+    std::ofstream(garbage) << "not a library";
+    struct Restore {
+        std::string saved = WebEngineModule;
+        ~Restore() { WebEngineModule = saved; }
+    } restore;
+    WebEngineModule = dir.filePath("missing.so").toStdString();
+    B().Explore("", false);
+    ASSERT_TRUE(B().isVisible());
+    EXPECT_EQ(B().Web, nullptr);
+    EXPECT_TRUE(B().Address->isVisible());
+    EXPECT_EQ(desktop_, std::vector<std::string>{server_.Url("/home")});
+    WebEngineModule = garbage;
+    EXPECT_EQ(WebView::Create(main_.get()), nullptr);
+    EXPECT_FALSE(WebEngineBuiltIn());
+}
+
+// The program starts without the engine's libraries: they come with the first web view.
+TEST(WebEngineModule, TheProgramDoesNotLinkTheEngine) {
+    const std::string program = std::string(TARVO_PROGRAM_DIR) + "/Tarvo";
+    ASSERT_TRUE(fs::exists(program));
+    FILE *ldd = popen(("ldd '" + program + "'").c_str(), "r");
+    ASSERT_NE(ldd, nullptr);
+    std::string libraries;
+    char line[512];
+    while (fgets(line, sizeof line, ldd))
+        libraries += line;
+    ASSERT_EQ(pclose(ldd), 0);
+    EXPECT_NE(libraries.find("libQt6Widgets"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("WebEngine"), std::string::npos) << libraries;
 }
 
 } // namespace

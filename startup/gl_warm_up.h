@@ -1,0 +1,17 @@
+// The GL driver loaded on a thread of its own while the catalogues load: loading the driver's
+// libraries is the larger part of making the main view's first context. The thread opens an X
+// connection of its own and asks it for the GL extensions, which loads the driver; it touches
+// nothing of the program.
+#pragma once
+
+namespace tarvo {
+
+// Starts the thread; nothing without an X server or libGL.
+void StartGlWarmUp();
+// Waits for the thread: before the program's first GL call.
+void AwaitGlWarmUp();
+// Closes the thread's connection: after the main view has its context, which then holds the
+// driver (closed earlier, the connection would take the driver with it).
+void EndGlWarmUp();
+
+} // namespace tarvo
