@@ -32,6 +32,14 @@ public:
             const QImage dot = screen()->grabWindow(0, c.x(), c.y(), 1, 1).toImage();
             return !dot.isNull() && dot.pixelColor(0, 0).rgb() == colour.rgb();
         });
+        // The window manager focuses a new window and draws its title bar anew when it does: on
+        // a busy machine that may come after the colour, so a frame taken meanwhile and one
+        // taken later differ.
+        if (WindowManagerRunning()) {
+            activateWindow();
+            WaitFor([&] { return isActiveWindow(); });
+            Sync();
+        }
     }
 };
 
