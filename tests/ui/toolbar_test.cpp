@@ -2,7 +2,6 @@
 // the action of every button against recorders, its settings keys, and its pixels in the three
 // sizes and panel styles.
 #include "app/bind_areas.h"
-#include "state/views.h"
 #include "common/settings_text.h"
 #include "engine/frontend.h"
 #include "recording_window.h"
@@ -12,6 +11,7 @@
 #include "startup/window_model.h"
 #include "state/settings.h"
 #include "state/simulation.h"
+#include "state/views.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
 #include "ui/main/toolbar.h"
@@ -38,8 +38,8 @@ const ToolbarGlyphSizes kGlyphs{13, 13, 13, 12, 12};
 std::vector<ToolbarSlot> Slots(int32_t visible) {
     std::vector<ToolbarSlot> s;
     for (int32_t i = 0; i < ToolbarButtonCount; ++i)
-        s.push_back({ToolbarButtons()[i].factor, ToolbarButtons()[i].gap,
-                     ((visible >> i) & 1) != 0});
+        s.push_back(
+            {ToolbarButtons()[i].factor, ToolbarButtons()[i].gap, ((visible >> i) & 1) != 0});
     return s;
 }
 
@@ -107,6 +107,8 @@ using RecordingPanel = test::RecordingWindow;
 
 class Toolbar : public ::testing::Test {
 protected:
+    // The clock, run and loading states the cases set, put back for the cases after them.
+    test::Restore keep_{SyncActive, SyncTime, RunState, FlightPhase, VideoMode, SetupLoading};
     void SetUp() override {
         test::UiApp();
         saved_ = MainServices;
@@ -216,10 +218,9 @@ TEST_F(Toolbar, TheBarTakesTheLayoutOfItsVisibleButtons) {
     EXPECT_EQ(b.Ic[1].Tag, "Apply changes and return to a predefined point");
     EXPECT_EQ(b.Ic[28].Tag, "Exit application");
     EXPECT_EQ(b.GetButtons(), DefaultToolbarButtons());
-    const ToolbarLayout l =
-        LayoutToolbar(Slots(DefaultToolbarButtons()), 1,
-                      {b.Mini->width(), b.Maxi->width(), b.Quit->width(), b.Mover->width(),
-                       b.Mover->height()});
+    const ToolbarLayout l = LayoutToolbar(
+        Slots(DefaultToolbarButtons()), 1,
+        {b.Mini->width(), b.Maxi->width(), b.Quit->width(), b.Mover->width(), b.Mover->height()});
     for (int i = 0; i < ToolbarButtonCount; ++i) {
         EXPECT_EQ(b.Bt[i].geometry(), QRect(l.lefts[i], 3, l.widths[i], 24)) << i;
         EXPECT_EQ(b.Ic[i].geometry(), b.Bt[i].geometry()) << i;
@@ -423,7 +424,7 @@ TEST_F(Toolbar, EveryButtonsActionInBothColumns) {
     for (int16_t i = 22; i <= 27; ++i)
         bar_->ClickButton(i, 0);
     EXPECT_EQ(windows, (Calls{"Options Tools", "Options Simulation", "Options Events",
-                            "Options Screen", "Options Options", "Help"}));
+                              "Options Screen", "Options Options", "Help"}));
 }
 
 TEST_F(Toolbar, SyncRatesLoadingAndFlightEndGuards) {
