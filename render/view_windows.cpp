@@ -21,6 +21,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 
+#include <QOpenGLContext>
 #include <QVBoxLayout>
 
 #include <GL/gl.h>
@@ -104,6 +105,15 @@ void Snap(bool snap) {
         RenderHooks.ArrangePanels();
 }
 
+// Qt keeps its own note of the context it made current and trusts it the next time it draws a
+// window through GL (one with a web page in it): with ours made current behind its back, Qt
+// would draw that window into our context and leave the window black. Qt lets go of its own
+// before ours is made current.
+void LeaveQtContext() {
+    if (QOpenGLContext *qt = QOpenGLContext::currentContext())
+        qt->doneCurrent();
+}
+
 // InitGL on the view's surface, sharing the lists of share; makes the context current and
 // returns it, null on any failure (a missing library or export included).
 void *MakeContext(ViewData &view, void *share) {
@@ -114,6 +124,7 @@ void *MakeContext(ViewData &view, void *share) {
     if (!dc.display || !dc.window)
         return nullptr;
     void *context = nullptr;
+    LeaveQtContext();
     SkipOnError([&] {
         context = InitGLOverride ? InitGLOverride(&dc, nullptr, -Antialiasing)
                                  : libtarvo::InitGL(&dc, nullptr, -Antialiasing);
@@ -260,6 +271,7 @@ void MakeViewCurrent(const ViewData &view) {
     if (glXGetCurrentContext() == static_cast<GLXContext>(view.GLContext) &&
         glXGetCurrentDrawable() == s->Drawable())
         return;
+    LeaveQtContext();
     glXMakeCurrent(s->Handle().display, s->Drawable(), static_cast<GLXContext>(view.GLContext));
 }
 

@@ -10,8 +10,12 @@
 #include "render/models.h"
 #include "state/simulation.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
 #include <GL/glx.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,6 +278,35 @@ TEST_F(FrameTest, SwapAndCopyKeepEachWindowsOwnFields) {
     CopyView(MainView, v, false);
     EXPECT_EQ(v.Yaw, 77);
     EXPECT_EQ(v.GLContext, context);
+}
+
+// A window with a web page is drawn by Qt through a GL context of Qt's own, and Qt trusts its
+// note of which context is current: once ours is made current, Qt must no longer take its own
+// for current, or it draws that window into ours (the window stays black).
+TEST_F(FrameTest, QtLetsGoOfItsContextWhenOursIsMadeCurrent) {
+    QOffscreenSurface qtSurface;
+    qtSurface.create();
+    QOpenGLContext qt;
+    ASSERT_TRUE(qt.create());
+    struct Case {
+        const char *what;
+        std::function<void()> ours;
+    };
+    const Case cases[] = {
+        {"a frame of the views", [] { RedrawViews(-2); }},
+        {"a View window opened", [] { AddView(false, -1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(qt.makeCurrent(&qtSurface));
+        ASSERT_EQ(QOpenGLContext::currentContext(), &qt);
+        c.ours();
+        EXPECT_NE(glXGetCurrentContext(), nullptr);
+        EXPECT_NE(glXGetCurrentContext(),
+                  static_cast<GLXContext>(
+                      qt.nativeInterface<QNativeInterface::QGLXContext>()->nativeContext()));
+        EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+    }
 }
 
 } // namespace
