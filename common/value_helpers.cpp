@@ -331,6 +331,22 @@ bool SetEditText(TextControl &edit, std::string_view text) {
     return true;
 }
 
+namespace {
+
+// The colour field in the bits form is a 32-bit two's-complement value: a system colour
+// ("&H80000012&") has the top bit set, and read as a plain number it would overflow and lose the
+// whole font.
+int32_t NextColour(std::string &text) {
+    const std::string field = NextField(text);
+    double v = LeadingNumber(field);
+    const size_t at = field.find_first_not_of(" \t");
+    if (at != std::string::npos && field[at] == '&' && v > 2147483647.0 && v <= 4294967295.0)
+        v -= 4294967296.0;
+    return ToLong(v);
+}
+
+} // namespace
+
 void SetControlFont(FontControl *control, std::string_view key, bool useDefault) {
     if (!control)
         control = SetupFontControl;
@@ -346,7 +362,7 @@ void SetControlFont(FontControl *control, std::string_view key, bool useDefault)
     float size = NextSingle(value);
     bool bold = NextSingle(value) != 0;
     bool italic = NextSingle(value) != 0;
-    int32_t colour = NextLong(value);
+    int32_t colour = NextColour(value);
     control->SetFont(name, size, bold, italic);
     if (colour != 0)
         control->SetTextColor(colour);

@@ -134,8 +134,8 @@ public:
 // The Setup window's font, used when no control is given; set by the window toolkit.
 extern FontControl *SetupFontControl;
 // Applies the settings key "face,size,bold,italic,colour" (from FileText) to the control's font;
-// a colour of 0 leaves the text colour. A missing or empty key gives the default font with
-// useDefault, else changes nothing.
+// the colour may be a system colour in the bits form ("&H80000012&"), and 0 leaves the text
+// colour. A missing or empty key gives the default font with useDefault, else changes nothing.
 void SetControlFont(FontControl *control, std::string_view key, bool useDefault);
 
 } // namespace tarvo

@@ -262,5 +262,39 @@ TEST(Controls, SetControlFontFromSettings) {
     FileText.clear();
 }
 
+// The colour as the settings writer gives it: a system colour has the top bit set and must not
+// lose the font with an overflow; a colour beyond 32 bits overflows, and nothing changes.
+TEST(Controls, SetControlFontReadsTheColourInTheBitsForm) {
+    const struct {
+        const char *colour;
+        int fonts;
+        int32_t expected;
+    } cases[] = {
+        {"&H80000012&", 1, static_cast<int32_t>(0x80000012u)},
+        {"&HFFFFFFFF&", 1, -1},
+        {"&HFFFFFF&", 1, 0xFFFFFF},
+        {"-2147483630", 1, static_cast<int32_t>(0x80000012u)},
+        {"&H100000000&", 0, 7},
+        {"4294967295", 0, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.colour);
+        FileText = std::string("PanelsFont=Sans Serif,9,0,0,") + c.colour + "\r\n";
+        FakeFont font;
+        font.colour = 7;
+        if (c.fonts)
+            SetControlFont(&font, "PanelsFont", true);
+        else
+            EXPECT_THROW(SetControlFont(&font, "PanelsFont", true), OverflowError);
+        EXPECT_EQ(font.fonts, c.fonts);
+        EXPECT_EQ(font.colour, c.expected);
+        if (c.fonts) {
+            EXPECT_EQ(font.name, "Sans Serif");
+            EXPECT_EQ(font.size, 9.0f);
+        }
+    }
+    FileText.clear();
+}
+
 } // namespace
 } // namespace tarvo
