@@ -1,6 +1,7 @@
-// The bound program's settings reset and reload, the preset's model setters, the catalogue
-// reloads that reach the views and the Map, the KML import's download offer, the engines'
-// conditional reset and the Notepad's rows for the Burn editor's files.
+// The bound program's settings reset and reload, the panels font and the Data panel from one
+// start to the next, the preset's model setters, the catalogue reloads that reach the views and
+// the Map, the KML import's download offer, the engines' conditional reset and the Notepad's rows
+// for the Burn editor's files.
 #include "bound_program.h"
 #include "scripted_dialogs.h"
 
@@ -12,6 +13,7 @@
 #include "links/windows/link_window.h"
 #include "platform/browser/web_view.h"
 #include "platform/toolkit/dialogs.h"
+#include "platform/toolkit/picture_box.h"
 #include "propulsion/engines.h"
 #include "startup/airspaces.h"
 #include "startup/burn_presets.h"
@@ -29,7 +31,10 @@
 #include "tools/map_state.h"
 #include "ui/controls/edit_field.h"
 #include "ui/main/app_shell.h"
+#include "ui/main/panel_sizes.h"
 #include "ui/main/windows.h"
+#include "ui/panels/data_window.h"
+#include "ui/settings/user_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +155,105 @@ TEST_F(SettingsBinding, ApplyingTheSettingsFileClosesExtraViewsAndRedraws) {
     EXPECT_EQ(ViewCount, 1);
     EXPECT_GT(frames_, 0);
     EXPECT_EQ(main_->Caption(), AppTitle() + " - " + MissionFields.Text("Preset"));
+}
+
+// What a start shows of the panels font: the Setup window's font (its holder), the Data panel's
+// painting font and its client.
+struct StartLook {
+    std::string face;
+    double points = 0;
+    std::string dataFace;
+    double dataPoints = 0;
+    std::pair<int, int> dataClient;
+};
+
+StartLook LookOfStart() {
+    StartLook look;
+    if (PanelForm *setup = FindWindow("Setup")) {
+        look.face = setup->font().family().toStdString();
+        look.points = setup->font().pointSizeF();
+    }
+    if (DataWindow *data = Data()) {
+        const QFont f = data->Pic->FontProperty().value_or(QFont());
+        look.dataFace = f.family().toStdString();
+        look.dataPoints = f.pointSizeF();
+        look.dataClient = {data->ScaleWidth(), data->ScaleHeight()};
+    }
+    return look;
+}
+
+// The Data panel's client for its rows in its font now.
+std::pair<int, int> DataRowsClient() {
+    const ClientSize c = DataClient(DataMode, DataRowCount(), MeasuresOf(*Data()));
+    return {c.width, c.height.value_or(-1)};
+}
+
+TEST_F(SettingsBinding, LaterStartsShowTheFirstStartsPanelsFontAndTheDataPanelFitsItsRows) {
+    Keep(ExeBase);
+    Keep(FileText);
+    for (auto *v : {&DataMode, &DataTools, &DataToolsExt})
+        Keep(*v);
+    // The Setup stand-in the binding registered goes back under its name after the test.
+    QPointer<PanelForm> standIn = FindWindow("Setup");
+    Then([standIn] {
+        if (standIn && !FindWindow("Setup"))
+            RegisterWindow("Setup", standIn);
+    });
+    const std::string kept = BuildSettingsText();
+    ExeBase = root_ + "Tarvo";
+    LoadWindow("Setup");
+    LoadWindow("Data");
+    // The settings the test found are read back while the windows still exist.
+    Then([this, kept] {
+        Write(SettingsPath(), kept);
+        LoadSettings(false);
+    });
+    // A start builds its windows anew, at their design fonts, and then reads the settings.
+    const auto start = [] {
+        for (const char *name : {"Data", "Setup"}) {
+            FindStartupWindow(name)->Unload();
+            FindStartupWindow(name)->Load();
+        }
+        LoadSettings(false);
+        return LookOfStart();
+    };
+
+    std::filesystem::remove(SettingsPath());
+    const StartLook first = start();
+    const QFont system = SystemFontSource();
+    EXPECT_EQ(first.face, system.family().toStdString());
+    EXPECT_EQ(first.points, system.pointSizeF());
+    EXPECT_EQ(first.dataFace, first.face);
+    EXPECT_EQ(first.dataPoints, first.points);
+    EXPECT_EQ(first.dataClient, DataRowsClient());
+    SaveSettings();
+    ASSERT_TRUE(std::filesystem::exists(SettingsPath()));
+
+    for (int later = 2; later <= 3; ++later) {
+        SCOPED_TRACE(later);
+        const StartLook next = start();
+        EXPECT_EQ(next.face, first.face);
+        EXPECT_EQ(next.points, first.points);
+        EXPECT_EQ(next.dataFace, first.face);
+        EXPECT_EQ(next.dataPoints, first.points);
+        EXPECT_EQ(next.dataClient, first.dataClient);
+        SaveSettings();
+    }
+
+    // A file whose panels font is not the one its Data panel size was saved with: the panel
+    // takes its rows' size in the font read, with no blank band and no row cut off.
+    std::string text = BuildSettingsText();
+    const std::string key = "\r\nPanelsFont=";
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = text.find("\r\n", at + key.size());
+    text.replace(at + key.size(), end - at - key.size(), first.face + ",14,0,0,&H80000012&");
+    Write(SettingsPath(), text);
+    const StartLook larger = start();
+    EXPECT_EQ(larger.points, 14);
+    EXPECT_EQ(larger.dataPoints, 14);
+    EXPECT_EQ(larger.dataClient, DataRowsClient());
+    EXPECT_GT(larger.dataClient.second, first.dataClient.second);
 }
 
 TEST_F(SettingsBinding, APresetsModelsGoThroughTheirSetters) {

@@ -299,6 +299,10 @@ void ApplyFonts(StyleTarget *source, bool resize) {
             FontWindow(*w, row, f);
     if (resize)
         ResizeForFonts();
+    else
+        // The Data panel's size is its rows' in its font: a size saved with another font would
+        // leave a blank band or cut rows off.
+        SkipOnError([] { SizeDataPanel(0); });
 }
 
 } // namespace tarvo

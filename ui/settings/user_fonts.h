@@ -33,7 +33,7 @@ void SetFont(StyleTarget *holder, const std::string &name, float size, bool bold
 
 // Gives the panels font (the source's; none: Setup's), the symbol font and the 3D model font to
 // every loaded window and control in the walk's order; resize then sizes the panels for the new
-// text. A failing step is skipped.
+// text, and without it the Data panel alone is sized to its rows. A failing step is skipped.
 void ApplyFonts(StyleTarget *source, bool resize);
 
 // Copies the source's font into the target's own, member by member (name unless one is given,
