@@ -8,6 +8,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
+#include "world/environment.h"
 #include "world/geodesy.h"
 #include "world/lanes.h"
 
@@ -188,6 +189,7 @@ void AirForces() {
                 if (AngleOfAttack > 1.5707963267949)
                     AngleOfAttack = 1.5707963267949;
             }
+            SettleAngle(FlightZenithAngle);
             AxisZenithAngle = FlightZenithAngle - AngleOfAttack;
             if (HeadingMode == 0) {
                 HeadingMode = 1;
@@ -203,6 +205,7 @@ void AirForces() {
             }
         }
     }
+    SettleAngle(AngleOfAttack);
     LiftAcceleration = DragAcceleration * StageLiftDragRatio * std::sin(2 * AngleOfAttack);
     if (On(AtmosphereLift)) {
         ShipAccelX += LiftAcceleration * LiftDirectionX;
@@ -313,6 +316,7 @@ void ComputeForces() {
         ShipAccelZ = a * HeadingZ;
         DeltaVTotal += a * TimeStep;
         TotalImpulse += force * TimeStep;
+        SettleAngle(AxisZenithAngle);
         GravityLoss +=
             (Earth.Gravity - Earth.CentripetalAcceleration) * std::cos(AxisZenithAngle) * TimeStep;
     }

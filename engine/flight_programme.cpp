@@ -9,6 +9,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
+#include "world/environment.h"
 #include "world/geodesy.h"
 
 #include <algorithm>
@@ -411,6 +412,7 @@ void PitchControlStep(double dt) {
 } // namespace
 
 void PitchController() {
+    SettleAngle(AxisZenithAngle); // a value already where the programme set it
     const int32_t pieces =
         TimeStep > kControlStepMax ? int32_t(std::ceil(TimeStep / kControlStepMax - 1e-9)) : 1;
     const double dt = TimeStep / pieces;

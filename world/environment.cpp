@@ -9,6 +9,7 @@
 #include "world/lanes.h"
 #include "world/weather_hook.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -83,9 +84,13 @@ bool Inside(const BodyRecord &b) {
     return b.Distance < b.Diameter;
 }
 
-// Angle between two unit vectors a and -b from the half chord of a + b: q = |a + b|^2 / 4.
-double HalfChordAngle(double sx, double sy, double sz) {
-    const double q = (sx * sx + sy * sy + sz * sz) / 4;
+// The half chord of a + b for two unit vectors a and -b: q = |a + b|^2 / 4.
+double HalfChord(double sx, double sy, double sz) {
+    return (sx * sx + sy * sy + sz * sz) / 4;
+}
+
+// The angle between the two vectors from their half chord q.
+double HalfChordAngleOf(double q) {
     if (!(q > 0))
         return 0;
     if (q >= 1)
@@ -94,12 +99,98 @@ double HalfChordAngle(double sx, double sy, double sz) {
     return 2 * std::atan(lanes::First(r) / lanes::Second(r));
 }
 
+double HalfChordAngle(double sx, double sy, double sz) {
+    return HalfChordAngleOf(HalfChord(sx, sy, sz));
+}
+
+// The zenith angle of the airflow from the sine sn of its angle to the flight plane's normal
+// (the cross product's length), beyond the right angle when the vehicle descends.
+double ZenithOf(double sn, bool down) {
+    const double angle = sn >= 1 ? kHalfPi : std::atan(sn / std::sqrt(1 - sn * sn));
+    return down ? kPi - angle : angle;
+}
+
+// ---- The angles worked out when read.
+//
+// The axis and flight zenith angles and the angle of attack are read by the next step's forces
+// only in some phases (the axis angle not while a programme sets it, the attack not while the
+// forces set it) and else only shown: the step's update leaves each as a mark of its own (a NaN
+// that nothing else writes) with what it is worked out from, and SettleAngle puts in the value.
+// A mark copied into another of the three (the axis taking the flight angle) settles there too;
+// any other value written over a mark stands.
+
+constexpr uint64_t kAxisMark = 0x7ff8'7a61'7869'7301, kFlightMark = 0x7ff8'7a66'6c69'6702,
+                   kAttackMark = 0x7ff8'7a61'7474'6b03;
+
+double Mark(uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
+
+bool Holds(const double &v, uint64_t mark) {
+    return std::bit_cast<uint64_t>(v) == mark;
+}
+
+struct LeftAngles {
+    double axisQ = 0;                  // the axis angle's half chord
+    double flightSn = 0;               // the flight angle's sine
+    bool flightDown = false;           // and its side
+    double attackSn = 0;               // the attack's flight angle
+    bool attackDown = false;
+    bool attackAxisLeft = false;       // the attack's axis angle: its half chord, or its value
+    double attackAxis = 0;
+};
+LeftAngles gLeft;
+
+double AngleOfMark(uint64_t mark) {
+    if (mark == kAxisMark)
+        return HalfChordAngleOf(gLeft.axisQ);
+    if (mark == kFlightMark)
+        return ZenithOf(gLeft.flightSn, gLeft.flightDown);
+    return ZenithOf(gLeft.attackSn, gLeft.attackDown) -
+           (gLeft.attackAxisLeft ? HalfChordAngleOf(gLeft.attackAxis) : gLeft.attackAxis);
+}
+
+// Settles every one of the three but except that holds the mark, before what the mark stands
+// for changes (except is about to be written).
+void SettleCopies(uint64_t mark, const double *except) {
+    double *const angles[3] = {&AxisZenithAngle, &FlightZenithAngle, &AngleOfAttack};
+    for (double *a : angles)
+        if (a != except && Holds(*a, mark))
+            *a = AngleOfMark(mark);
+}
+
+// The axis angle from the half chord q, left to be worked out.
+void LeaveAxisAngle(double q) {
+    SettleCopies(kAxisMark, &AxisZenithAngle);
+    gLeft.axisQ = q;
+    AxisZenithAngle = Mark(kAxisMark);
+}
+
+// The flight angle and the attack (the flight angle minus the axis angle as it stands now),
+// left to be worked out.
+void LeaveFlightAngles(double sn, bool down) {
+    SettleCopies(kFlightMark, &FlightZenithAngle);
+    SettleCopies(kAttackMark, &AngleOfAttack);
+    gLeft.flightSn = gLeft.attackSn = sn;
+    gLeft.flightDown = gLeft.attackDown = down;
+    gLeft.attackAxisLeft = Holds(AxisZenithAngle, kAxisMark);
+    gLeft.attackAxis = gLeft.attackAxisLeft ? gLeft.axisQ : AxisZenithAngle;
+    FlightZenithAngle = Mark(kFlightMark);
+    AngleOfAttack = Mark(kAttackMark);
+}
+
+void SettleAllAngles() {
+    SettleAngle(AxisZenithAngle);
+    SettleAngle(FlightZenithAngle);
+    SettleAngle(AngleOfAttack);
+}
+
 // Step 7: the angle between the vehicle axis and the upward vertical of body b.
-double AxisZenithFrom(const BodyRecord &b) {
+void AxisZenithFrom(const BodyRecord &b) {
     if (!(b.Distance > 0))
-        return AxisZenithAngle;
-    return HalfChordAngle(b.X / b.Distance + HeadingX, b.Y / b.Distance + HeadingY,
-                          b.Z / b.Distance + HeadingZ);
+        return;
+    LeaveAxisAngle(HalfChord(b.X / b.Distance + HeadingX, b.Y / b.Distance + HeadingY,
+                             b.Z / b.Distance + HeadingZ));
 }
 
 // The Sun vectors of two bodies (perhaps the same) from the body from.
@@ -317,8 +408,7 @@ void NearBody(BodyRecord &b, Surface kind) {
             NadirX = Second(ux);
             NadirY = Second(uy);
             NadirZ = Second(uz);
-            AxisZenithAngle =
-                HalfChordAngle(NadirX + HeadingX, NadirY + HeadingY, NadirZ + HeadingZ);
+            LeaveAxisAngle(HalfChord(NadirX + HeadingX, NadirY + HeadingY, NadirZ + HeadingZ));
         }
     }
     NearAltitude = b.Altitude;
@@ -358,13 +448,10 @@ void NearBody(BodyRecord &b, Surface kind) {
         FlightPlaneNormalX = nx;
         FlightPlaneNormalY = ny;
         FlightPlaneNormalZ = nz;
-        FlightZenithAngle = sn >= 1 ? kHalfPi : std::atan(sn / std::sqrt(1 - sn * sn));
-        if (VerticalSpeed < 0)
-            FlightZenithAngle = kPi - FlightZenithAngle;
+        LeaveFlightAngles(sn, VerticalSpeed < 0);
         LiftDirectionX = AirflowY * nz - AirflowZ * ny;
         LiftDirectionY = AirflowZ * nx - AirflowX * nz;
         LiftDirectionZ = AirflowX * ny - AirflowY * nx;
-        AngleOfAttack = FlightZenithAngle - AxisZenithAngle;
         if (kind == Surface::Mars && FlightPhase == 2)
             AngleOfAttack =
                 On(LandingManeuverOption)
@@ -383,7 +470,7 @@ void NearBody(BodyRecord &b, Surface kind) {
 void SurfaceBody(BodyRecord &b, Surface kind, double zenithReach) {
     if (!Inside(b)) {
         if (FlightPhase <= 3 && b.Altitude < zenithReach)
-            AxisZenithAngle = AxisZenithFrom(b);
+            AxisZenithFrom(b);
         b.SurfSpeed = 0;
         return;
     }
@@ -681,7 +768,7 @@ void Update(bool later) {
     EarthMoonSunVectors();
     if (!Inside(Earth)) {
         if (FlightPhase <= 3 && Earth.Altitude < 1e9)
-            AxisZenithAngle = AxisZenithFrom(Earth);
+            AxisZenithFrom(Earth);
         Earth.SurfSpeed = 0;
         Airspeed = 0;
         AirDensity = 0;
@@ -696,7 +783,7 @@ void Update(bool later) {
     // 3. The Moon; its Sun vector holds Moon minus Earth.
     if (!Inside(Moon)) {
         if (FlightPhase <= 3 && Moon.Altitude < 5e7)
-            AxisZenithAngle = AxisZenithFrom(Moon);
+            AxisZenithFrom(Moon);
         Moon.SurfSpeed = 0;
     } else {
         NearBody(Moon, Surface::Moon);
@@ -750,13 +837,21 @@ void Update(bool later) {
 
 void UpdateEnvironment() {
     Update(false);
+    SettleAllAngles();
 }
 
 void StepEnvironment() {
     Update(true);
 }
 
+void SettleAngle(double &angle) {
+    const uint64_t bits = std::bit_cast<uint64_t>(angle);
+    if (bits == kAxisMark || bits == kFlightMark || bits == kAttackMark)
+        angle = AngleOfMark(bits);
+}
+
 void CompleteEnvironment() {
+    SettleAllAngles();
     if (!gRadiationPending)
         return;
     gRadiationPending = false;
