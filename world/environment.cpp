@@ -51,33 +51,47 @@ void SetRelative(BodyRecord &b, double distance, double altitude, double rvx, do
     b.Gravity = distance > 0 ? gravity : 0;
 }
 
-// Steps 1 to 6 of the relative block for two bodies at once (a and b may be the same body).
-void RelativePair(BodyRecord &a, BodyRecord &b) {
+// Steps 1 to 6 of the relative blocks of n bodies, two at a time (the last pair's two may be the
+// same body). Each stage runs over all the pairs before the next, so that the roots and
+// quotients of different pairs overlap instead of each waiting for the one before.
+template <int N> void RelativeBlocks(BodyRecord *const *bodies) {
     using namespace lanes;
-    const Two rvx = Both(ShipVelocityX) - Make(a.VX, b.VX);
-    const Two rvy = Both(ShipVelocityY) - Make(a.VY, b.VY);
-    const Two rvz = Both(ShipVelocityZ) - Make(a.VZ, b.VZ);
-    const Two distance = Sqrt(Square(Make(a.X, b.X), Make(a.Y, b.Y), Make(a.Z, b.Z)));
-    const Two speed = Sqrt(Square(rvx, rvy, rvz));
-    const Two radial =
-        TimeStep != 0 ? (distance - Make(a.PreviousDistance, b.PreviousDistance)) / Both(TimeStep)
-                      : Both(0);
-    const Two tangential2 = speed * speed - radial * radial;
-    const Two centripetal = tangential2 / distance;
-    const Two gravity = Make(a.GM, b.GM) / distance / distance;
-    const Two altitude = distance - Make(a.EquatorialRadius, b.EquatorialRadius);
-    SetRelative(a, First(distance), First(altitude), First(rvx), First(rvy), First(rvz),
-                First(speed), First(radial), First(tangential2), First(centripetal),
-                First(gravity));
-    SetRelative(b, Second(distance), Second(altitude), Second(rvx), Second(rvy), Second(rvz),
-                Second(speed), Second(radial), Second(tangential2), Second(centripetal),
-                Second(gravity));
-}
-
-// The relative blocks of n bodies, two at a time.
-void RelativeBlocks(BodyRecord *const *bodies, int n) {
-    for (int i = 0; i < n; i += 2)
-        RelativePair(*bodies[i], *bodies[i + 1 < n ? i + 1 : i]);
+    constexpr int kPairs = (N + 1) / 2;
+    BodyRecord *a[kPairs], *b[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        a[p] = bodies[2 * p];
+        b[p] = bodies[2 * p + 1 < N ? 2 * p + 1 : 2 * p];
+    }
+    Two rvx[kPairs], rvy[kPairs], rvz[kPairs], distance[kPairs], speed[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        rvx[p] = Both(ShipVelocityX) - Make(a[p]->VX, b[p]->VX);
+        rvy[p] = Both(ShipVelocityY) - Make(a[p]->VY, b[p]->VY);
+        rvz[p] = Both(ShipVelocityZ) - Make(a[p]->VZ, b[p]->VZ);
+        distance[p] = Sqrt(Square(Make(a[p]->X, b[p]->X), Make(a[p]->Y, b[p]->Y),
+                                  Make(a[p]->Z, b[p]->Z)));
+        speed[p] = Sqrt(Square(rvx[p], rvy[p], rvz[p]));
+    }
+    Two radial[kPairs], gravity[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        radial[p] = TimeStep != 0 ? (distance[p] - Make(a[p]->PreviousDistance,
+                                                        b[p]->PreviousDistance)) /
+                                        Both(TimeStep)
+                                  : Both(0);
+        gravity[p] = Make(a[p]->GM, b[p]->GM) / distance[p];
+    }
+    for (int p = 0; p < kPairs; ++p) {
+        const Two tangential2 = speed[p] * speed[p] - radial[p] * radial[p];
+        const Two centripetal = tangential2 / distance[p];
+        const Two g = gravity[p] / distance[p];
+        const Two altitude =
+            distance[p] - Make(a[p]->EquatorialRadius, b[p]->EquatorialRadius);
+        SetRelative(*a[p], First(distance[p]), First(altitude), First(rvx[p]), First(rvy[p]),
+                    First(rvz[p]), First(speed[p]), First(radial[p]), First(tangential2),
+                    First(centripetal), First(g));
+        SetRelative(*b[p], Second(distance[p]), Second(altitude), Second(rvx[p]),
+                    Second(rvy[p]), Second(rvz[p]), Second(speed[p]), Second(radial[p]),
+                    Second(tangential2), Second(centripetal), Second(g));
+    }
 }
 
 bool Inside(const BodyRecord &b) {
@@ -116,8 +130,8 @@ double ZenithOf(double sn, bool down) {
 // only in some phases (the axis angle not while a programme sets it, the attack not while the
 // forces set it) and else only shown: the step's update leaves each as a mark of its own (a NaN
 // that nothing else writes) with what it is worked out from, and SettleAngle puts in the value.
-// A mark copied into another of the three (the axis taking the flight angle) settles there too;
-// any other value written over a mark stands.
+// The forces may copy the flight angle's mark into the axis angle, which settles there too; any
+// other value written over a mark stands.
 
 constexpr uint64_t kAxisMark = 0x7ff8'7a61'7869'7301, kFlightMark = 0x7ff8'7a66'6c69'6702,
                    kAttackMark = 0x7ff8'7a61'7474'6b03;
@@ -150,27 +164,19 @@ double AngleOfMark(uint64_t mark) {
            (gLeft.attackAxisLeft ? HalfChordAngleOf(gLeft.attackAxis) : gLeft.attackAxis);
 }
 
-// Settles every one of the three but except that holds the mark, before what the mark stands
-// for changes (except is about to be written).
-void SettleCopies(uint64_t mark, const double *except) {
-    double *const angles[3] = {&AxisZenithAngle, &FlightZenithAngle, &AngleOfAttack};
-    for (double *a : angles)
-        if (a != except && Holds(*a, mark))
-            *a = AngleOfMark(mark);
-}
-
-// The axis angle from the half chord q, left to be worked out.
+// The axis angle from the half chord q, left to be worked out. No other of the three takes the
+// axis angle's mark.
 void LeaveAxisAngle(double q) {
-    SettleCopies(kAxisMark, &AxisZenithAngle);
     gLeft.axisQ = q;
     AxisZenithAngle = Mark(kAxisMark);
 }
 
 // The flight angle and the attack (the flight angle minus the axis angle as it stands now),
-// left to be worked out.
+// left to be worked out. Only the axis angle takes the flight angle's mark, and that one is
+// settled first.
 void LeaveFlightAngles(double sn, bool down) {
-    SettleCopies(kFlightMark, &FlightZenithAngle);
-    SettleCopies(kAttackMark, &AngleOfAttack);
+    if (Holds(AxisZenithAngle, kFlightMark))
+        AxisZenithAngle = AngleOfMark(kFlightMark);
     gLeft.flightSn = gLeft.attackSn = sn;
     gLeft.flightDown = gLeft.attackDown = down;
     gLeft.attackAxisLeft = Holds(AxisZenithAngle, kAxisMark);
@@ -746,7 +752,7 @@ void PlanetNearZone(BodyRecord &body) {
 void UpdateBodyRelative(BodyRecord &body) {
     BodyRecord *const one[1] = {&body};
     SunVectors(one, 1, Sun);
-    RelativeBlocks(one, 1);
+    RelativeBlocks<1>(one);
     PlanetNearZone(body);
 }
 
@@ -764,7 +770,7 @@ void Update(bool later) {
     // 2. The Earth; its relative block and the Moon's, and the Sun vectors, are taken together
     // (neither body's near-zone branch reads them).
     BodyRecord *const nearBodies[2] = {&Earth, &Moon};
-    RelativeBlocks(nearBodies, 2);
+    RelativeBlocks<2>(nearBodies);
     EarthMoonSunVectors();
     if (!Inside(Earth)) {
         if (FlightPhase <= 3 && Earth.Altitude < 1e9)
@@ -813,7 +819,7 @@ void Update(bool later) {
         BodyRecord *const planets[8] = {&Mars,   &Mercury, &Venus,   &Jupiter,
                                         &Saturn, &Uranus,  &Neptune, &Pluto};
         SunVectors(planets, 8, Sun);
-        RelativeBlocks(planets, 8);
+        RelativeBlocks<8>(planets);
         SurfaceBody(Mars, Surface::Mars, 1e9);
         for (int i = 1; i < 8; ++i)
             PlanetNearZone(*planets[i]);
