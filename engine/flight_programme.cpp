@@ -2,6 +2,7 @@
 
 #include "engine/catalogue_refs.h"
 #include "engine/control_link.h"
+#include "engine/dynamics.h"
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/stages.h"
@@ -356,7 +357,7 @@ void PitchProgramme() {
     AttitudeError = CommandedPitchAngle(Earth.Altitude);
     double x = Earth.X, y = Earth.Y, z = Earth.Z;
     MatrixTransformVector(Attitude, x, y, z, false);
-    AxisZenithAngle = Atan2(y, z);
+    SetAxisZenith(y, z);
     if (On(LaunchTrajectoryOption)) {
         PitchController();
     } else {
@@ -420,7 +421,7 @@ void PitchController() {
         if (i > 0) {
             double x = Earth.X, y = Earth.Y, z = Earth.Z;
             MatrixTransformVector(Attitude, x, y, z, false);
-            AxisZenithAngle = Atan2(y, z);
+            SetAxisZenith(y, z);
         }
         PitchControlStep(dt);
     }

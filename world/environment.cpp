@@ -152,6 +152,10 @@ struct LeftAngles {
     bool attackDown = false;
     bool attackAxisLeft = false;       // the attack's axis angle: its half chord, or its value
     double attackAxis = 0;
+    // The attack worked out from these, once it was: the lift takes the sine of twice it from
+    // them too, whether something read the angle first or not.
+    bool attackWorked = false;
+    double attack = 0;
 };
 LeftAngles gLeft;
 
@@ -181,6 +185,7 @@ void LeaveFlightAngles(double sn, bool down) {
     gLeft.flightDown = gLeft.attackDown = down;
     gLeft.attackAxisLeft = Holds(AxisZenithAngle, kAxisMark);
     gLeft.attackAxis = gLeft.attackAxisLeft ? gLeft.axisQ : AxisZenithAngle;
+    gLeft.attackWorked = false;
     FlightZenithAngle = Mark(kFlightMark);
     AngleOfAttack = Mark(kAttackMark);
 }
@@ -850,10 +855,47 @@ void StepEnvironment() {
     Update(true);
 }
 
+double DoubleAttackSine() {
+    if (!Holds(AngleOfAttack, kAttackMark) &&
+        !(gLeft.attackWorked &&
+          std::bit_cast<uint64_t>(AngleOfAttack) == std::bit_cast<uint64_t>(gLeft.attack)))
+        return std::sin(2 * AngleOfAttack);
+    // The sine and cosine of the flight angle from its sine, of the axis angle from the half
+    // chord (those of the half angle are the two roots), and the attack's from theirs.
+    const double sn = gLeft.attackSn;
+    double sinF = 1, cosF = 0;
+    if (!(sn >= 1)) {
+        sinF = sn;
+        cosF = std::sqrt(1 - sn * sn);
+    }
+    if (gLeft.attackDown)
+        cosF = -cosF;
+    double sinA = 0, cosA = 1;
+    if (gLeft.attackAxisLeft) {
+        const double q = gLeft.attackAxis;
+        if (q >= 1) {
+            cosA = -1;
+        } else if (q > 0) {
+            sinA = 2 * std::sqrt(q) * std::sqrt(1 - q);
+            cosA = 1 - 2 * q;
+        }
+    } else {
+        sinA = std::sin(gLeft.attackAxis);
+        cosA = std::cos(gLeft.attackAxis);
+    }
+    const double s = sinF * cosA - cosF * sinA, c = cosF * cosA + sinF * sinA;
+    return 2 * s * c;
+}
+
 void SettleAngle(double &angle) {
     const uint64_t bits = std::bit_cast<uint64_t>(angle);
-    if (bits == kAxisMark || bits == kFlightMark || bits == kAttackMark)
-        angle = AngleOfMark(bits);
+    if (bits != kAxisMark && bits != kFlightMark && bits != kAttackMark)
+        return;
+    angle = AngleOfMark(bits);
+    if (bits == kAttackMark) {
+        gLeft.attackWorked = true;
+        gLeft.attack = angle;
+    }
 }
 
 void CompleteEnvironment() {

@@ -42,6 +42,12 @@ void CompleteEnvironment();
 // over a mark stands.
 void SettleAngle(double &angle);
 
+// The sine of twice AngleOfAttack, which the lift takes: where the step's update left the angle
+// (worked out since or not), from the sines and cosines of the two angles it is made of,
+// without working either out (within a few units of the last place of 1 of the sine of the
+// worked-out angle); so a flight is the same whether anything read the angle or not.
+double DoubleAttackSine();
+
 // The relative block for one planet without a surface model (Mercury, Venus, Jupiter, Saturn,
 // Uranus, Neptune, Pluto): Sun vector, distance, altitude, relative velocity, radial and
 // tangential speed, gravity; inside the near zone Proximity = 1 and, with a terrain model other
