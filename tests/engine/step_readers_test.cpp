@@ -184,21 +184,30 @@ TEST_F(StepReaders, EachAngleSettlesAsTheUpdateWorksItOutAndAValueWrittenOverItS
     EXPECT_EQ(Bits(AxisZenithAngle), Bits(FlightZenithAngle));
 }
 
-TEST_F(StepReaders, TheWindowsAtTheFrameEndSeeTheLastStepsTemperature) {
-    // The data panel's refresh reads the global directly, as the window does.
-    std::vector<double> seen;
-    EngineFrontend.RefreshDataPanel = [&seen] { seen.push_back(VehicleTemperature); };
+TEST_F(StepReaders, TheWindowsAtTheFrameEndSeeTheLastStepsTemperatureAndAngles) {
+    // The data panel's refresh reads the globals directly, as the window does; the frames end in
+    // the air, in the ascent and the coast, where the step leaves all three angles.
+    std::vector<std::array<double, 4>> seen;
+    EngineFrontend.RefreshDataPanel = [&seen] {
+        const std::array<double, 3> a = Angles();
+        seen.push_back({VehicleTemperature, a[0], a[1], a[2]});
+    };
     FullReset();
     seen.clear();
     TimeScale = 1000;
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 8; ++frame) {
         RunState = 0;
         tarvo::Run(0);
         ASSERT_FALSE(seen.empty());
-        const double shown = seen.back();
+        ASSERT_GT(AirDensity, 0);
+        const std::array<double, 4> shown = seen.back();
         UpdateEnvironment(); // works every value out at once from the same state
-        EXPECT_EQ(Bits(shown), Bits(VehicleTemperature)) << "frame " << frame;
+        const std::array<double, 3> a = Angles();
+        const std::array<double, 4> worked = {VehicleTemperature, a[0], a[1], a[2]};
+        for (size_t i = 0; i < worked.size(); ++i)
+            EXPECT_EQ(Bits(shown[i]), Bits(worked[i])) << "frame " << frame << ", value " << i;
     }
+    EXPECT_GE(FlightPhase, 4); // into the coast
 }
 
 } // namespace
