@@ -4,9 +4,10 @@
 // the default mission's vehicle from the same reset state; the plain loop keeps only the physics
 // (thrust, mass flow, drag from the atmosphere table, gravity of the selected bodies, the
 // bodies' mutual pulls), while the engine step also runs its flight programme, environment
-// update, statistics and event checks. The vehicle's temperature, which only the windows, the
-// log and the flight record read, is worked out when they read it: once a frame in the program,
-// every step in BM_EngineStepRead (as with the log open).
+// update, statistics and event checks. The vehicle's temperature and the axis, flight and attack
+// angles, which the windows, the log and the flight record read (the next forces only in some
+// phases), are worked out when they read them: once a frame in the program, every step in
+// BM_EngineStepRead (as with the log open).
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/launch_fields.h"

@@ -1,5 +1,6 @@
 #include "engine/dynamics.h"
 
+#include "common/vector_math.h"
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/stages.h"
@@ -8,10 +9,12 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
+#include "world/environment.h"
 #include "world/geodesy.h"
 #include "world/lanes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tarvo {
 
@@ -132,6 +135,13 @@ void AddPulls(int n) {
     }
 }
 
+// The angle SetAxisZenith set and its cosine.
+double gAxisAngle = std::numeric_limits<double>::quiet_NaN(), gAxisCosine = 0;
+
+double AxisZenithCosine() {
+    return AxisZenithAngle == gAxisAngle ? gAxisCosine : std::cos(AxisZenithAngle);
+}
+
 void Gravity() {
     if (GravityMode == 0)
         return;
@@ -188,6 +198,7 @@ void AirForces() {
                 if (AngleOfAttack > 1.5707963267949)
                     AngleOfAttack = 1.5707963267949;
             }
+            SettleAngle(FlightZenithAngle);
             AxisZenithAngle = FlightZenithAngle - AngleOfAttack;
             if (HeadingMode == 0) {
                 HeadingMode = 1;
@@ -203,7 +214,7 @@ void AirForces() {
             }
         }
     }
-    LiftAcceleration = DragAcceleration * StageLiftDragRatio * std::sin(2 * AngleOfAttack);
+    LiftAcceleration = DragAcceleration * StageLiftDragRatio * DoubleAttackSine();
     if (On(AtmosphereLift)) {
         ShipAccelX += LiftAcceleration * LiftDirectionX;
         ShipAccelY += LiftAcceleration * LiftDirectionY;
@@ -313,8 +324,9 @@ void ComputeForces() {
         ShipAccelZ = a * HeadingZ;
         DeltaVTotal += a * TimeStep;
         TotalImpulse += force * TimeStep;
+        SettleAngle(AxisZenithAngle);
         GravityLoss +=
-            (Earth.Gravity - Earth.CentripetalAcceleration) * std::cos(AxisZenithAngle) * TimeStep;
+            (Earth.Gravity - Earth.CentripetalAcceleration) * AxisZenithCosine() * TimeStep;
     }
     if (AirDensity > 0)
         AirForces();
@@ -323,6 +335,15 @@ void ComputeForces() {
     KeepInertial();
     Gravity();
     FinishAcceleration();
+}
+
+void SetAxisZenith(double y, double z) {
+    AxisZenithAngle = Atan2(y, z);
+    // Whichever side the angle is put on, its cosine is -z / r.
+    if (z != 0) {
+        gAxisAngle = AxisZenithAngle;
+        gAxisCosine = -z / std::sqrt(y * y + z * z);
+    }
 }
 
 void PropagateBody(BodyRecord &body) {

@@ -26,6 +26,11 @@ void ComputeForces();
 // (model 4), the positions and rotations, and the released objects (EmptyStages).
 void IntegrateStep();
 
+// AxisZenithAngle = Atan2(y, z) of the vehicle's vertical (y, z) in its own frame, as the
+// pitch programme takes it; the gravity loss then has the angle's cosine from y and z without
+// a cosine of the angle (within a unit or two of the last place).
+void SetAxisZenith(double y, double z);
+
 // One planet one step round the Sun (Mercury to Pluto with the All-planets model).
 void PropagateBody(BodyRecord &body);
 

@@ -356,14 +356,14 @@ void MoonParkCut() {
 void OrbitalChecks(const BodyRecord &b, uint8_t &orbitArmed, uint8_t &escapeArmed,
                    EventKind orbitKind, EventKind escapeKind, bool needsNearer, bool earth) {
     // These run every step and almost every step decides nothing: the circular speed (a root)
-    // is taken only where a check is armed and the speed is not clearly below it; the margin is
-    // far above the rounding of the square.
+    // is taken only where a check is armed and the speed is not clearly below it, which is told
+    // without a division; the margin is far above the rounding of the products.
     const bool orbitDue =
         orbitArmed != 0 && b.Distance > 0 && (!needsNearer || b.Distance < Earth.Distance);
     const bool escapeDue = escapeArmed != 0 && b.Distance > 0 && (earth || orbitArmed == 0);
     if (!orbitDue && !escapeDue)
         return;
-    if (b.RelSpeed * b.RelSpeed < b.GM / b.Distance * (1 - 1e-9))
+    if (b.RelSpeed * b.RelSpeed * b.Distance < b.GM * (1 - 1e-9))
         return;
     const double circular = CircularSpeed(b);
     if (orbitDue && b.RelSpeed >= circular) {

@@ -2,6 +2,7 @@
 
 #include "engine/catalogue_refs.h"
 #include "engine/control_link.h"
+#include "engine/dynamics.h"
 #include "engine/events.h"
 #include "engine/frontend.h"
 #include "engine/stages.h"
@@ -9,6 +10,7 @@
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/bodies.h"
+#include "world/environment.h"
 #include "world/geodesy.h"
 
 #include <algorithm>
@@ -355,7 +357,7 @@ void PitchProgramme() {
     AttitudeError = CommandedPitchAngle(Earth.Altitude);
     double x = Earth.X, y = Earth.Y, z = Earth.Z;
     MatrixTransformVector(Attitude, x, y, z, false);
-    AxisZenithAngle = Atan2(y, z);
+    SetAxisZenith(y, z);
     if (On(LaunchTrajectoryOption)) {
         PitchController();
     } else {
@@ -411,6 +413,7 @@ void PitchControlStep(double dt) {
 } // namespace
 
 void PitchController() {
+    SettleAngle(AxisZenithAngle); // a value already where the programme set it
     const int32_t pieces =
         TimeStep > kControlStepMax ? int32_t(std::ceil(TimeStep / kControlStepMax - 1e-9)) : 1;
     const double dt = TimeStep / pieces;
@@ -418,7 +421,7 @@ void PitchController() {
         if (i > 0) {
             double x = Earth.X, y = Earth.Y, z = Earth.Z;
             MatrixTransformVector(Attitude, x, y, z, false);
-            AxisZenithAngle = Atan2(y, z);
+            SetAxisZenith(y, z);
         }
         PitchControlStep(dt);
     }

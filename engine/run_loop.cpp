@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace tarvo {
@@ -168,13 +169,19 @@ bool Programme() {
 // The clock's reading after the step: one step past the current time rounded (halves up) to
 // the grid of the step in use.
 double StepEnd() {
-    // The forces and the time advance of a step ask it with the same clock and step: the
-    // division is made once.
-    static double time = 0, step = 0, end = 0;
+    // The forces and the time advance of a step ask it with the same clock and step: it is
+    // worked out once. A clock on the last end it gave, with the same step, is on grid point
+    // index: the quotient would come within far less than a half of it, so the next end is the
+    // next point, without the division.
+    static double time = 0, step = 0, end = 0, index = 0;
     if (SimTime != time || TimeStep != step || step == 0) {
+        if (SimTime == end && TimeStep == step && step > 1e-300 && index >= 0 && index < 0x1p40)
+            index += 1;
+        else
+            index = std::floor(SimTime / TimeStep + 1.5);
         time = SimTime;
         step = TimeStep;
-        end = std::floor(SimTime / TimeStep + 1.5) * TimeStep;
+        end = index * TimeStep;
     }
     return end;
 }
@@ -564,10 +571,14 @@ template <size_t... I> bool StockStep(std::index_sequence<I...>) {
 }
 
 bool IsStockOrder() {
+    // Every step asks: the differences are gathered without a branch per item.
+    uintptr_t differ = 0;
     for (size_t i = 0; i < kStepItemCount; ++i)
-        if (StepOrder[i].When != kStepOrder[i].When || StepOrder[i].Work != kStepOrder[i].Work)
-            return false;
-    return true;
+        differ |= (reinterpret_cast<uintptr_t>(StepOrder[i].When) ^
+                   reinterpret_cast<uintptr_t>(kStepOrder[i].When)) |
+                  (reinterpret_cast<uintptr_t>(StepOrder[i].Work) ^
+                   reinterpret_cast<uintptr_t>(kStepOrder[i].Work));
+    return differ == 0;
 }
 
 } // namespace

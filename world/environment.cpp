@@ -9,6 +9,7 @@
 #include "world/lanes.h"
 #include "world/weather_hook.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -50,42 +51,60 @@ void SetRelative(BodyRecord &b, double distance, double altitude, double rvx, do
     b.Gravity = distance > 0 ? gravity : 0;
 }
 
-// Steps 1 to 6 of the relative block for two bodies at once (a and b may be the same body).
-void RelativePair(BodyRecord &a, BodyRecord &b) {
+// Steps 1 to 6 of the relative blocks of n bodies, two at a time (the last pair's two may be the
+// same body). Each stage runs over all the pairs before the next, so that the roots and
+// quotients of different pairs overlap instead of each waiting for the one before.
+template <int N> void RelativeBlocks(BodyRecord *const *bodies) {
     using namespace lanes;
-    const Two rvx = Both(ShipVelocityX) - Make(a.VX, b.VX);
-    const Two rvy = Both(ShipVelocityY) - Make(a.VY, b.VY);
-    const Two rvz = Both(ShipVelocityZ) - Make(a.VZ, b.VZ);
-    const Two distance = Sqrt(Square(Make(a.X, b.X), Make(a.Y, b.Y), Make(a.Z, b.Z)));
-    const Two speed = Sqrt(Square(rvx, rvy, rvz));
-    const Two radial =
-        TimeStep != 0 ? (distance - Make(a.PreviousDistance, b.PreviousDistance)) / Both(TimeStep)
-                      : Both(0);
-    const Two tangential2 = speed * speed - radial * radial;
-    const Two centripetal = tangential2 / distance;
-    const Two gravity = Make(a.GM, b.GM) / distance / distance;
-    const Two altitude = distance - Make(a.EquatorialRadius, b.EquatorialRadius);
-    SetRelative(a, First(distance), First(altitude), First(rvx), First(rvy), First(rvz),
-                First(speed), First(radial), First(tangential2), First(centripetal),
-                First(gravity));
-    SetRelative(b, Second(distance), Second(altitude), Second(rvx), Second(rvy), Second(rvz),
-                Second(speed), Second(radial), Second(tangential2), Second(centripetal),
-                Second(gravity));
-}
-
-// The relative blocks of n bodies, two at a time.
-void RelativeBlocks(BodyRecord *const *bodies, int n) {
-    for (int i = 0; i < n; i += 2)
-        RelativePair(*bodies[i], *bodies[i + 1 < n ? i + 1 : i]);
+    constexpr int kPairs = (N + 1) / 2;
+    BodyRecord *a[kPairs], *b[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        a[p] = bodies[2 * p];
+        b[p] = bodies[2 * p + 1 < N ? 2 * p + 1 : 2 * p];
+    }
+    Two rvx[kPairs], rvy[kPairs], rvz[kPairs], distance[kPairs], speed[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        rvx[p] = Both(ShipVelocityX) - Make(a[p]->VX, b[p]->VX);
+        rvy[p] = Both(ShipVelocityY) - Make(a[p]->VY, b[p]->VY);
+        rvz[p] = Both(ShipVelocityZ) - Make(a[p]->VZ, b[p]->VZ);
+        distance[p] = Sqrt(Square(Make(a[p]->X, b[p]->X), Make(a[p]->Y, b[p]->Y),
+                                  Make(a[p]->Z, b[p]->Z)));
+        speed[p] = Sqrt(Square(rvx[p], rvy[p], rvz[p]));
+    }
+    Two radial[kPairs], gravity[kPairs];
+    for (int p = 0; p < kPairs; ++p) {
+        radial[p] = TimeStep != 0 ? (distance[p] - Make(a[p]->PreviousDistance,
+                                                        b[p]->PreviousDistance)) /
+                                        Both(TimeStep)
+                                  : Both(0);
+        gravity[p] = Make(a[p]->GM, b[p]->GM) / distance[p];
+    }
+    for (int p = 0; p < kPairs; ++p) {
+        const Two tangential2 = speed[p] * speed[p] - radial[p] * radial[p];
+        const Two centripetal = tangential2 / distance[p];
+        const Two g = gravity[p] / distance[p];
+        const Two altitude =
+            distance[p] - Make(a[p]->EquatorialRadius, b[p]->EquatorialRadius);
+        SetRelative(*a[p], First(distance[p]), First(altitude), First(rvx[p]), First(rvy[p]),
+                    First(rvz[p]), First(speed[p]), First(radial[p]), First(tangential2),
+                    First(centripetal), First(g));
+        SetRelative(*b[p], Second(distance[p]), Second(altitude), Second(rvx[p]),
+                    Second(rvy[p]), Second(rvz[p]), Second(speed[p]), Second(radial[p]),
+                    Second(tangential2), Second(centripetal), Second(g));
+    }
 }
 
 bool Inside(const BodyRecord &b) {
     return b.Distance < b.Diameter;
 }
 
-// Angle between two unit vectors a and -b from the half chord of a + b: q = |a + b|^2 / 4.
-double HalfChordAngle(double sx, double sy, double sz) {
-    const double q = (sx * sx + sy * sy + sz * sz) / 4;
+// The half chord of a + b for two unit vectors a and -b: q = |a + b|^2 / 4.
+double HalfChord(double sx, double sy, double sz) {
+    return (sx * sx + sy * sy + sz * sz) / 4;
+}
+
+// The angle between the two vectors from their half chord q.
+double HalfChordAngleOf(double q) {
     if (!(q > 0))
         return 0;
     if (q >= 1)
@@ -94,12 +113,95 @@ double HalfChordAngle(double sx, double sy, double sz) {
     return 2 * std::atan(lanes::First(r) / lanes::Second(r));
 }
 
+double HalfChordAngle(double sx, double sy, double sz) {
+    return HalfChordAngleOf(HalfChord(sx, sy, sz));
+}
+
+// The zenith angle of the airflow from the sine sn of its angle to the flight plane's normal
+// (the cross product's length), beyond the right angle when the vehicle descends.
+double ZenithOf(double sn, bool down) {
+    const double angle = sn >= 1 ? kHalfPi : std::atan(sn / std::sqrt(1 - sn * sn));
+    return down ? kPi - angle : angle;
+}
+
+// ---- The angles worked out when read.
+//
+// The axis and flight zenith angles and the angle of attack are read by the next step's forces
+// only in some phases (the axis angle not while a programme sets it, the attack not while the
+// forces set it) and else only shown: the step's update leaves each as a mark of its own (a NaN
+// that nothing else writes) with what it is worked out from, and SettleAngle puts in the value.
+// The forces may copy the flight angle's mark into the axis angle, which settles there too; any
+// other value written over a mark stands.
+
+constexpr uint64_t kAxisMark = 0x7ff8'7a61'7869'7301, kFlightMark = 0x7ff8'7a66'6c69'6702,
+                   kAttackMark = 0x7ff8'7a61'7474'6b03;
+
+double Mark(uint64_t bits) {
+    return std::bit_cast<double>(bits);
+}
+
+bool Holds(const double &v, uint64_t mark) {
+    return std::bit_cast<uint64_t>(v) == mark;
+}
+
+struct LeftAngles {
+    double axisQ = 0;                  // the axis angle's half chord
+    double flightSn = 0;               // the flight angle's sine
+    bool flightDown = false;           // and its side
+    double attackSn = 0;               // the attack's flight angle
+    bool attackDown = false;
+    bool attackAxisLeft = false;       // the attack's axis angle: its half chord, or its value
+    double attackAxis = 0;
+    // The attack worked out from these, once it was: the lift takes the sine of twice it from
+    // them too, whether something read the angle first or not.
+    bool attackWorked = false;
+    double attack = 0;
+};
+LeftAngles gLeft;
+
+double AngleOfMark(uint64_t mark) {
+    if (mark == kAxisMark)
+        return HalfChordAngleOf(gLeft.axisQ);
+    if (mark == kFlightMark)
+        return ZenithOf(gLeft.flightSn, gLeft.flightDown);
+    return ZenithOf(gLeft.attackSn, gLeft.attackDown) -
+           (gLeft.attackAxisLeft ? HalfChordAngleOf(gLeft.attackAxis) : gLeft.attackAxis);
+}
+
+// The axis angle from the half chord q, left to be worked out. No other of the three takes the
+// axis angle's mark.
+void LeaveAxisAngle(double q) {
+    gLeft.axisQ = q;
+    AxisZenithAngle = Mark(kAxisMark);
+}
+
+// The flight angle and the attack (the flight angle minus the axis angle as it stands now),
+// left to be worked out. Only the axis angle takes the flight angle's mark, and that one is
+// settled first.
+void LeaveFlightAngles(double sn, bool down) {
+    if (Holds(AxisZenithAngle, kFlightMark))
+        AxisZenithAngle = AngleOfMark(kFlightMark);
+    gLeft.flightSn = gLeft.attackSn = sn;
+    gLeft.flightDown = gLeft.attackDown = down;
+    gLeft.attackAxisLeft = Holds(AxisZenithAngle, kAxisMark);
+    gLeft.attackAxis = gLeft.attackAxisLeft ? gLeft.axisQ : AxisZenithAngle;
+    gLeft.attackWorked = false;
+    FlightZenithAngle = Mark(kFlightMark);
+    AngleOfAttack = Mark(kAttackMark);
+}
+
+void SettleAllAngles() {
+    SettleAngle(AxisZenithAngle);
+    SettleAngle(FlightZenithAngle);
+    SettleAngle(AngleOfAttack);
+}
+
 // Step 7: the angle between the vehicle axis and the upward vertical of body b.
-double AxisZenithFrom(const BodyRecord &b) {
+void AxisZenithFrom(const BodyRecord &b) {
     if (!(b.Distance > 0))
-        return AxisZenithAngle;
-    return HalfChordAngle(b.X / b.Distance + HeadingX, b.Y / b.Distance + HeadingY,
-                          b.Z / b.Distance + HeadingZ);
+        return;
+    LeaveAxisAngle(HalfChord(b.X / b.Distance + HeadingX, b.Y / b.Distance + HeadingY,
+                             b.Z / b.Distance + HeadingZ));
 }
 
 // The Sun vectors of two bodies (perhaps the same) from the body from.
@@ -317,8 +419,7 @@ void NearBody(BodyRecord &b, Surface kind) {
             NadirX = Second(ux);
             NadirY = Second(uy);
             NadirZ = Second(uz);
-            AxisZenithAngle =
-                HalfChordAngle(NadirX + HeadingX, NadirY + HeadingY, NadirZ + HeadingZ);
+            LeaveAxisAngle(HalfChord(NadirX + HeadingX, NadirY + HeadingY, NadirZ + HeadingZ));
         }
     }
     NearAltitude = b.Altitude;
@@ -358,13 +459,10 @@ void NearBody(BodyRecord &b, Surface kind) {
         FlightPlaneNormalX = nx;
         FlightPlaneNormalY = ny;
         FlightPlaneNormalZ = nz;
-        FlightZenithAngle = sn >= 1 ? kHalfPi : std::atan(sn / std::sqrt(1 - sn * sn));
-        if (VerticalSpeed < 0)
-            FlightZenithAngle = kPi - FlightZenithAngle;
+        LeaveFlightAngles(sn, VerticalSpeed < 0);
         LiftDirectionX = AirflowY * nz - AirflowZ * ny;
         LiftDirectionY = AirflowZ * nx - AirflowX * nz;
         LiftDirectionZ = AirflowX * ny - AirflowY * nx;
-        AngleOfAttack = FlightZenithAngle - AxisZenithAngle;
         if (kind == Surface::Mars && FlightPhase == 2)
             AngleOfAttack =
                 On(LandingManeuverOption)
@@ -383,7 +481,7 @@ void NearBody(BodyRecord &b, Surface kind) {
 void SurfaceBody(BodyRecord &b, Surface kind, double zenithReach) {
     if (!Inside(b)) {
         if (FlightPhase <= 3 && b.Altitude < zenithReach)
-            AxisZenithAngle = AxisZenithFrom(b);
+            AxisZenithFrom(b);
         b.SurfSpeed = 0;
         return;
     }
@@ -659,7 +757,7 @@ void PlanetNearZone(BodyRecord &body) {
 void UpdateBodyRelative(BodyRecord &body) {
     BodyRecord *const one[1] = {&body};
     SunVectors(one, 1, Sun);
-    RelativeBlocks(one, 1);
+    RelativeBlocks<1>(one);
     PlanetNearZone(body);
 }
 
@@ -677,11 +775,11 @@ void Update(bool later) {
     // 2. The Earth; its relative block and the Moon's, and the Sun vectors, are taken together
     // (neither body's near-zone branch reads them).
     BodyRecord *const nearBodies[2] = {&Earth, &Moon};
-    RelativeBlocks(nearBodies, 2);
+    RelativeBlocks<2>(nearBodies);
     EarthMoonSunVectors();
     if (!Inside(Earth)) {
         if (FlightPhase <= 3 && Earth.Altitude < 1e9)
-            AxisZenithAngle = AxisZenithFrom(Earth);
+            AxisZenithFrom(Earth);
         Earth.SurfSpeed = 0;
         Airspeed = 0;
         AirDensity = 0;
@@ -696,7 +794,7 @@ void Update(bool later) {
     // 3. The Moon; its Sun vector holds Moon minus Earth.
     if (!Inside(Moon)) {
         if (FlightPhase <= 3 && Moon.Altitude < 5e7)
-            AxisZenithAngle = AxisZenithFrom(Moon);
+            AxisZenithFrom(Moon);
         Moon.SurfSpeed = 0;
     } else {
         NearBody(Moon, Surface::Moon);
@@ -726,7 +824,7 @@ void Update(bool later) {
         BodyRecord *const planets[8] = {&Mars,   &Mercury, &Venus,   &Jupiter,
                                         &Saturn, &Uranus,  &Neptune, &Pluto};
         SunVectors(planets, 8, Sun);
-        RelativeBlocks(planets, 8);
+        RelativeBlocks<8>(planets);
         SurfaceBody(Mars, Surface::Mars, 1e9);
         for (int i = 1; i < 8; ++i)
             PlanetNearZone(*planets[i]);
@@ -750,13 +848,58 @@ void Update(bool later) {
 
 void UpdateEnvironment() {
     Update(false);
+    SettleAllAngles();
 }
 
 void StepEnvironment() {
     Update(true);
 }
 
+double DoubleAttackSine() {
+    if (!Holds(AngleOfAttack, kAttackMark) &&
+        !(gLeft.attackWorked &&
+          std::bit_cast<uint64_t>(AngleOfAttack) == std::bit_cast<uint64_t>(gLeft.attack)))
+        return std::sin(2 * AngleOfAttack);
+    // The sine and cosine of the flight angle from its sine, of the axis angle from the half
+    // chord (those of the half angle are the two roots), and the attack's from theirs.
+    const double sn = gLeft.attackSn;
+    double sinF = 1, cosF = 0;
+    if (!(sn >= 1)) {
+        sinF = sn;
+        cosF = std::sqrt(1 - sn * sn);
+    }
+    if (gLeft.attackDown)
+        cosF = -cosF;
+    double sinA = 0, cosA = 1;
+    if (gLeft.attackAxisLeft) {
+        const double q = gLeft.attackAxis;
+        if (q >= 1) {
+            cosA = -1;
+        } else if (q > 0) {
+            sinA = 2 * std::sqrt(q) * std::sqrt(1 - q);
+            cosA = 1 - 2 * q;
+        }
+    } else {
+        sinA = std::sin(gLeft.attackAxis);
+        cosA = std::cos(gLeft.attackAxis);
+    }
+    const double s = sinF * cosA - cosF * sinA, c = cosF * cosA + sinF * sinA;
+    return 2 * s * c;
+}
+
+void SettleAngle(double &angle) {
+    const uint64_t bits = std::bit_cast<uint64_t>(angle);
+    if (bits != kAxisMark && bits != kFlightMark && bits != kAttackMark)
+        return;
+    angle = AngleOfMark(bits);
+    if (bits == kAttackMark) {
+        gLeft.attackWorked = true;
+        gLeft.attack = angle;
+    }
+}
+
 void CompleteEnvironment() {
+    SettleAllAngles();
     if (!gRadiationPending)
         return;
     gRadiationPending = false;

@@ -34,6 +34,20 @@ void StepEnvironment();
 // Works out what the last StepEnvironment left; nothing when nothing is left.
 void CompleteEnvironment();
 
+// The step also leaves AxisZenithAngle, FlightZenithAngle and AngleOfAttack to be worked out:
+// the next step's forces read them only in some phases. Each then holds a mark of its own (a
+// NaN nothing else writes), and also the axis angle where it took the flight angle's mark;
+// this puts the value in one of the three (nothing where it holds a value). The step's own
+// readers settle the angle they read; CompleteEnvironment settles all three. A value written
+// over a mark stands.
+void SettleAngle(double &angle);
+
+// The sine of twice AngleOfAttack, which the lift takes: where the step's update left the angle
+// (worked out since or not), from the sines and cosines of the two angles it is made of,
+// without working either out (within a few units of the last place of 1 of the sine of the
+// worked-out angle); so a flight is the same whether anything read the angle or not.
+double DoubleAttackSine();
+
 // The relative block for one planet without a surface model (Mercury, Venus, Jupiter, Saturn,
 // Uranus, Neptune, Pluto): Sun vector, distance, altitude, relative velocity, radial and
 // tangential speed, gravity; inside the near zone Proximity = 1 and, with a terrain model other

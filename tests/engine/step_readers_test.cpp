@@ -1,9 +1,12 @@
-// The step leaves the vehicle's temperature to be worked out when it is read: the log line, the
-// flight record, the windows at the frame end and the solar pressure of the next forces must
-// read what an update that works it out at once would have left, whatever ran in between.
+// The step leaves the vehicle's temperature and the axis, flight and attack angles to be worked
+// out when they are read: the log line, the flight record, the windows at the frame end, the
+// next forces (the solar pressure, the gravity loss, the lift) must read what an update that
+// works them out at once would have left, whatever ran in between.
 #include "engine_test_support.h"
 
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -24,7 +27,14 @@ struct Shown {
     std::vector<double> logged, recorded, pushed;
     double temperature = 0, pressure = 0;
     double vx = 0, vy = 0, vz = 0, earthX = 0;
+    double gravityLoss = 0, liftGain = 0;
+    std::array<double, 3> angles{};
 };
+
+// The three angles a reader sees.
+std::array<double, 3> Angles() {
+    return {AxisZenithAngle, FlightZenithAngle, AngleOfAttack};
+}
 
 class StepReaders : public EngineWorld {
 protected:
@@ -68,7 +78,11 @@ protected:
         SolarWind = 0;
         FullReset();
         RunLoopSeams.LogFileOpen = [logged] { return logged; };
-        RunLoopSeams.WriteLogLine = [&shown] { shown.logged.push_back(VehicleTemperature); };
+        RunLoopSeams.WriteLogLine = [&shown] {
+            shown.logged.push_back(VehicleTemperature);
+            for (double a : Angles())
+                shown.logged.push_back(a);
+        };
         EXPECT_TRUE(StepUntil(
             [&] {
                 if (windAt > 0 && SimTime >= windAt)
@@ -89,6 +103,9 @@ protected:
         shown.vy = ShipVelocityY;
         shown.vz = ShipVelocityZ;
         shown.earthX = Earth.X;
+        shown.gravityLoss = GravityLoss;
+        shown.liftGain = LiftGain;
+        shown.angles = Angles();
         return shown;
     }
 
@@ -135,24 +152,62 @@ TEST_F(StepReaders, EveryReaderGetsWhatTheUpdateLeft) {
         EXPECT_EQ(Bits(step.vy), Bits(eager.vy));
         EXPECT_EQ(Bits(step.vz), Bits(eager.vz));
         EXPECT_EQ(Bits(step.earthX), Bits(eager.earthX));
+        EXPECT_EQ(Bits(step.gravityLoss), Bits(eager.gravityLoss));
+        EXPECT_EQ(Bits(step.liftGain), Bits(eager.liftGain));
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Bits(step.angles[i]), Bits(eager.angles[i])) << "angle " << i;
     }
 }
 
-TEST_F(StepReaders, TheWindowsAtTheFrameEndSeeTheLastStepsTemperature) {
-    // The data panel's refresh reads the global directly, as the window does.
-    std::vector<double> seen;
-    EngineFrontend.RefreshDataPanel = [&seen] { seen.push_back(VehicleTemperature); };
+TEST_F(StepReaders, EachAngleSettlesAsTheUpdateWorksItOutAndAValueWrittenOverItStands) {
+    FullReset();
+    ASSERT_TRUE(StepUntil([] { return SimTime >= 30; }, 100));
+    RunState = 0;
+    ASSERT_GT(AirDensity, 0);
+    ASSERT_TRUE(std::isnan(AngleOfAttack)); // left by the step
+    // One at a time, the attack before the two it is made of.
+    SettleAngle(AngleOfAttack);
+    SettleAngle(FlightZenithAngle);
+    SettleAngle(AxisZenithAngle);
+    const std::array<double, 3> settled = Angles();
+    UpdateEnvironment(); // the same state, every value at once
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Bits(settled[i]), Bits(Angles()[i])) << "angle " << i;
+    // The forces' ways of writing them: a value, and the axis taking the flight angle.
+    ASSERT_TRUE(OneTimeStep());
+    RunState = 0;
+    AngleOfAttack = 0.25;
+    AxisZenithAngle = FlightZenithAngle;
+    CompleteEnvironment();
+    EXPECT_EQ(AngleOfAttack, 0.25);
+    EXPECT_TRUE(std::isfinite(FlightZenithAngle));
+    EXPECT_EQ(Bits(AxisZenithAngle), Bits(FlightZenithAngle));
+}
+
+TEST_F(StepReaders, TheWindowsAtTheFrameEndSeeTheLastStepsTemperatureAndAngles) {
+    // The data panel's refresh reads the globals directly, as the window does; the frames end in
+    // the air, in the ascent and the coast, where the step leaves all three angles.
+    std::vector<std::array<double, 4>> seen;
+    EngineFrontend.RefreshDataPanel = [&seen] {
+        const std::array<double, 3> a = Angles();
+        seen.push_back({VehicleTemperature, a[0], a[1], a[2]});
+    };
     FullReset();
     seen.clear();
     TimeScale = 1000;
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 8; ++frame) {
         RunState = 0;
         tarvo::Run(0);
         ASSERT_FALSE(seen.empty());
-        const double shown = seen.back();
+        ASSERT_GT(AirDensity, 0);
+        const std::array<double, 4> shown = seen.back();
         UpdateEnvironment(); // works every value out at once from the same state
-        EXPECT_EQ(Bits(shown), Bits(VehicleTemperature)) << "frame " << frame;
+        const std::array<double, 3> a = Angles();
+        const std::array<double, 4> worked = {VehicleTemperature, a[0], a[1], a[2]};
+        for (size_t i = 0; i < worked.size(); ++i)
+            EXPECT_EQ(Bits(shown[i]), Bits(worked[i])) << "frame " << frame << ", value " << i;
     }
+    EXPECT_GE(FlightPhase, 4); // into the coast
 }
 
 } // namespace
