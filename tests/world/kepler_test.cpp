@@ -248,6 +248,7 @@ TEST_F(KeplerTest, MoonsTurnWithTheirParentsEquator) {
     }
     // No tilt at all: no rotation, only the offset.
     BodyRecord flat = Mars;
+    flat.X = 1e11, flat.Y = flat.Z = 0; // not what other cases left in Mars
     flat.TiltX = flat.TiltY = 0;
     flat.TiltSin = 0.3;
     double x = 1, y = 2, z = 3;
