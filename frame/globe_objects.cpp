@@ -7,6 +7,7 @@
 #include "frame/later_passes.h"
 #include "frame/redraw.h"
 #include "render/fonts.h"
+#include "render/label_batch.h"
 #include "render/labels.h"
 #include "render/render_hooks.h"
 #include "render/selection.h"
@@ -259,6 +260,8 @@ bool MoonCentred() {
 }
 
 void LaunchLabels(State &s) {
+    // One depth read for the family, and its text drawn together.
+    const LabelBatch batch;
     s.launchRan = !Onboard();
     D().DrawSurfaceLabel(Earth, LoadedTrackIndex() != 0 ? "Balloon" : "Launch", LaunchLatitude,
                          LaunchLongitude, LaunchAltitude);

@@ -320,8 +320,8 @@ bool BuildSphereLists(BodyRecord &body, int32_t step, int32_t colour) {
     return true;
 }
 
-// Calls the head, the blocks that may show a face to the eye and the ring; everything when
-// GL would not cull back faces or the bounds are not those of the body's lists.
+// Calls the head, the blocks that may show a face to the eye inside the view and the ring;
+// everything when GL would not cull back faces or the bounds are not those of the body's lists.
 void CallSphereLists(const BodyRecord &body) {
     GLint listBase = 0;
     glGetIntegerv(GL_LIST_BASE, &listBase);
@@ -335,8 +335,9 @@ void CallSphereLists(const BodyRecord &body) {
             names.push_back(first + i);
     } else {
         names.push_back(first);
+        const ViewVolume view = CurrentViewVolume();
         for (const auto &[offset, cone] : found->second.blocks)
-            if (!FacesAway(cone, eye))
+            if (!FacesAway(cone, eye) && !OutsideView(cone, view))
                 names.push_back(first + offset);
         names.push_back(first + kBodyListCount - 1);
     }

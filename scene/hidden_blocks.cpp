@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarvo {
 
@@ -25,6 +26,8 @@ double Length(const Vec &a) {
 // the shadow, before its block is skipped.
 constexpr double kFacingMargin = 1e-3;
 constexpr double kShadowMargin = 1e-3;
+// And a block's ball must lie outside a plane of the view by this relative margin.
+constexpr double kViewMargin = 1e-4;
 
 // The cosine of the least angle between the eye's direction (cosine c to the axis) and any
 // direction within the cone.
@@ -38,7 +41,18 @@ double NearestCosine(const BlockCone &cone, double c) {
 
 } // namespace
 
+void ConeBuilder::Hold(const Vec &p) {
+    for (size_t i = 0; i < 3; ++i) {
+        low_[i] = held_ ? std::min(low_[i], p[i]) : p[i];
+        high_[i] = held_ ? std::max(high_[i], p[i]) : p[i];
+    }
+    held_ = true;
+}
+
 void ConeBuilder::AddTriangle(const Vec &a, const Vec &b, const Vec &c) {
+    // Degenerate ones too: the ball holds whatever is sent.
+    for (const Vec *p : {&a, &b, &c})
+        Hold(*p);
     if (Length(Sub(a, b)) < coincident_ || Length(Sub(b, c)) < coincident_ ||
         Length(Sub(c, a)) < coincident_)
         return;
@@ -53,6 +67,7 @@ void ConeBuilder::AddTriangle(const Vec &a, const Vec &b, const Vec &c) {
 }
 
 void ConeBuilder::AddPoint(const Vec &p) {
+    Hold(p);
     const double length = Length(p);
     if (!(length > 0))
         return;
@@ -63,6 +78,9 @@ BlockCone ConeBuilder::Finish() const {
     BlockCone cone;
     if (directions_.empty())
         return cone;
+    for (size_t i = 0; i < 3; ++i)
+        cone.ballCentre[i] = (low_[i] + high_[i]) / 2;
+    cone.ballRadius = Length(Sub(high_, low_)) / 2;
     Vec sum{0, 0, 0};
     for (const Direction &d : directions_)
         for (int i = 0; i < 3; ++i)
@@ -142,6 +160,79 @@ EyeInObject CurrentEye(bool needCulling) {
     }
     eye.valid = true;
     return eye;
+}
+
+bool HasGLExtension(const char *name) {
+    const auto *list = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+    const size_t n = std::strlen(name);
+    if (!list || n == 0)
+        return false;
+    for (const char *p = list; (p = std::strstr(p, name)); p += n)
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
+    return false;
+}
+
+ViewVolume ViewVolumeOf(const std::array<double, 16> &modelview,
+                        const std::array<double, 16> &projection, int width, int height,
+                        bool nearAndFar) {
+    ViewVolume view;
+    if (width <= 0 || height <= 0)
+        return view;
+    // The rows of projection x modelview (column-major): clip coordinate i = row i . (x, y, z, 1).
+    std::array<std::array<double, 4>, 4> row{};
+    for (size_t r = 0; r < 4; ++r)
+        for (size_t c = 0; c < 4; ++c) {
+            double sum = 0;
+            for (size_t k = 0; k < 4; ++k)
+                sum += projection[k * 4 + r] * modelview[c * 4 + k];
+            row[r][c] = sum;
+        }
+    auto add = [&](size_t axis, double sign, double widen) {
+        std::array<double, 4> &plane = view.planes[static_cast<size_t>(view.count++)];
+        for (size_t c = 0; c < 4; ++c)
+            plane[c] = row[3][c] * widen + sign * row[axis][c];
+    };
+    // -w (1 + 2 margin / size) <= x, y <= w (1 + 2 margin / size)
+    const double wx = 1 + 2 * kViewMarginPixels / width;
+    const double wy = 1 + 2 * kViewMarginPixels / height;
+    add(0, 1, wx), add(0, -1, wx), add(1, 1, wy), add(1, -1, wy);
+    if (nearAndFar)
+        add(2, 1, 1), add(2, -1, 1);
+    return view;
+}
+
+ViewVolume CurrentViewVolume() {
+    GLint mode = 0;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode != GL_RENDER)
+        return {};
+    std::array<double, 16> m{}, p{};
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetDoublev(GL_MODELVIEW_MATRIX, m.data());
+    glGetDoublev(GL_PROJECTION_MATRIX, p.data());
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Without depth clamping (which only a context that knows it can have on) GL clips at the
+    // near and far planes too.
+    const bool clamps = HasGLExtension("GL_ARB_depth_clamp") || HasGLExtension("GL_NV_depth_clamp");
+    return ViewVolumeOf(m, p, viewport[2], viewport[3], clamps && !glIsEnabled(GL_DEPTH_CLAMP));
+}
+
+bool OutsideView(const BlockCone &cone, const ViewVolume &view) {
+    if (cone.empty || view.count == 0)
+        return false;
+    const Vec &c = cone.ballCentre;
+    const double r = cone.ballRadius;
+    for (int i = 0; i < view.count; ++i) {
+        const std::array<double, 4> &q = view.planes[static_cast<size_t>(i)];
+        const Vec n = {q[0], q[1], q[2]};
+        const double at = Dot(n, c) + q[3], reach = r * Length(n);
+        // GL works in single precision: the ball must be out by far more than its rounding.
+        const double size = Length(n) * Length(c) + std::abs(q[3]) + reach;
+        if (at + reach < -kViewMargin * size)
+            return true;
+    }
+    return false;
 }
 
 bool FacesAway(const BlockCone &cone, const EyeInObject &eye) {

@@ -17,6 +17,9 @@ struct BlockCone {
     double cosSpread = -1, sinSpread = 0;
     double nearestPlane = 0; // faces: least distance of a face plane from the centre
     double farthest = 0;     // lines: greatest distance of a point from the centre
+    // A ball that holds every point of the block (the vertices of its faces, or its points).
+    std::array<double, 3> ballCentre{0, 0, 0};
+    double ballRadius = 0;
     bool empty = true;
 };
 
@@ -36,9 +39,12 @@ private:
         std::array<double, 3> unit;
         double offset; // plane offset (faces) or distance (points)
     };
+    void Hold(const std::array<double, 3> &p);
     double coincident_;
     bool faces_ = false;
     std::vector<Direction> directions_;
+    bool held_ = false;
+    std::array<double, 3> low_{}, high_{}; // the box of every point added
 };
 
 // The eye as GL sees it under the current projection and modelview, in the modelview's object
@@ -53,6 +59,29 @@ struct EyeInObject {
     double frustumSlope = 0; // perspective: greatest tangent of a frustum ray off the axis
 };
 EyeInObject CurrentEye(bool needCulling);
+
+// The current context lists the extension.
+bool HasGLExtension(const char *name);
+
+// GL's clip volume as planes in the modelview's object frame: a point lies inside a plane p
+// when p . (x, y, z, 1) >= 0. The four sides are moved out by kViewMarginPixels of the
+// viewport (wide lines and points reach past them); the near and far planes are left out
+// where depth clamping may be on.
+constexpr double kViewMarginPixels = 8;
+struct ViewVolume {
+    std::array<std::array<double, 4>, 6> planes{};
+    int count = 0;
+};
+// From column-major matrices and the viewport's size in pixels.
+ViewVolume ViewVolumeOf(const std::array<double, 16> &modelview,
+                        const std::array<double, 16> &projection, int width, int height,
+                        bool nearAndFar);
+// Under the current matrices and viewport; no planes outside GL_RENDER mode.
+ViewVolume CurrentViewVolume();
+
+// Every point of the block's ball lies outside one plane of the volume: GL clips all of the
+// block away.
+bool OutsideView(const BlockCone &cone, const ViewVolume &view);
 
 // Every face of the block turns its back to the eye.
 bool FacesAway(const BlockCone &cone, const EyeInObject &eye);

@@ -25,7 +25,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
+#include <vector>
+
+// Last: its X headers define names that others use.
+#include <GL/glx.h>
 
 namespace tarvo {
 
@@ -91,6 +96,176 @@ int32_t GridLineColour(int32_t value, int32_t step, bool meridian) {
     return value % 10 == 0 ? ColorPlanetGridDivisor : ColorPlanetGrid;
 }
 
+namespace {
+
+// The field as StarsList holds it, each star with its point size, for the draw in one batch;
+// smoothSize the size that draws a smooth point of that size under Mesa's software rasterisers,
+// which give any point of 2 or less from glPointSize a radius of 1 but take a vertex's size as
+// it is.
+struct SizedStar {
+    GLfloat x, y, z, size, smoothSize;
+};
+std::vector<SizedStar> &FieldPoints() {
+    static auto *points = new std::vector<SizedStar>;
+    return *points;
+}
+int32_t LastFieldBatches = 0;
+
+// The list's batches: the runs of one size.
+int32_t Runs(const std::vector<SizedStar> &points) {
+    int32_t runs = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        runs += i == 0 || points[i].size != points[i - 1].size;
+    return runs;
+}
+
+// A vertex program that does what the fixed pipeline does to a star (the position transformed
+// exactly as without a program, the colour passed on) and takes the point size from the
+// vertex's first texture coordinate: hundreds of size changes a frame cost more than the
+// points. One program for each context that has been asked for it; 0 where it cannot be made.
+constexpr char kSizedPointProgram[] = "!!ARBvp1.0\n"
+                                      "OPTION ARB_position_invariant;\n"
+                                      "MOV result.color, vertex.color;\n"
+                                      "MOV result.pointsize, vertex.texcoord[0].x;\n"
+                                      "END\n";
+
+struct ProgramCalls {
+    PFNGLGENPROGRAMSARBPROC gen = nullptr;
+    PFNGLBINDPROGRAMARBPROC bind = nullptr;
+    PFNGLPROGRAMSTRINGARBPROC string = nullptr;
+    PFNGLISPROGRAMARBPROC is = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC remove = nullptr;
+};
+
+const ProgramCalls &Calls() {
+    static const ProgramCalls calls = [] {
+        ProgramCalls c;
+        auto at = [](const char *name) {
+            return glXGetProcAddress(reinterpret_cast<const GLubyte *>(name));
+        };
+        c.gen = reinterpret_cast<PFNGLGENPROGRAMSARBPROC>(at("glGenProgramsARB"));
+        c.bind = reinterpret_cast<PFNGLBINDPROGRAMARBPROC>(at("glBindProgramARB"));
+        c.string = reinterpret_cast<PFNGLPROGRAMSTRINGARBPROC>(at("glProgramStringARB"));
+        c.is = reinterpret_cast<PFNGLISPROGRAMARBPROC>(at("glIsProgramARB"));
+        c.remove = reinterpret_cast<PFNGLDELETEPROGRAMSARBPROC>(at("glDeleteProgramsARB"));
+        return c;
+    }();
+    return calls;
+}
+
+GLuint MakeSizedPointProgram() {
+    const ProgramCalls &c = Calls();
+    if (!c.gen || !c.bind || !c.string || !c.is || !c.remove ||
+        !HasGLExtension("GL_ARB_vertex_program"))
+        return 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint id = 0;
+    c.gen(1, &id);
+    c.bind(GL_VERTEX_PROGRAM_ARB, id);
+    c.string(GL_VERTEX_PROGRAM_ARB, GL_PROGRAM_FORMAT_ASCII_ARB,
+             static_cast<GLsizei>(sizeof kSizedPointProgram - 1), kSizedPointProgram);
+    GLint errorAt = 0;
+    glGetIntegerv(GL_PROGRAM_ERROR_POSITION_ARB, &errorAt);
+    const bool made = glGetError() == GL_NO_ERROR && errorAt == -1;
+    c.bind(GL_VERTEX_PROGRAM_ARB, 0);
+    if (!made) {
+        c.remove(1, &id);
+        return 0;
+    }
+    return id;
+}
+
+// Only this file makes vertex programs, so a program of the name in the current context is
+// this one, though its context may have gone and another come at the same address.
+GLuint SizedPointProgram() {
+    static auto *made = new std::vector<std::pair<GLXContext, GLuint>>;
+    const GLXContext context = glXGetCurrentContext();
+    if (!context)
+        return 0;
+    auto found = std::find_if(made->begin(), made->end(),
+                              [context](const auto &m) { return m.first == context; });
+    if (found != made->end() && found->second != 0 && Calls().is(found->second))
+        return found->second;
+    const GLuint id = MakeSizedPointProgram();
+    if (found != made->end())
+        found->second = id;
+    else
+        made->emplace_back(context, id);
+    return id;
+}
+
+// The program draws the pixels of the sized batches only where the fixed pipeline's other
+// stages would not use what it leaves out: no lighting, fog, colour sum, texturing or clip
+// planes, and the point size neither scaled by distance nor clamped inside the field's sizes.
+bool SizedPointsDrawAlike(float smallest, float largest) {
+    for (GLenum cap :
+         {GL_LIGHTING, GL_FOG, GL_COLOR_SUM, GL_POINT_SPRITE, GL_TEXTURE_1D, GL_TEXTURE_2D,
+          GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R,
+          GL_TEXTURE_GEN_Q, GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3,
+          GL_CLIP_PLANE4, GL_CLIP_PLANE5, GL_VERTEX_PROGRAM_ARB})
+        if (glIsEnabled(cap))
+            return false;
+    GLfloat attenuation[3] = {0, 0, 0}, range[2] = {0, 0};
+    glGetFloatv(GL_POINT_DISTANCE_ATTENUATION, attenuation);
+    glGetFloatv(GL_POINT_SIZE_MIN, &range[0]);
+    glGetFloatv(GL_POINT_SIZE_MAX, &range[1]);
+    return attenuation[0] == 1 && attenuation[1] == 0 && attenuation[2] == 0 &&
+           range[0] <= smallest && range[1] >= largest;
+}
+
+// Which sizes draw smooth points as the list does: the list's where points are not smoothed;
+// null where a driver's own smoothing might treat the two apart, and under multisampling.
+const GLfloat *SizesAlike(const SizedStar &first) {
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0 && glIsEnabled(GL_MULTISAMPLE))
+        return nullptr;
+    if (!glIsEnabled(GL_POINT_SMOOTH))
+        return &first.size;
+    const auto *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    if (renderer &&
+        (std::strncmp(renderer, "llvmpipe", 8) == 0 || std::strncmp(renderer, "softpipe", 8) == 0))
+        return &first.smoothSize;
+    return nullptr;
+}
+
+// The field in one batch through the program, in the list's order with the list's sizes; false
+// when it cannot be drawn so.
+bool DrawFieldInOneBatch() {
+    const std::vector<SizedStar> &points = FieldPoints();
+    // The program first: the state asked about next is known where programs are.
+    const GLuint program = points.empty() ? 0 : SizedPointProgram();
+    if (program == 0)
+        return false;
+    float smallest = points.front().size, largest = smallest;
+    for (const SizedStar &p : points)
+        smallest = std::min(smallest, p.size), largest = std::max(largest, p.size);
+    const GLfloat *sizes = SizesAlike(points.front());
+    if (!sizes || !SizedPointsDrawAlike(smallest, largest))
+        return false;
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    for (GLenum array : {GL_NORMAL_ARRAY, GL_COLOR_ARRAY, GL_INDEX_ARRAY, GL_EDGE_FLAG_ARRAY,
+                         GL_FOG_COORDINATE_ARRAY, GL_SECONDARY_COLOR_ARRAY})
+        glDisableClientState(array);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(SizedStar), &points.front().x);
+    glTexCoordPointer(1, GL_FLOAT, sizeof(SizedStar), sizes);
+    Calls().bind(GL_VERTEX_PROGRAM_ARB, program);
+    glEnable(GL_VERTEX_PROGRAM_ARB);
+    glEnable(GL_VERTEX_PROGRAM_POINT_SIZE_ARB);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size()));
+    Calls().bind(GL_VERTEX_PROGRAM_ARB, 0);
+    glPopClientAttrib();
+    glPopAttrib();
+    glPointSize(1); // as the list leaves it
+    return true;
+}
+
+} // namespace
+
 void DrawStars() {
     const int32_t count = Usable(Stars, StarCount);
     if (count <= 0)
@@ -107,35 +282,48 @@ void DrawStars() {
     glLoadMatrixf(turn.data());
     SetColour(ColorStars);
     glRotatef(-23.4376906116422f, 1, 0, 0);
-    CallOrBuild(StarsList, [count] {
+    if (StarsList == 0) {
         // Stars of one size in a row share one batch of points: the same points in the same
         // order as one batch a star, without thousands of draws a frame.
+        std::vector<SizedStar> &points = FieldPoints();
+        points.clear();
         const auto density = static_cast<float>(StarsDensity);
-        bool open = false;
-        float size = 0;
         for (int32_t i = 0; i < count; ++i) {
             const StarRecord &s = Stars[static_cast<size_t>(i)];
-            if (!(s.Magnitude <= density))
-                continue;
-            const float next = StarPointSize(s.Magnitude);
-            if (!open || next != size) {
-                if (open)
-                    glEnd();
-                size = next;
-                glPointSize(size);
-                glBegin(GL_POINTS);
-                open = true;
+            if (s.Magnitude <= density) {
+                const float size = StarPointSize(s.Magnitude);
+                points.push_back({s.X, s.Y, s.Z, size, size <= 2 ? 2.0f : size});
             }
-            glVertex3f(s.X, s.Y, s.Z);
         }
-        if (open)
-            glEnd();
-        glPointSize(1);
-    });
+        CallOrBuild(StarsList, [&points] {
+            for (size_t i = 0; i < points.size(); ++i) {
+                if (i == 0 || points[i].size != points[i - 1].size) {
+                    if (i != 0)
+                        glEnd();
+                    glPointSize(points[i].size);
+                    glBegin(GL_POINTS);
+                }
+                glVertex3f(points[i].x, points[i].y, points[i].z);
+            }
+            if (!points.empty())
+                glEnd();
+            glPointSize(1);
+        });
+        LastFieldBatches = Runs(points);
+    } else if (DrawFieldInOneBatch()) {
+        LastFieldBatches = 1;
+    } else {
+        glCallList(static_cast<GLuint>(StarsList));
+        LastFieldBatches = Runs(FieldPoints());
+    }
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+}
+
+int32_t StarFieldBatches() {
+    return LastFieldBatches;
 }
 
 void DrawPlainSphere(double x, double y, double z, double radius, int32_t colour) {

@@ -22,6 +22,10 @@ int32_t GridLineColour(int32_t value, int32_t step, bool meridian);
 // own (the view's field of view, near and far planes around 1) and the camera's turn alone, so
 // that they are visible at every camera distance; drawn before the bodies, which cover them.
 void DrawStars();
+// The batches of points the last DrawStars drew the field in: the runs of one size in the
+// catalogue's order, or 1 where a vertex program gives each point its own size (the same
+// pixels, far fewer draws).
+int32_t StarFieldBatches();
 void DrawTrackerStars();
 void DrawStarLabels();
 void DrawStarLabel(int32_t index);

@@ -1,11 +1,13 @@
 // The texts that the scene drawers put at their points, read back from the back buffer with a
 // 16 px font on a green band: the axes' letters, the degree numbers of the compass and of its
 // grid (which hide behind a body like the grid's lines), labels that share a place stacked a
-// line apart, and a place under the vehicle lifted clear of it.
+// line apart, a place under the vehicle lifted clear of it, and the launch labels drawn as one
+// family as each alone.
 #include "pixel_box.h"
 #include "render_gl.h"
 
 #include "engine/snapshots.h"
+#include "frame/globe_objects.h"
 #include "platform/toolkit/colour.h"
 #include "render/fonts.h"
 #include "render/frame_record.h"
@@ -18,6 +20,7 @@
 #include "scene/primitives.h"
 #include "scene/selection_overlay.h"
 #include "startup/named_colours.h"
+#include "state/environment.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "state/views.h"
@@ -27,7 +30,9 @@
 
 #include <QFont>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -409,6 +414,89 @@ TEST_F(SceneLabels, PlaceUnderTheVehicleIsWrittenALineUp) {
     Earth = savedEarth;
     FrameScale = savedScale;
     DistanceKm = savedKm;
+}
+
+// The launch and pole labels, drawn by their step as one family (one depth read, the text
+// together), put the pixels of each label drawn alone in the step's order on the screen: with a
+// body hiding some of them, the same labels show.
+TEST_F(SceneLabels, LaunchLabelsAsOneFamilyAsEachAlone) {
+    const BodyRecord savedEarth = Earth;
+    const double savedScale = FrameScale, savedDistance = FrameDistance;
+    const double savedLatitude = LaunchLatitude, savedLongitude = LaunchLongitude;
+    const int32_t savedFollow = FrameFollow, savedReference = ReferenceBody;
+    const ObjectDrawers savedDrawers = ObjectDrawerTable;
+    FrameScale = 0;
+    FrameDistance = 1e3;
+    FrameFollow = FollowSimul;
+    ReferenceBody = CodeEarth;
+    LaunchLatitude = 0.5, LaunchLongitude = 2.2;
+    Earth = BodyRecord{};
+    Earth.Code = CodeEarth;
+    Earth.EquatorialRadius = Earth.PolarRadius = 60;
+    Earth.X = -30, Earth.Y = 10;
+    glTranslated(160, 120, 0);
+    glScaled(1, 1, 0.001);
+    const auto &steps = GlobeObjectSteps();
+    const auto step = std::find_if(steps.begin(), steps.end(), [](const ObjectStep &s) {
+        return std::strcmp(s.what, "launch and poles") == 0;
+    });
+    ASSERT_NE(step, steps.end());
+    struct Label {
+        std::string text;
+        double latitude, longitude, altitude;
+    };
+    std::vector<Label> labels; // what the step asks for, in its order
+    ObjectDrawerTable.DrawSurfaceLabel = [&](const BodyRecord &, const std::string &text,
+                                             double latitude, double longitude, double altitude) {
+        labels.push_back({text, latitude, longitude, altitude});
+    };
+    ObjectPassState state{MainView, Earth};
+    step->draw(state);
+    ObjectDrawerTable = savedDrawers;
+    ASSERT_GE(labels.size(), 3u);
+    auto picture = [](bool hidden, const std::function<void()> &draw) {
+        Clear();
+        if (hidden) // over the far half of the body, nearer than its points there
+            BodyOver(130, 60, 260, 200);
+        draw();
+        glFinish();
+        std::vector<uint8_t> px(static_cast<size_t>(MainView.Width) * MainView.Height * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, MainView.Width, MainView.Height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    auto green = [](const std::vector<uint8_t> &px) {
+        size_t n = 0;
+        for (size_t i = 0; i < px.size(); i += 4)
+            n += px[i + 1] > 128;
+        return n;
+    };
+    size_t shown[2] = {0, 0}; // labels, each drawn by itself
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "behind a body" : "in the open");
+        const auto alone = picture(hidden, [&] {
+            for (const Label &l : labels)
+                DrawSurfaceLabel(Earth, l.text, l.latitude, l.longitude, l.altitude);
+        });
+        const auto family = picture(hidden, [&] {
+            ObjectPassState s{MainView, Earth};
+            step->draw(s);
+        });
+        EXPECT_TRUE(alone == family);
+        for (const Label &l : labels)
+            shown[hidden] +=
+                green(picture(hidden, [&] {
+                    DrawSurfaceLabel(Earth, l.text, l.latitude, l.longitude, l.altitude);
+                })) > 0;
+    }
+    // Every label shows in the open, some of them behind the body.
+    EXPECT_EQ(shown[0], labels.size());
+    EXPECT_GE(shown[1], 1u);
+    EXPECT_LT(shown[1], shown[0]);
+    Earth = savedEarth;
+    FrameScale = savedScale, FrameDistance = savedDistance;
+    LaunchLatitude = savedLatitude, LaunchLongitude = savedLongitude;
+    FrameFollow = savedFollow, ReferenceBody = savedReference;
 }
 
 } // namespace

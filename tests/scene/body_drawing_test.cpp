@@ -284,11 +284,12 @@ std::vector<unsigned char> WindowPixels() {
     return pixels;
 }
 
-// Views where leaving out the parts of the sphere and of its grid that are out of sight could
-// go wrong, each drawn as the globe pass draws a body (the sphere writing depth, then its grid
-// over it with translucent lines, plain and smooth): the picture is the one with every part
-// drawn. That one is drawn under the same projection scaled by two, which puts the same pixels
-// on the screen and is of no form the drawers leave anything out under.
+// Views where leaving out the parts of the sphere and of its grid that are out of sight (turned
+// away, hidden behind the surface, outside the view) could go wrong, each drawn as the globe pass
+// draws a body (the sphere writing depth, then its grid over it with translucent lines, plain and
+// smooth): the picture is the one with every part drawn. That one is drawn under the same
+// projection scaled by two, which puts the same pixels on the screen and is of no form the drawers
+// leave anything out under.
 TEST_F(BodyDrawing, BlocksOutOfSightLeftOutKeepThePicture) {
     const double a = body.EquatorialRadius;
     const GLuint second = QuadrantTexture();
@@ -313,6 +314,8 @@ TEST_F(BodyDrawing, BlocksOutOfSightLeftOutKeepThePicture) {
          false},
         {"inside the atmosphere", {0, -(a + 1e4), 0}, {1e5, -(a + 1e4) + 3e3, 2e3}, false},
         {"over the pole", {0.3 * a, -0.2 * a, 1.6 * a}, {0, 0, 0.5 * a}, false},
+        {"half beside the view", {0, -3 * a, 0}, {1.3 * a, 0, 0.2 * a}, false},
+        {"the ground filling the view", {0, -1.2 * a, 0}, {0, -1.2 * a + 1, 0}, false},
         {"far away", {0, -200 * a, 0}, {0, 0, 0}, false},
         {"below the ground", {0, -(a - 2e4), 0}, {1e5, -(a - 2e4), 3e4}, false},
         {"orthographic", {2 * a, -2 * a, a}, {0, 0, 0}, true},

@@ -1,7 +1,7 @@
 // The bounds that let the sphere and grid drawers leave blocks out, checked against every face
 // and point of random patches seen from random eyes: a block is left out only when each of its
-// faces turns away (each of its points lies in the sphere's shadow), and the far side is left
-// out.
+// faces turns away (each of its points lies in the sphere's shadow, or outside the view), and
+// the far side is left out.
 #include "scene/hidden_blocks.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +126,100 @@ TEST(HiddenBlocks, LeftOutOnlyWhenNothingOfItShows) {
     EXPECT_GT(shadows, 200);
 }
 
+// A camera at `eye` looking at `target` (z up unless looking along z), column-major.
+std::array<double, 16> LookAtMatrix(const Vec &eye, const Vec &target) {
+    Vec f = Minus(target, eye);
+    const double fl = std::sqrt(Dot(f, f));
+    f = {f[0] / fl, f[1] / fl, f[2] / fl};
+    const Vec up = std::abs(f[2]) > 0.99 ? Vec{0, 1, 0} : Vec{0, 0, 1};
+    Vec s = Cross(f, up);
+    const double sl = std::sqrt(Dot(s, s));
+    s = {s[0] / sl, s[1] / sl, s[2] / sl};
+    const Vec u = Cross(s, f);
+    return {s[0], u[0], -f[0], 0, s[1],         u[1],         -f[1],       0,
+            s[2], u[2], -f[2], 0, -Dot(s, eye), -Dot(u, eye), Dot(f, eye), 1};
+}
+
+// A block is left out of the view only when all its points lie beyond one plane of GL's clip
+// volume with the sides moved out by the margin: GL clips each of its triangles (and its wide
+// lines) away whole.
+TEST(HiddenBlocks, OutsideTheViewOnlyWhenClippedAway) {
+    constexpr double kRadius = 6.4e6, kPi = std::numbers::pi;
+    constexpr int kWidth = 640, kHeight = 360;
+    std::mt19937 random(20261220);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int outside = 0, behind = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const double size = (2 + 28 * unit(random)) * kPi / 180;
+        const Patch patch = MakePatch(kRadius, -kPi / 2 + (kPi - size) * unit(random),
+                                      2 * kPi * unit(random), size, size / 5);
+        ConeBuilder builder(1e-3);
+        for (const auto &t : patch.triangles)
+            builder.AddTriangle(t[0], t[1], t[2]);
+        const BlockCone bound = builder.Finish();
+        for (int e = 0; e < 20; ++e) {
+            const bool orthographic = e % 5 == 4;
+            const double distance = kRadius * (1.02 + 10 * unit(random));
+            const Vec eye = OnSphere(distance, kPi * (unit(random) - 0.5), 2 * kPi * unit(random));
+            // At the body, or anywhere around the eye.
+            const Vec target = e % 2 == 0
+                                   ? OnSphere(kRadius * unit(random), kPi * (unit(random) - 0.5),
+                                              2 * kPi * unit(random))
+                                   : Vec{eye[0] + kRadius * (unit(random) - 0.5),
+                                         eye[1] + kRadius * (unit(random) - 0.5),
+                                         eye[2] + kRadius * (unit(random) - 0.5)};
+            const std::array<double, 16> modelview = LookAtMatrix(eye, target);
+            // 45 degrees high, or 3 radii across; near and far around the patch.
+            const double n = distance / 100, f = distance * 3, aspect = double(kWidth) / kHeight;
+            std::array<double, 16> projection{};
+            if (orthographic) {
+                const double h = 1.5 * kRadius;
+                projection = {
+                    1 / (h * aspect),   0, 0, 0, 0, 1 / h, 0, 0, 0, 0, -2 / (f - n), 0, 0, 0,
+                    -(f + n) / (f - n), 1};
+            } else {
+                const double t = 1 / std::tan(kPi / 8);
+                projection = {
+                    t / aspect,           0, 0, 0, 0, t, 0, 0, 0, 0, -(f + n) / (f - n), -1, 0, 0,
+                    -2 * f * n / (f - n), 0};
+            }
+            const ViewVolume view = ViewVolumeOf(modelview, projection, kWidth, kHeight, true);
+            ASSERT_EQ(view.count, 6);
+            if (!OutsideView(bound, view))
+                continue;
+            ++outside;
+            // The clip coordinates of each vertex, against each plane of the widened volume.
+            const double wx = 1 + 2 * kViewMarginPixels / kWidth;
+            const double wy = 1 + 2 * kViewMarginPixels / kHeight;
+            std::array<bool, 6> allOut;
+            allOut.fill(true);
+            for (const Vec &v : patch.points) {
+                double clip[4];
+                for (size_t r = 0; r < 4; ++r) {
+                    clip[r] = projection[12 + r];
+                    for (size_t c = 0; c < 3; ++c) {
+                        double m = modelview[12 + c];
+                        for (size_t k = 0; k < 3; ++k)
+                            m += modelview[k * 4 + c] * v[k];
+                        clip[r] += projection[c * 4 + r] * m;
+                    }
+                }
+                const double in[6] = {clip[3] * wx + clip[0], clip[3] * wx - clip[0],
+                                      clip[3] * wy + clip[1], clip[3] * wy - clip[1],
+                                      clip[3] + clip[2],      clip[3] - clip[2]};
+                for (size_t i = 0; i < 6; ++i)
+                    allOut[i] = allOut[i] && in[i] < 0;
+            }
+            ASSERT_TRUE(std::find(allOut.begin(), allOut.end(), true) != allOut.end())
+                << "trial " << trial << " eye " << e;
+            behind += !orthographic && allOut[4];
+        }
+    }
+    // Blocks are left out, those behind the camera among them.
+    EXPECT_GT(outside, 1500) << outside;
+    EXPECT_GT(behind, 300) << behind;
+}
+
 // Without a usable eye, or for a block whose faces look every way, nothing is left out.
 TEST(HiddenBlocks, NothingLeftOutWithoutABound) {
     EyeInObject eye;
@@ -145,6 +239,8 @@ TEST(HiddenBlocks, NothingLeftOutWithoutABound) {
     ConeBuilder sliver(1e-3);
     sliver.AddTriangle({0, 0, 1e6}, {0, 0, 1e6}, {1e5, 0, 1e6});
     EXPECT_TRUE(sliver.Finish().empty);
+    // Without planes (outside GL_RENDER mode) nothing is outside the view.
+    EXPECT_FALSE(OutsideView(cap.Finish(), ViewVolume{}));
 }
 
 } // namespace

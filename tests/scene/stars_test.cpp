@@ -5,6 +5,7 @@
 #include "frame/redraw.h"
 #include "render/body_textures.h"
 #include "render/models.h"
+#include "scene/hidden_blocks.h"
 #include "scene/stars.h"
 #include "startup/named_colours.h"
 #include "startup/sensors.h"
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 namespace tarvo {
 namespace {
@@ -112,6 +114,74 @@ TEST_F(SkyTest, StarsComeInCatalogueOrderThroughRunsOfOneSize) {
     ASSERT_EQ(x.size(), std::size(magnitudes) - 1);
     for (size_t k = 1; k < x.size(); ++k)
         EXPECT_LT(x[k - 1], x[k]) << k;
+}
+
+std::vector<unsigned char> SkyPixels() {
+    std::vector<unsigned char> pixels(test::kWindowSize * test::kWindowSize * 4);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, test::kWindowSize, test::kWindowSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    return pixels;
+}
+
+// The field in one batch (each point's size its own) puts the very pixels of the list's batches
+// of one size on the screen: translucent points that overlap with other sizes, blended in the
+// catalogue's order, plain and smooth; a state the batch would not reproduce takes the list.
+TEST_F(SkyTest, OneBatchDrawsTheListsPixels) {
+    if (!HasGLExtension("GL_ARB_vertex_program"))
+        GTEST_SKIP() << "no vertex programs: the list's batches are the only way";
+    // The catalogue's way, brightest first in 0.01 steps, then a tail whose sizes go back and
+    // forth; many close enough for their points to overlap.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> across(-0.3, 0.3);
+    Stars.clear();
+    for (int k = 0; k < 1500; ++k)
+        Stars.push_back(
+            StarToward(across(random), across(random), -1, static_cast<float>(-1.5 + 0.005 * k)));
+    for (int k = 0; k < 1500; ++k)
+        Stars.push_back(StarToward(0.1 * across(random), 0.1 * across(random), -1,
+                                   static_cast<float>((k * 37 % 73) * 0.1 - 1.5)));
+    StarCount = static_cast<int32_t>(Stars.size());
+    StarsDensity = 5.8;
+    ColorStars = static_cast<int32_t>(0x80C0E0FFu); // half transparent
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    struct Case {
+        const char *name;
+        bool smooth, fog;
+    } cases[] = {{"plain", false, false}, {"smooth", true, false}, {"fog", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LookAt(0, 0, 1e3, 0, 0, 0, 1, 4e3);
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        c.smooth ? glEnable(GL_POINT_SMOOTH) : glDisable(GL_POINT_SMOOTH);
+        if (c.fog)
+            glEnable(GL_FOG);
+        std::vector<unsigned char> pictures[2];
+        int32_t batches[2] = {0, 0};
+        DeleteLists(StarsList); // the first frame draws the list it builds
+        for (int frame = 0; frame < 2; ++frame) {
+            glClearColor(0, 0, 0.2f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            DrawStars();
+            batches[frame] = StarFieldBatches();
+            pictures[frame] = SkyPixels();
+        }
+        glDisable(GL_FOG);
+        glDisable(GL_POINT_SMOOTH);
+        EXPECT_GT(batches[0], 100);
+        EXPECT_EQ(batches[1], c.fog ? batches[0] : 1);
+        size_t differing = 0, lit = 0;
+        for (size_t i = 0; i < pictures[0].size(); i += 4) {
+            differing += !std::equal(&pictures[0][i], &pictures[0][i + 3], &pictures[1][i]);
+            lit += pictures[0][i] > 0;
+        }
+        EXPECT_EQ(differing, 0u);
+        EXPECT_GT(lit, 1000u);
+    }
+    blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 
 TEST_F(SkyTest, StarsShowAtEveryCameraDistanceAndBodiesCoverThem) {
