@@ -5,6 +5,8 @@
 
 namespace tarvo {
 
+GlWarmUpWork GlWarmUpTasks;
+
 namespace {
 
 // Xlib and GLX are found at run time: the start-up links neither.
@@ -26,8 +28,27 @@ void *Library(const char *name, const char *fallback = nullptr) {
 
 } // namespace
 
+namespace {
+
+void CloseWarmUpDisplay() {
+    AwaitGlWarmUp();
+    WarmUp &w = State();
+    if (w.display)
+        w.close(w.display);
+    w.display = nullptr;
+}
+
+} // namespace
+
+void StartGlWarmUpWork() {
+    if (GlWarmUpTasks.End)
+        GlWarmUpTasks.End();
+    if (GlWarmUpTasks.Start)
+        GlWarmUpTasks.Start();
+}
+
 void StartGlWarmUp() {
-    EndGlWarmUp();
+    CloseWarmUpDisplay();
     void *x11 = Library("libX11.so.6");
     void *glx = Library("libGLX.so.0", "libGL.so.1");
     if (!x11 || !glx)
@@ -55,11 +76,9 @@ void AwaitGlWarmUp() {
 }
 
 void EndGlWarmUp() {
-    AwaitGlWarmUp();
-    WarmUp &w = State();
-    if (w.display)
-        w.close(w.display);
-    w.display = nullptr;
+    CloseWarmUpDisplay();
+    if (GlWarmUpTasks.End)
+        GlWarmUpTasks.End();
 }
 
 } // namespace tarvo
