@@ -7,6 +7,15 @@ namespace tarvo {
 
 GlWarmUpWork GlWarmUpTasks;
 
+std::vector<HookEntry> HookEntries(const GlWarmUpWork &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(Start),
+        TARVO_HOOK(End),
+    };
+    // clang-format on
+}
+
 namespace {
 
 // Xlib and GLX are found at run time: the start-up links neither.
@@ -25,10 +34,6 @@ void *Library(const char *name, const char *fallback = nullptr) {
     void *lib = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     return lib || !fallback ? lib : dlopen(fallback, RTLD_NOW | RTLD_LOCAL);
 }
-
-} // namespace
-
-namespace {
 
 void CloseWarmUpDisplay() {
     AwaitGlWarmUp();

@@ -4,7 +4,10 @@
 // nothing of the program.
 #pragma once
 
+#include "common/hook_entries.h"
+
 #include <functional>
+#include <vector>
 
 namespace tarvo {
 
@@ -16,6 +19,7 @@ struct GlWarmUpWork {
     std::function<void()> End;
 };
 extern GlWarmUpWork GlWarmUpTasks;
+std::vector<HookEntry> HookEntries(const GlWarmUpWork &t);
 
 // Starts the work (again, when it was started before).
 void StartGlWarmUpWork();
