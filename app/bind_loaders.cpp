@@ -21,6 +21,7 @@
 #include "startup/boundaries.h"
 #include "startup/burn_presets.h"
 #include "startup/catalogue_hooks.h"
+#include "startup/gl_warm_up.h"
 #include "startup/info_sources.h"
 #include "startup/locations.h"
 #include "startup/places.h"
@@ -125,6 +126,9 @@ void BindLoaders() {
     };
     BindLogFile();
     InstallBodyTextureHooks();
+    // The body pictures are read while the catalogues load, and uploaded with the context.
+    GlWarmUpTasks.Start = PrefetchBodyTextures;
+    GlWarmUpTasks.End = DropPrefetchedTextures;
 }
 
 } // namespace tarvo

@@ -12,6 +12,8 @@
 
 #include <GL/gl.h>
 
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace tarvo {
@@ -65,6 +67,23 @@ bool PlanetTexturesOn() {
     return (RenderTools & ToolFlags::PlanetTextures) != 0;
 }
 
+// The main bodies' pictures being read beside the start-up, one thread each (the file lookups
+// alone take a while), in the order of kMainBodies; empty when none is being read.
+struct Prefetch {
+    std::unique_ptr<PreparedBodyTexture> texture;
+    std::jthread reader;
+};
+std::vector<Prefetch> prefetched;
+
+// The prepared picture of that body, its reading finished; null when none was started.
+const PreparedBodyTexture *TakePrefetched(size_t body) {
+    if (body >= prefetched.size() || !prefetched[body].texture)
+        return nullptr;
+    if (prefetched[body].reader.joinable())
+        prefetched[body].reader.join();
+    return prefetched[body].texture.get();
+}
+
 // Shows the text (or hides the note for "") and lets the window system show it.
 void Status(const std::string &text) {
     ShowStatus(text);
@@ -113,11 +132,33 @@ void LoadBodyTextures() {
     if (!OpenGLRuns() || !PlanetTexturesOn())
         return;
     Status("Loading textures \xE2\x80\xA6");
-    for (const MainBody &b : kMainBodies)
-        LoadBodyTexture(b.name, *b.body, b.rings);
+    for (size_t i = 0; i < std::size(kMainBodies); ++i)
+        LoadBodyTexture(kMainBodies[i].name, *kMainBodies[i].body, kMainBodies[i].rings,
+                        TakePrefetched(i));
+    DropPrefetchedTextures();
     for (const MinorBody &m : kMinorBodies)
         LoadMinorBodyTexture(*m.record, m.name, m.parent, m.fileBase, m.kind);
     Status("");
+}
+
+void PrefetchBodyTextures() {
+    DropPrefetchedTextures();
+    if (!PlanetTexturesOn())
+        return;
+    prefetched.resize(std::size(kMainBodies));
+    for (size_t i = 0; i < std::size(kMainBodies); ++i) {
+        prefetched[i].texture =
+            std::make_unique<PreparedBodyTexture>(PrepareBodyTexture(kMainBodies[i].name));
+        PreparedBodyTexture *target = prefetched[i].texture.get();
+        prefetched[i].reader = std::jthread([target] { ReadPreparedTexture(*target); });
+    }
+}
+
+void DropPrefetchedTextures() {
+    for (Prefetch &p : prefetched)
+        if (p.reader.joinable())
+            p.reader.join();
+    prefetched.clear();
 }
 
 void UnloadBodyTextures() {

@@ -50,6 +50,12 @@ void FreeBodyGL(BodyRecord &body, bool withTextures);
 // the Earth, the Moon, the Sun, Mercury … Pluto (rings for Jupiter to Neptune) and the seven
 // minor bodies, then hides the text; input is let through once before and once after.
 void LoadBodyTextures();
+// Starts reading the main bodies' BMP and JPEG pictures on threads of their own, for the next
+// LoadBodyTextures to upload (while "Use planet textures" is on; the settings as they are
+// now). Start-up calls it while the catalogues load.
+void PrefetchBodyTextures();
+// Waits for those threads and drops what they read. LoadBodyTextures does it when done.
+void DropPrefetchedTextures();
 // Only while OpenGL runs: releases what LoadBodyTextures made, in the same order.
 void UnloadBodyTextures();
 // Only while OpenGL runs and "Use planet textures" is on: frees and loads one body's textures

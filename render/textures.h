@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/bodies.h"
 
@@ -27,9 +28,31 @@ namespace tarvo {
 bool FindTextureFile(const std::string &name, const std::string &extension, bool checkOnly,
                      std::string &path);
 
+// A body's BMP or JPEG surface picture read and cut into its tiles without GL, so that the
+// reading can run on another thread while the GL context is made. PrepareBodyTexture takes the
+// settings it depends on (the Textures folder, the Earth texture set, the tile setting) on the
+// program's thread; ReadPreparedTexture then finds the files and reads them anywhere, once;
+// LoadBodyTexture uploads the tiles only when the settings and the files found still are those,
+// else it reads the files itself.
+struct PreparedBodyTexture {
+    std::string Name, Folder, EarthSet;
+    int32_t TileSetting = 0;
+    // Filled by ReadPreparedTexture: the files found ("" none), and Ready false when the files
+    // are to be read at upload.
+    std::string DdsPath, BmpPath, JpegPath;
+    bool Ready = false;
+    int32_t Width = 0, Height = 0; // of the picture, checked against the card's limit
+    int32_t TileWidth = 0, TileHeight = 0;
+    std::vector<std::vector<uint8_t>> Tiles; // RGB texels, row by row of the grid
+};
+PreparedBodyTexture PrepareBodyTexture(const std::string &name);
+void ReadPreparedTexture(PreparedBodyTexture &prepared);
+
 // Fills the body's tile grid from the first form that loads, then with rings its ring texture
-// from name + ".Rings.bmp". Expects the body's previous textures released (FreeBodyGL).
-void LoadBodyTexture(const std::string &name, BodyRecord &body, bool rings);
+// from name + ".Rings.bmp". Expects the body's previous textures released (FreeBodyGL). With
+// prepared tiles whose inputs still hold, those are uploaded instead of reading the files.
+void LoadBodyTexture(const std::string &name, BodyRecord &body, bool rings,
+                     const PreparedBodyTexture *prepared = nullptr);
 
 // Reads name.bmp (Textures folder first, then the current folder), 24 or 32 bits, into one GL
 // texture, mirrored left to right and rising from the bottom like a body tile; a 32-bit file

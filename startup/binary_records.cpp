@@ -162,10 +162,23 @@ void RecordWriter::Zone(const ZoneRecord &zone) {
 }
 
 std::string ReadBinaryFile(const std::string &path) {
-    std::ifstream in(ResolvePath(path), std::ios::binary);
+    const std::string resolved = ResolvePath(path);
+    std::ifstream in(resolved, std::ios::binary);
     if (!in)
         return "";
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks into room for the whole file rather than a character at a time: the boundaries
+    // file is megabytes long. The size only reserves: a file that changes meanwhile is read as
+    // it comes.
+    std::string bytes;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(resolved, ec)) {
+        const uintmax_t size = std::filesystem::file_size(resolved, ec);
+        if (!ec && size < (uintmax_t{1} << 31))
+            bytes.reserve(static_cast<size_t>(size));
+    }
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<size_t>(in.gcount()));
     return in.bad() ? "" : bytes;
 }
 

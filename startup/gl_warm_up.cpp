@@ -5,6 +5,17 @@
 
 namespace tarvo {
 
+GlWarmUpWork GlWarmUpTasks;
+
+std::vector<HookEntry> HookEntries(const GlWarmUpWork &t) {
+    // clang-format off
+    return {
+        TARVO_HOOK(Start),
+        TARVO_HOOK(End),
+    };
+    // clang-format on
+}
+
 namespace {
 
 // Xlib and GLX are found at run time: the start-up links neither.
@@ -24,10 +35,25 @@ void *Library(const char *name, const char *fallback = nullptr) {
     return lib || !fallback ? lib : dlopen(fallback, RTLD_NOW | RTLD_LOCAL);
 }
 
+void CloseWarmUpDisplay() {
+    AwaitGlWarmUp();
+    WarmUp &w = State();
+    if (w.display)
+        w.close(w.display);
+    w.display = nullptr;
+}
+
 } // namespace
 
+void StartGlWarmUpWork() {
+    if (GlWarmUpTasks.End)
+        GlWarmUpTasks.End();
+    if (GlWarmUpTasks.Start)
+        GlWarmUpTasks.Start();
+}
+
 void StartGlWarmUp() {
-    EndGlWarmUp();
+    CloseWarmUpDisplay();
     void *x11 = Library("libX11.so.6");
     void *glx = Library("libGLX.so.0", "libGL.so.1");
     if (!x11 || !glx)
@@ -55,11 +81,9 @@ void AwaitGlWarmUp() {
 }
 
 void EndGlWarmUp() {
-    AwaitGlWarmUp();
-    WarmUp &w = State();
-    if (w.display)
-        w.close(w.display);
-    w.display = nullptr;
+    CloseWarmUpDisplay();
+    if (GlWarmUpTasks.End)
+        GlWarmUpTasks.End();
 }
 
 } // namespace tarvo

@@ -4,14 +4,31 @@
 // nothing of the program.
 #pragma once
 
+#include "common/hook_entries.h"
+
+#include <functional>
+#include <vector>
+
 namespace tarvo {
 
+// Work for the main view's first context that needs no GL (reading the body pictures), started
+// before the catalogues load and ended, what its user did not take dropped, once the context is
+// made. The binder fills it; empty does nothing.
+struct GlWarmUpWork {
+    std::function<void()> Start;
+    std::function<void()> End;
+};
+extern GlWarmUpWork GlWarmUpTasks;
+std::vector<HookEntry> HookEntries(const GlWarmUpWork &t);
+
+// Starts the work (again, when it was started before).
+void StartGlWarmUpWork();
 // Starts the thread; nothing without an X server or libGL.
 void StartGlWarmUp();
 // Waits for the thread: before the program's first GL call.
 void AwaitGlWarmUp();
 // Closes the thread's connection: after the main view has its context, which then holds the
-// driver (closed earlier, the connection would take the driver with it).
+// driver (closed earlier, the connection would take the driver with it). Ends the work too.
 void EndGlWarmUp();
 
 } // namespace tarvo

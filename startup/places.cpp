@@ -158,7 +158,9 @@ void LoadGrouped(const std::string &file, const std::string &status,
     count = 0;
     const std::string text = FileText(file);
     Lines lines(text);
-    places.assign(std::max(kGrowth, lines.Bound()), {});
+    // Reserved, not filled: each record is written once, as its line is read.
+    places.clear();
+    places.reserve(std::max(kGrowth, lines.Bound()));
     if (!text.empty()) {
         groups.assign(1, GroupEntry{0, 0, "Unknown"});
         std::string_view line;
@@ -166,7 +168,7 @@ void LoadGrouped(const std::string &file, const std::string &status,
             const std::string_view group = Field(line);
             if (group != groups.back().Name)
                 groups.push_back({int32_t(groups.size()), 0, std::string(group)});
-            PlaceRecord &place = places[size_t(count)];
+            PlaceRecord &place = places.emplace_back();
             place.Group = int32_t(groups.size()) - 1;
             place.Name = Field(line);
             ReadPosition(line, place);
@@ -215,14 +217,15 @@ void LoadAirports(bool hideStatus, bool redraw) {
     AirportCount = 0;
     const std::string text = FileText("Airport.csv");
     Lines lines(text);
-    Airports.assign(std::max(kGrowth, lines.Bound()), {});
+    Airports.clear();
+    Airports.reserve(std::max(kGrowth, lines.Bound()));
     if (!text.empty()) {
         std::unordered_map<std::string, int32_t> zones;
         for (size_t i = 0; i < AirspaceZones.size(); ++i)
             zones.emplace(LCase(AirspaceZones[i].Name), int32_t(i)); // the first one wins
         std::string_view line;
         while (lines.Next(line)) {
-            PlaceRecord &place = Airports[size_t(AirportCount)];
+            PlaceRecord &place = Airports.emplace_back();
             Field(line); // code
             const auto zone = zones.find(LCase(Field(line)));
             place.Group = zone == zones.end() ? -1 : zone->second;

@@ -445,7 +445,13 @@ void StartUp() {
     LoadWindows();
     // 9: settings.
     Call(StartupHooks.LoadSettings, false);
-    // 10: data.
+    // 10: data. What the first context needs from files is read meanwhile, from the settings as
+    // they are now, unless the main view is to go without GL.
+    auto openGL = [] {
+        return !CommandSwitch("gdi") && (!StartupHooks.UseOpenGL || StartupHooks.UseOpenGL());
+    };
+    if (openGL())
+        StartGlWarmUpWork();
     for (const StartupLoader &loader : StartupLoaders()) {
         ShowText(Status(loader.status));
         Release(loader.run);
@@ -453,8 +459,7 @@ void StartUp() {
         // view is to go without it. Not earlier: while the driver's libraries load, the loader
         // lock is held, and the windows (Qt's plug-ins) and the first calls into the
         // computation library (the propellant engine) would wait for it.
-        if (std::string_view(loader.name) == "LoadPropellants" && !CommandSwitch("gdi") &&
-            (!StartupHooks.UseOpenGL || StartupHooks.UseOpenGL()))
+        if (std::string_view(loader.name) == "LoadPropellants" && openGL())
             StartGlWarmUp();
     }
     // 11: presets.

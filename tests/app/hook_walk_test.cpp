@@ -36,6 +36,7 @@
 #include "startup/boundaries.h"
 #include "startup/burn_presets.h"
 #include "startup/catalogue_hooks.h"
+#include "startup/gl_warm_up.h"
 #include "startup/kml_import.h"
 #include "startup/preset_hooks.h"
 #include "startup/settings_file.h"
@@ -93,6 +94,7 @@ std::vector<WalkedTable> AllTables() {
         Walk("KmlImportHooks", KmlImportHooks),
         Walk("TerrainHooks", TerrainHooks),
         Walk("StartupHooks", StartupHooks),
+        Walk("GlWarmUpTasks", GlWarmUpTasks),
         Walk("StagesWindowHooks", StagesWindowHooks),
         Walk("CalcWindowHooks", CalcWindowHooks),
         Walk("SetupWindowHooks", SetupWindowHooks),

@@ -143,6 +143,42 @@ TEST_F(BodyTextures, LoadsTheSetOnlyWithPlanetTexturesOnWhileOpenGLRuns) {
     EXPECT_FALSE(glIsTexture(static_cast<GLuint>(ring)));
 }
 
+// The pictures read ahead at start-up give the set the files give; read ahead and not taken
+// (no GL context yet), they are dropped and the next load reads the files.
+TEST_F(BodyTextures, PrefetchedSetIsTheSetOfTheFiles) {
+    Put("quadrant.jpg", "Earth.jpg");
+    Put("quadrant.bmp", "Moon.bmp");
+    Put("quadrant_dxt1.dds", "Mars.dds");
+    auto texels = [] {
+        std::vector<std::vector<uint8_t>> all;
+        for (BodyRecord *b : {&Earth, &Moon, &Mars})
+            for (int32_t t : b->Tiles)
+                all.push_back(ReadBack(static_cast<uint32_t>(t)));
+        return all;
+    };
+    LoadBodyTextures();
+    const auto direct = texels();
+    ASSERT_EQ(direct.size(), 24u);
+    UnloadBodyTextures();
+
+    PrefetchBodyTextures();
+    LoadBodyTextures();
+    EXPECT_EQ(texels(), direct);
+    UnloadBodyTextures();
+
+    MainView.GLContext = nullptr;
+    PrefetchBodyTextures();
+    LoadBodyTextures(); // no context: nothing is taken
+    DropPrefetchedTextures();
+    EXPECT_TRUE(Earth.Tiles.empty());
+    MainView.GLContext = glXGetCurrentContext();
+    Put("quadrant.bmp", "Earth.bmp"); // read now, not what was read ahead
+    LoadBodyTextures();
+    ASSERT_EQ(Earth.Tiles.size(), 8u);
+    EXPECT_EQ(ReadBack(static_cast<uint32_t>(Earth.Tiles[0])),
+              ReadBack(static_cast<uint32_t>(Moon.Tiles[0])));
+}
+
 TEST_F(BodyTextures, ResetBodyListsKeepsTheTextures) {
     Put("quadrant.bmp", "Venus.bmp");
     LoadBodyTextures();

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace tarvo {
 namespace {
@@ -277,6 +280,79 @@ TEST_F(TextureLoad, MalformedFilesFallThroughToTheNextForm) {
     LoadBodyTexture("Venus", body_, false);
     EXPECT_EQ(body_.TileColumns, 0);
     EXPECT_EQ(body_.TileRows, 0);
+}
+
+// Tiles read ahead (on a thread of their own, as at start-up) are the tiles the files give; when
+// a file or the tile setting changed after the reading, or the form is one read at upload, the
+// files are read again and the result is what it would have been without the reading ahead.
+TEST_F(TextureLoad, PreparedTilesAreTheFilesTilesUnlessTheirInputsChanged) {
+    struct Case {
+        const char *name;
+        std::vector<std::pair<const char *, const char *>> files; // fixture, file
+        bool ready;
+        std::function<void()> change; // between the reading and the upload
+        int columns, tileWidth, tileHeight, tolerance;
+        SourceTexel source;
+    };
+    const Case cases[] = {
+        {"bmp", {{"quadrant.bmp", "Mars.bmp"}}, true, {}, 4, 16, 17, 0, BmpSource("quadrant.bmp")},
+        {"jpeg", {{"quadrant.jpg", "Mars.jpg"}}, true, {}, 4, 16, 17, 1, JpegSource()},
+        {"dds read at upload",
+         {{"quadrant_dxt1.dds", "Mars.dds"}, {"quadrant.bmp", "Mars.bmp"}},
+         false, {}, 4, 16, 16, 2, DdsSource("quadrant_dxt1.rgba", 64)},
+        {"refused bmp falls through to the jpeg",
+         {{"quadrant32.bmp", "Mars.bmp"}, {"quadrant.jpg", "Mars.jpg"}},
+         false, {}, 4, 16, 17, 1, JpegSource()},
+        {"a bmp put beside the jpeg afterwards",
+         {{"quadrant.jpg", "Mars.jpg"}},
+         true, [this] { Put("quadrant.bmp", "Mars.bmp"); }, 4, 16, 17, 0,
+         BmpSource("quadrant.bmp")},
+        {"the bmp gone afterwards",
+         {{"quadrant.bmp", "Mars.bmp"}, {"quadrant.jpg", "Mars.jpg"}},
+         true, [this] { Remove("Mars.bmp"); }, 4, 16, 17, 1, JpegSource()},
+        {"the grid changed afterwards",
+         {{"quadrant.bmp", "Mars.bmp"}},
+         true, [] { TileTextures = 5; }, 5, 13, 17, 0, BmpSource("quadrant.bmp")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto &[fixture, file] : c.files)
+            Put(fixture, file);
+        TileTextures = 4;
+        PreparedBodyTexture prepared = PrepareBodyTexture("Mars");
+        std::thread([&prepared] { ReadPreparedTexture(prepared); }).join();
+        EXPECT_EQ(prepared.Ready, c.ready);
+        if (c.change)
+            c.change();
+        body_ = BodyRecord{};
+        LoadBodyTexture("Mars", body_, false, &prepared);
+        ASSERT_EQ(body_.TileColumns, c.columns);
+        ASSERT_EQ(body_.TileRows, 2);
+        EXPECT_TRUE(TilesMatch(c.source, c.tileWidth, c.tileHeight, c.tolerance));
+        glDeleteTextures(static_cast<GLsizei>(body_.Tiles.size()),
+                         reinterpret_cast<const GLuint *>(body_.Tiles.data()));
+        for (const char *file : {"Mars.dds", "Mars.bmp", "Mars.jpg"})
+            Remove(file);
+    }
+    // Tiles prepared for another body, or for the Earth of another set, are not taken.
+    TileTextures = 4;
+    Put("quadrant.bmp", "Mars.bmp");
+    PreparedBodyTexture prepared = PrepareBodyTexture("Mars");
+    ReadPreparedTexture(prepared);
+    ASSERT_TRUE(prepared.Ready);
+    body_ = BodyRecord{};
+    LoadBodyTexture("Venus", body_, false, &prepared);
+    EXPECT_EQ(body_.TileColumns, 0);
+    Put("quadrant.jpg", "Earth.jpg");
+    Put("quadrant.bmp", "Earth.Night.bmp");
+    prepared = PrepareBodyTexture("Earth");
+    ReadPreparedTexture(prepared);
+    ASSERT_TRUE(prepared.Ready);
+    EarthTexture = "Night";
+    body_ = BodyRecord{};
+    LoadBodyTexture("Earth", body_, false, &prepared);
+    ASSERT_EQ(body_.TileColumns, 4);
+    EXPECT_EQ(LoadedForm(), Form::Bmp);
 }
 
 TEST_F(TextureLoad, RingTextureKeepsItsAlpha) {
