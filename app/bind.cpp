@@ -140,7 +140,14 @@ void BindStartup(MainWindow &main) {
                       bool refresh) { ShowStatus(text, interval, buttons, icon, refresh); };
     h.SetNote = [](const std::string &text, int32_t interval, int16_t buttons, int32_t icon,
                    bool refresh) { SetNote(text, interval, buttons, icon, refresh); };
-    h.LoadSettings = LoadSettings;
+    h.LoadSettings = [](bool reload) {
+        LoadSettings(reload);
+        // A window built on first use that the settings file places but gave no place (a first
+        // start) is built now, before any window is shown: it then takes the place a window
+        // built at start takes, and the file keeps the same text for it.
+        if (!reload && Window("Video").heldPlacement.empty())
+            BuildWindow("Video");
+    };
     h.SaveSettings = SaveSettings;
     h.ResetSimulation = [](const std::array<int16_t, 9> &f) {
         ResetSimulation(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);

@@ -9,14 +9,19 @@
 namespace tarvo {
 
 void BindOnboard(MainWindow &main) {
-    BindWindow({"Onboard", "mnPanelsPayload", [&main] { return new OnboardWindow(&main, true); },
-                [](PanelForm &) {
-                    // The added windows go with the first, once the calls that may be
-                    // delivering input inside them have returned.
-                    for (OnboardWindow *w : LoadedOnboardWindows())
-                        if (!w->First)
-                            w->deleteLater();
-                }});
+    // Built on first use.
+    BindWindow({.name = "Onboard",
+                .menuItem = "mnPanelsPayload",
+                .make = [&main] { return new OnboardWindow(&main, true); },
+                .unload =
+                    [](PanelForm &) {
+                        // The added windows go with the first, once the calls that may be
+                        // delivering input inside them have returned.
+                        for (OnboardWindow *w : LoadedOnboardWindows())
+                            if (!w->First)
+                                w->deleteLater();
+                    },
+                .deferred = true});
     StartupHooks.OnboardStopAll = [] {
         try {
             CameraStream::StopAll();

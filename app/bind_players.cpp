@@ -12,26 +12,32 @@ namespace tarvo {
 
 void BindPlayers(MainWindow &main) {
     // The players are not docked: each first opens where it covers the fewest panels.
-    BindWindow({"Video", "mnPanelsVideoPlayer",
-                [&main] {
-                    auto *w = new VideoWindow(&main, true);
-                    KeepOffPanelsWhenFirstShown(*w);
-                    return w;
-                },
-                [](PanelForm &) {
-                    // The added windows go with the first.
-                    for (VideoWindow *w : LoadedVideoWindows())
-                        if (!w->First)
-                            delete w;
-                }});
-    BindWindow({"Video360",
-                "mnPanels360Player",
-                [&main] {
-                    auto *w = new Video360Window(&main);
-                    KeepOffPanelsWhenFirstShown(*w);
-                    return w;
-                },
-                {}});
+    // Both are built on first use.
+    BindWindow({.name = "Video",
+                .menuItem = "mnPanelsVideoPlayer",
+                .make =
+                    [&main] {
+                        auto *w = new VideoWindow(&main, true);
+                        KeepOffPanelsWhenFirstShown(*w);
+                        return w;
+                    },
+                .unload =
+                    [](PanelForm &) {
+                        // The added windows go with the first.
+                        for (VideoWindow *w : LoadedVideoWindows())
+                            if (!w->First)
+                                delete w;
+                    },
+                .deferred = true});
+    BindWindow({.name = "Video360",
+                .menuItem = "mnPanels360Player",
+                .make =
+                    [&main] {
+                        auto *w = new Video360Window(&main);
+                        KeepOffPanelsWhenFirstShown(*w);
+                        return w;
+                    },
+                .deferred = true});
     StartupHooks.VideoStopAll = [] {
         try {
             VideoWindow::StopAll();

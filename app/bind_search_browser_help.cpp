@@ -40,20 +40,23 @@ void BindSearch(MainWindow &main) {
 
 void BindBrowser(MainWindow &main) {
     PrepareWebEngine();
-    BindWindow({"Browser", "", [&main] { return new BrowserWindow(&main); },
-                [](PanelForm &w) { w.UnloadForm(); }});
+    BindWindow({.name = "Browser",
+                .make = [&main] { return new BrowserWindow(&main); },
+                .unload = [](PanelForm &w) { w.UnloadForm(); },
+                .deferred = true});
     auto page = [](std::string &name, std::string &url) {
         BrowserWindow *w = BrowserPanel();
         return w && w->CurrentPage(name, url);
     };
     RenderHooks.BrowserVisible = [] { return BrowserPanel() && BrowserPanel()->isVisible(); };
     RenderHooks.ActivateBrowser = [] { ActivateWindow("Browser"); };
+    // A page to show is the browser's first use.
     RenderHooks.BrowserExplore = [](const std::string &address, bool infoBox) {
-        if (BrowserWindow *w = BrowserPanel())
+        if (auto *w = static_cast<BrowserWindow *>(BuildWindow("Browser")))
             w->Explore(address, infoBox);
     };
     MainServices.BrowserExplore = [](const std::string &url, bool) {
-        if (BrowserWindow *w = BrowserPanel())
+        if (auto *w = static_cast<BrowserWindow *>(BuildWindow("Browser")))
             w->Explore(url, false);
     };
     MainServices.BrowserLocation = [page](std::string &url) {
@@ -68,8 +71,12 @@ void BindBrowser(MainWindow &main) {
 }
 
 void BindHelp(MainWindow &main) {
-    BindWindow({"Help", "", [&main] { return new HelpWindow(&main); },
-                [](PanelForm &w) { w.UnloadForm(); }});
+    // Built on first use, then sized for the fonts as the settings size it.
+    BindWindow({.name = "Help",
+                .make = [&main] { return new HelpWindow(&main); },
+                .unload = [](PanelForm &w) { w.UnloadForm(); },
+                .deferred = true,
+                .handOver = [](PanelForm &w) { static_cast<HelpWindow &>(w).Resize(true); }});
     SettingsHooks.HelpResize = [](bool center) {
         if (HelpWindow *w = HelpPanel())
             w->Resize(center);

@@ -12,6 +12,7 @@
 #include "startup/window_model.h"
 #include "ui/main/main_window.h"
 #include "ui/main/services.h"
+#include "ui/main/windows.h"
 #include "ui/settings/colour_schemes.h"
 #include "ui/settings/font_holders.h"
 #include "ui/settings/look_walk.h"
@@ -70,6 +71,11 @@ void BindSettingsWindows(MainWindow &main) {
     auto &h = SettingsHooks;
     h.ApplyColors = [](int32_t theme) { ApplyColors(theme, false); };
     h.ApplyFonts = [](bool relayout) { ApplyFonts(nullptr, relayout); };
+    // A window built on its first use takes the fonts and colours the others took.
+    LateWindowLook = [](const std::string &name) {
+        ApplyFontsTo(name);
+        ApplyColorsTo(name);
+    };
     h.SetDefaultFonts = [&main] {
         SetFont(nullptr, "", 8, false, false, -1);
         SetFont(&main, "", 8, false, false, -1);

@@ -173,9 +173,18 @@ void BM_StartupToFirstFrame(benchmark::State &state) {
         return;
     }
     // A settings file, so that the first-start shortcut question does not wait for an answer.
+    // TARVO_BENCH_SETTINGS: one an earlier run wrote, for a later start (every window placed)
+    // in place of a first one; the folder's own file is put back afterwards.
     const fs::path ini = folder + "/Tarvo.ini";
     const bool made = !fs::exists(ini);
-    if (made)
+    const char *settings = std::getenv("TARVO_BENCH_SETTINGS");
+    const fs::path kept = folder + "/Tarvo.ini.bench-kept";
+    const bool given = settings && *settings;
+    if (given && !made)
+        fs::rename(ini, kept);
+    if (given)
+        fs::copy_file(settings, ini, fs::copy_options::overwrite_existing);
+    else if (made)
         std::ofstream(ini) << "[Window]\r\n";
     std::map<std::string, double> shares;
     int runs = 0;
@@ -190,8 +199,10 @@ void BM_StartupToFirstFrame(benchmark::State &state) {
             shares[k] += v;
         ++runs;
     }
-    if (made)
+    if (made || given)
         fs::remove(ini);
+    if (given && !made)
+        fs::rename(kept, ini);
     for (const auto &[k, v] : shares)
         state.counters[k.substr(0, k.find(" \xE2\x80\xA6"))] = runs ? v / runs : 0;
 }

@@ -218,9 +218,13 @@ void FixFolders() {
 }
 
 void LoadWindows() {
-    for (StartupWindow &w : StartupWindows())
-        if (w.Load)
+    for (StartupWindow &w : StartupWindows()) {
+        if (!w.Load)
+            continue;
+        w.pending = w.deferred;
+        if (!w.deferred)
             Release(w.Load);
+    }
     Call(StartupHooks.DoEvents);
 }
 
@@ -321,6 +325,15 @@ std::array<StartupWindow, 30> &StartupWindows() {
         {"Colors", {}, {}}, {"Intro", {}, {}},
     }};
     return rows;
+}
+
+bool BuildDeferredWindow(const std::string &name) {
+    StartupWindow *w = FindStartupWindow(name);
+    if (!w || !w->pending || !w->Load)
+        return false;
+    w->pending = false;
+    Release(w->Load);
+    return true;
 }
 
 StartupWindow *FindStartupWindow(const std::string &name) {
@@ -542,6 +555,9 @@ void ShutDown() {
     Release(h.CloseViews);
     CloseSplash();
     auto &rows = StartupWindows();
+    // A window never used stays unbuilt: nothing builds it on the way out.
+    for (StartupWindow &w : rows)
+        w.pending = false;
     for (int i = static_cast<int>(rows.size()) - 2; i >= 0; --i)
         if (rows[i].Load)
             Release(rows[i].Unload);

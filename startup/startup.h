@@ -124,15 +124,21 @@ std::vector<HookEntry> HookEntries(const StartupHookTable &t);
 
 // One of the windows loaded at start-up. A window issue binds Load (create hidden) and Unload;
 // a row without Load is skipped at load, at the panel and focus steps and at unload.
+// A deferred row is not built by the load step but on its first use (BuildDeferredWindow): it
+// is hidden at start, so the user sees nothing different, and start-up spends nothing on it.
 struct StartupWindow {
     const char *name;
     std::function<void()> Load;
     std::function<void()> Unload;
+    bool deferred = false;
+    bool pending = false; // deferred, passed by the load step and not built since
 };
 // The 30 rows in load order ("Note" first, "Intro" last); rows may be bound in place.
 std::array<StartupWindow, 30> &StartupWindows();
 // The row of a window name; nullptr when it is not one of them.
 StartupWindow *FindStartupWindow(const std::string &name);
+// Builds a pending deferred window (its Load); false when the name has nothing pending.
+bool BuildDeferredWindow(const std::string &name);
 
 // One data loader: its name as the Part names it, its status text and the call.
 struct StartupLoader {

@@ -58,8 +58,10 @@ protected:
         fs::current_path(oldDir_);
         fs::remove_all(root_);
         StartupHooks = {};
-        for (auto &w : StartupWindows())
+        for (auto &w : StartupWindows()) {
             w.Load = w.Unload = nullptr;
+            w.deferred = w.pending = false;
+        }
         CommandArguments.clear();
         ModifierKeysSource = nullptr;
         rec = nullptr;
@@ -337,6 +339,33 @@ TEST_F(StartupSequence, FurtherViewsOpenWhateverTheViewItemAndUnbuiltWindowsAreS
     ShutDown();
     EXPECT_FALSE(r_.Has("unload Data"));
     EXPECT_TRUE(r_.Has("unload Log"));
+}
+
+TEST_F(StartupSequence, DeferredWindowsAreBuiltOnceAtTheirFirstUseAndNeverOnTheWayOut) {
+    FindStartupWindow("Options")->deferred = true;
+    FindStartupWindow("Help")->deferred = true;
+    StartUp();
+    EXPECT_FALSE(r_.Has("load Options"));
+    EXPECT_FALSE(r_.Has("load Help"));
+    EXPECT_LT(r_.IndexOf("load Colors"), r_.IndexOf("load Intro")) << "the others load in order";
+
+    EXPECT_FALSE(BuildDeferredWindow("Setup")) << "loaded at start, nothing pending";
+    EXPECT_TRUE(BuildDeferredWindow("Options"));
+    EXPECT_FALSE(BuildDeferredWindow("Options"));
+    EXPECT_EQ(std::count(r_.calls.begin(), r_.calls.end(), "load Options"), 1);
+
+    r_.calls.clear();
+    ShutDown();
+    EXPECT_FALSE(BuildDeferredWindow("Help"));
+    EXPECT_FALSE(r_.Has("load Help"));
+    EXPECT_TRUE(r_.Has("unload Options"));
+
+    // A restart passes over them again.
+    r_.calls.clear();
+    StartUp();
+    EXPECT_FALSE(r_.Has("load Options"));
+    EXPECT_TRUE(BuildDeferredWindow("Help"));
+    EXPECT_TRUE(r_.Has("load Help"));
 }
 
 TEST_F(StartupSequence, ShutDownStopsSavesReleasesAndUnloadsInReverseWithIntroLast) {

@@ -135,6 +135,8 @@ void InputBoxWindow::FormResize() {
 }
 
 InputBoxWindow *InputBox() {
+    if (!loadedBox)
+        BuildWindow("InputBox");
     return loadedBox.data();
 }
 

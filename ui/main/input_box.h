@@ -42,7 +42,8 @@ private:
     QEventLoop *loop_ = nullptr;
 };
 
-// The loaded input box, nullptr before start-up has loaded it and after shutdown.
+// The input box, built on its first use; nullptr before start-up has passed its load and after
+// shutdown.
 InputBoxWindow *InputBox();
 void SetInputBox(InputBoxWindow *box);
 

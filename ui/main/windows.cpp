@@ -39,7 +39,35 @@ std::map<std::string, QPointer<PanelForm>> &Bound() {
     return b;
 }
 
+std::map<std::string, std::function<void(PanelForm &)>> &HandOvers() {
+    static std::map<std::string, std::function<void(PanelForm &)>> h;
+    return h;
+}
+
+std::optional<Sizer> SizerFor(const std::string &name) {
+    for (int i = 0; i < SizerCount; ++i)
+        if (name == SizerPanel(static_cast<Sizer>(i)))
+            return static_cast<Sizer>(i);
+    return std::nullopt;
+}
+
+// What a deferred window missed while the others were built, read and laid out.
+void CatchUp(const std::string &name, PanelForm &w) {
+    if (LateWindowLook)
+        LateWindowLook(name);
+    if (auto it = HandOvers().find(name); it != HandOvers().end() && it->second)
+        it->second(w);
+    if (Starting)
+        return; // the first layout is still to come
+    if (const std::optional<Sizer> sizer = SizerFor(name); sizer && !PlacementRestored(w))
+        RunSizer(*sizer);
+    if (w.Resize)
+        w.Resize();
+}
+
 } // namespace
+
+std::function<void(const std::string &name)> LateWindowLook;
 
 void BindEntry(const std::string &name, std::function<Form *()> form) {
     WindowEntry &w = Window(name);
@@ -58,6 +86,8 @@ bool BindWindow(const WindowBinding &b) {
     if (!row)
         return false;
     const std::string name = b.name;
+    row->deferred = b.deferred;
+    HandOvers()[name] = b.handOver;
     row->Load = [b] {
         PanelForm *w = b.make();
         Bound()[b.name] = w;
@@ -86,6 +116,17 @@ bool BindWindow(const WindowBinding &b) {
         delete w;
     };
     BindEntry(name, [name]() -> Form * { return BoundWindow(name); });
+    if (b.deferred) {
+        // A window never built writes the place it would have had: with no place from the
+        // settings to keep, it is built for that.
+        WindowEntry &e = Window(name);
+        e.placementText = [name, &e] {
+            PanelForm *w = BoundWindow(name);
+            if (!w && e.heldPlacement.empty())
+                w = BuildWindow(name);
+            return w ? PlacementToText(*w) : e.heldPlacement;
+        };
+    }
     return true;
 }
 
@@ -131,8 +172,19 @@ std::string WindowName(const QWidget *window) {
     return "";
 }
 
-bool ActivateWindow(const std::string &name, const ActivateArgs &args) {
+PanelForm *BuildWindow(const std::string &name) {
+    if (PanelForm *w = FindWindow(name))
+        return w;
+    if (!BuildDeferredWindow(name))
+        return nullptr;
     PanelForm *w = FindWindow(name);
+    if (w)
+        CatchUp(name, *w);
+    return w;
+}
+
+bool ActivateWindow(const std::string &name, const ActivateArgs &args) {
+    PanelForm *w = BuildWindow(name);
     if (!w)
         return false;
     w->Activate(args);

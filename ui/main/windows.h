@@ -37,7 +37,11 @@ protected:
 // Registers the window under its name (replacing another of that name); nullptr removes it.
 void RegisterWindow(const std::string &name, PanelForm *window);
 PanelForm *FindWindow(const std::string &name);
-// Activate on the window of that name; false when it is not loaded.
+// The window of that name, built now when it is deferred and not built yet (its first use);
+// nullptr when it is neither loaded nor pending.
+PanelForm *BuildWindow(const std::string &name);
+// Activate on the window of that name, built first when it is deferred; false when it is not
+// loaded.
 bool ActivateWindow(const std::string &name, const ActivateArgs &args = {});
 // The name a window is registered under ("" none).
 std::string WindowName(const QWidget *window);
@@ -52,12 +56,21 @@ void BindEntry(const std::string &name, std::function<Form *()> form);
 // and deletes it at unload; while it exists it is registered under name, its settings entry
 // reads it, and its Panels menu check (menuItem, "" none) follows its visibility. A name with no
 // start-up row binds nothing (false).
+//
+// A deferred binding is not built by start-up's load step but on its first use (BuildWindow, or
+// its own accessor). Built so, after the settings were read, it first takes their fonts and
+// colours and then handOver (what start-up would have given it since it was passed over); built
+// after start-up it is sized as the first layout sizes a panel without a placement.
 struct WindowBinding {
     std::string name;     // "Setup": the window, its start-up row and its settings entry
     std::string menuItem; // "mnPanelsSetup"
     std::function<PanelForm *()> make;
     std::function<void(PanelForm &)> unload; // before the registry drops it (hooks off); optional
+    bool deferred = false;
+    std::function<void(PanelForm &)> handOver; // optional
 };
+// The fonts and colours a window built late takes (bound by the program; unbound: none).
+extern std::function<void(const std::string &name)> LateWindowLook;
 bool BindWindow(const WindowBinding &binding);
 // The window a binding made, nullptr before its load and after its unload.
 PanelForm *BoundWindow(const std::string &name);

@@ -233,7 +233,21 @@ void Refresh(StyleTarget &control) {
         w->update();
 }
 
+// The colour walk over every window, or only over the one named by only.
+void WalkWindowColours(const std::string *only) {
+    moverText = 0x808080;
+    captionGlyphText = ColorTheme == 1 ? 0xE0E0E0 : 0x808080;
+    for (const ColourWalkRow &row : ColourWalk())
+        if (!only || *only == row.window)
+            for (Form *w : PickWindows(row.window, row.pick))
+                ColourWindow(*w, row);
+}
+
 } // namespace
+
+void ApplyColorsTo(const std::string &window) {
+    WalkWindowColours(&window);
+}
 
 void ApplyColors(int32_t theme, bool apply) {
     const bool themeSet = theme >= 0 && theme <= 5;
@@ -241,11 +255,7 @@ void ApplyColors(int32_t theme, bool apply) {
         SetTheme(theme);
     else
         RereadSchemeColours();
-    moverText = 0x808080;
-    captionGlyphText = ColorTheme == 1 ? 0xE0E0E0 : 0x808080;
-    for (const ColourWalkRow &row : ColourWalk())
-        for (Form *w : PickWindows(row.window, row.pick))
-            ColourWindow(*w, row);
+    WalkWindowColours(nullptr);
     if (themeSet)
         SkipOnError([] { ColorsUpdate(0); });
     if (!apply)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tarvo {
 
@@ -19,6 +20,9 @@ class StyleTarget;
 // window is coloured in the walk's order (a failing step is skipped). apply also rebuilds the
 // GL fonts and redraws the views and the panels that paint themselves.
 void ApplyColors(int32_t theme, bool apply);
+// The current colours for the windows of one name only (a window built after the others took
+// theirs).
+void ApplyColorsTo(const std::string &window);
 
 // 0..2 sets the style; any other value cycles: "Basic 2D" from a 3D style, else the 3D skin
 // that suits the theme. apply re-applies the colours, which re-skins every control.

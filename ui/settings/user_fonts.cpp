@@ -278,7 +278,10 @@ void CopyFont(StyleTarget &target, const StyleTarget &source, const std::string 
     SetFontOf(&target, to);
 }
 
-void ApplyFonts(StyleTarget *source, bool resize) {
+namespace {
+
+// The font walk over every window, or only over the one named by only.
+void WalkWindowFonts(StyleTarget *source, const std::string *only) {
     WalkFonts f;
     f.source = source ? source : SetupHolder();
     if (!f.source)
@@ -295,14 +298,27 @@ void ApplyFonts(StyleTarget *source, bool resize) {
     StyleTarget *model = MainPart("ModelFont");
     f.model = model ? FontOfTarget(model, nullptr) : f.panels;
     for (const FontWalkRow &row : FontWalk())
-        for (Form *w : PickWindows(row.window, row.pick))
-            FontWindow(*w, row, f);
+        if (!only || *only == row.window)
+            for (Form *w : PickWindows(row.window, row.pick))
+                FontWindow(*w, row, f);
+}
+
+} // namespace
+
+void ApplyFonts(StyleTarget *source, bool resize) {
+    if (!(source ? source : SetupHolder()))
+        return;
+    WalkWindowFonts(source, nullptr);
     if (resize)
         ResizeForFonts();
     else
         // The Data panel's size is its rows' in its font: a size saved with another font would
         // leave a blank band or cut rows off.
         SkipOnError([] { SizeDataPanel(0); });
+}
+
+void ApplyFontsTo(const std::string &window) {
+    WalkWindowFonts(nullptr, &window);
 }
 
 } // namespace tarvo

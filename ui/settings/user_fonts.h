@@ -35,6 +35,8 @@ void SetFont(StyleTarget *holder, const std::string &name, float size, bool bold
 // every loaded window and control in the walk's order; resize then sizes the panels for the new
 // text, and without it the Data panel alone is sized to its rows. A failing step is skipped.
 void ApplyFonts(StyleTarget *source, bool resize);
+// The same fonts for the windows of one name only (a window built after the others took theirs).
+void ApplyFontsTo(const std::string &window);
 
 // Copies the source's font into the target's own, member by member (name unless one is given,
 // size, bold, italic, strike-out, underline, then the exact weight). A failing step is skipped.
