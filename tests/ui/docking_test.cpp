@@ -609,16 +609,23 @@ TEST_F(DockedWindows, AWindowAtItsDesignPlaceFirstShowsOffThePanels) {
     test::WaitSettled(data); // framed and docked at the top left
     struct Case {
         const char *what;
-        std::string placement; // what the settings give it; "" none
-        bool kept;             // stays where it was put
+        int designLeft, designTop; // pixels, over Data; -1: the new window's own
+        std::string placement;     // what the settings give it; "" none
+        bool kept;                 // stays where it was put
     } cases[] = {
-        {"made and shown", "", false},
-        {"the settings give it its design place", "40,30,320,320", false},
-        {"the settings give it the user's place", "60,50,320,320", true},
+        {"made and shown", 40, 30, "", false},
+        {"the settings give it its design place", 40, 30, "40,30,320,320", false},
+        {"the settings give it the user's place", 40, 30, "60,50,320,320", true},
+        // A new window's own place (as a player's design keeps it), counted after Data was
+        // framed, lies a frame above the screen; the settings give back the place it wrote.
+        {"the new window's own place, given back by the settings", -1, -1, "0,0,320,320", false},
     };
     for (const Case &c : cases) {
         Form player(&m.main);
-        player.Move(40 * 15, 30 * 15, 320 * 15, 320 * 15); // its design: over Data
+        if (c.designLeft < 0)
+            player.Move(player.Left(), player.Top(), 320 * 15, 320 * 15);
+        else
+            player.Move(c.designLeft * 15, c.designTop * 15, 320 * 15, 320 * 15);
         KeepOffPanelsWhenFirstShown(player);
         if (!c.placement.empty())
             ASSERT_TRUE(TextToPlacement(player, c.placement)) << c.what;

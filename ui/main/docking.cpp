@@ -640,10 +640,18 @@ PanelRect SpotOffPanels(const DockGeometry &g, PanelRect r) {
 }
 
 namespace {
+// Where the design puts the window, in outer pixels on the work area, as a settings place read
+// back lands: a window built after others were framed takes a guessed frame above its design
+// place, off the screen.
+QPoint DesignPlace(const Form &window) {
+    const QRect outer = window.NormalRect();
+    return KeepOnWorkArea(outer, SmallestOuter(window), WorkAreaFor(outer)).topLeft();
+}
+
 class OffPanelsAtFirstShow : public QObject {
 public:
     explicit OffPanelsAtFirstShow(Form &window)
-        : QObject(&window), window_(window), design_(window.Left(), window.Top()) {
+        : QObject(&window), window_(window), design_(DesignPlace(window)) {
         window.installEventFilter(this);
     }
     bool eventFilter(QObject *watched, QEvent *e) override {
@@ -652,8 +660,7 @@ public:
         window_.removeEventFilter(this);
         // The settings keep every window's place, shown or not: one still at the place its
         // design gave it was never put anywhere by the user.
-        const bool left =
-            PlacementRestored(window_) && QPoint(window_.Left(), window_.Top()) != design_;
+        const bool left = PlacementRestored(window_) && window_.NormalRect().topLeft() != design_;
         if (MainForm() && MainForm()->isVisible() && !left &&
             window_.WindowState() == StateNormal) {
             // The size it takes with its frame, which a window shown for the first time gets
@@ -675,7 +682,7 @@ public:
 
 private:
     Form &window_;
-    QPoint design_; // twips
+    QPoint design_; // outer pixels, as the settings keep it
 };
 } // namespace
 
