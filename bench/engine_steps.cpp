@@ -47,7 +47,9 @@ void ResetDefaultMission(uint8_t gravity) {
     RunState = -1;
 }
 
-void BM_EngineStep(benchmark::State &state) {
+// Steps of the default mission, flown again from the start after 600 s or its end; with read,
+// every step is also read as a window or the log reads it at a frame's end.
+template <bool read> void FlySteps(benchmark::State &state) {
     LoadWorld();
     ResetDefaultMission(uint8_t(state.range(0)));
     for (auto _ : state) {
@@ -55,27 +57,23 @@ void BM_EngineStep(benchmark::State &state) {
             state.PauseTiming();
             ResetDefaultMission(uint8_t(state.range(0)));
             state.ResumeTiming();
+        }
+        if constexpr (read) {
+            CompleteEnvironment();
+            benchmark::DoNotOptimize(VehicleTemperature);
         }
     }
     state.SetItemsProcessed(state.iterations());
     RunState = 0;
 }
+
+void BM_EngineStep(benchmark::State &state) {
+    FlySteps<false>(state);
+}
 BENCHMARK(BM_EngineStep)->Arg(3)->Arg(4);
 
 void BM_EngineStepRead(benchmark::State &state) {
-    LoadWorld();
-    ResetDefaultMission(uint8_t(state.range(0)));
-    for (auto _ : state) {
-        if (!OneTimeStep() || SimTime > 600) {
-            state.PauseTiming();
-            ResetDefaultMission(uint8_t(state.range(0)));
-            state.ResumeTiming();
-        }
-        CompleteEnvironment();
-        benchmark::DoNotOptimize(VehicleTemperature);
-    }
-    state.SetItemsProcessed(state.iterations());
-    RunState = 0;
+    FlySteps<true>(state);
 }
 BENCHMARK(BM_EngineStepRead)->Arg(3)->Arg(4);
 
