@@ -37,4 +37,20 @@ void *SharedLibrary::Symbol(const char *name) {
     return symbol;
 }
 
+void *OpenSystemLibrary(const std::string &file, const std::string &what, std::string &error) {
+    void *handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char *why = dlerror();
+        error = what + " cannot be loaded" + (why ? std::string(": ") + why : std::string());
+    }
+    return handle;
+}
+
+void FindSystemEntry(void *handle, const char *name, void *&slot, const std::string &what,
+                     std::string &error) {
+    slot = dlsym(handle, name);
+    if (!slot && error.empty())
+        error = what + " lacks " + name;
+}
+
 } // namespace tarvo

@@ -32,6 +32,35 @@ private:
     void *handle_ = nullptr;
 };
 
+// A system library opened at its first use instead of being linked, by its file name as the
+// dynamic loader finds it; nullptr when it cannot be loaded, with "<what> cannot be loaded: …" in
+// error. It stays loaded.
+void *OpenSystemLibrary(const std::string &file, const std::string &what, std::string &error);
+// The entry `name` of such a library into slot; when it lacks it, slot stays null and error (if
+// still empty) says "<what> lacks <name>".
+void FindSystemEntry(void *handle, const char *name, void *&slot, const std::string &what,
+                     std::string &error);
+template <class Function>
+void FindSystemEntry(void *handle, const char *name, Function *&slot, const std::string &what,
+                     std::string &error) {
+    void *found = nullptr;
+    FindSystemEntry(handle, name, found, what, error);
+    slot = reinterpret_cast<Function *>(found);
+}
+
+// A table of such entries with why it is not usable (empty when every entry was found).
+template <class Entries> struct SystemEntries {
+    Entries entries;
+    std::string error;
+
+    // The table, or nullptr when it is not usable; error gets why (empty when usable).
+    const Entries *Usable(std::string *why) const {
+        if (why)
+            *why = error;
+        return error.empty() ? &entries : nullptr;
+    }
+};
+
 template <class Signature> class LibraryFunction;
 
 template <class Result, class... Args> class LibraryFunction<Result(Args...)> {

@@ -1,15 +1,7 @@
 #include "video/avi_writer.h"
 
 #include "state/settings.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "video/ffmpeg_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,8 +40,10 @@ const VideoCodecRow *FindVideoCodec(int32_t fourcc) {
 
 bool VideoCodecAvailable(const VideoCodecRow &row) {
     // Full frames go into the file as they are, without an encoder.
-    return row.codecId == AV_CODEC_ID_RAWVIDEO ||
-           avcodec_find_encoder(static_cast<AVCodecID>(row.codecId)) != nullptr;
+    if (row.codecId == AV_CODEC_ID_RAWVIDEO)
+        return true;
+    const FfmpegLibrary *ff = Ffmpeg();
+    return ff && ff->avcodec_find_encoder(static_cast<AVCodecID>(row.codecId)) != nullptr;
 }
 
 std::string FourCCText(int32_t fourcc) {
@@ -69,6 +63,7 @@ int QualityToQuantiser(int32_t quality) {
 }
 
 struct AviWriter::Impl {
+    const FfmpegLibrary *ff = nullptr; // set by the first Open that found the libraries
     AVFormatContext *format = nullptr;
     AVStream *stream = nullptr;
     AVCodecContext *encoder = nullptr; // none for full frames
@@ -84,37 +79,39 @@ struct AviWriter::Impl {
     bool WritePacket(AVPacket *p) {
         p->stream_index = stream->index;
         if (encoder)
-            av_packet_rescale_ts(p, encoder->time_base, stream->time_base);
-        const int r = av_write_frame(format, p);
+            ff->av_packet_rescale_ts(p, encoder->time_base, stream->time_base);
+        const int r = ff->av_write_frame(format, p);
         // Each frame reaches the file at once, so a full disk shows at that frame.
-        avio_flush(format->pb);
+        ff->avio_flush(format->pb);
         return r >= 0 && format->pb->error == 0;
     }
     bool Drain() {
         for (;;) {
-            const int r = avcodec_receive_packet(encoder, packet);
+            const int r = ff->avcodec_receive_packet(encoder, packet);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
                 return true;
             if (r < 0)
                 return false;
             const bool ok = WritePacket(packet);
-            av_packet_unref(packet);
+            ff->av_packet_unref(packet);
             if (!ok)
                 return false;
         }
     }
     void Free() {
-        sws_freeContext(scaler);
-        scaler = nullptr;
-        av_frame_free(&picture);
-        av_packet_free(&packet);
-        avcodec_free_context(&encoder);
-        if (format) {
-            if (format->pb)
-                avio_closep(&format->pb);
-            avformat_free_context(format);
-            format = nullptr;
+        if (ff) {
+            ff->sws_freeContext(scaler);
+            ff->av_frame_free(&picture);
+            ff->av_packet_free(&packet);
+            ff->avcodec_free_context(&encoder);
+            if (format) {
+                if (format->pb)
+                    ff->avio_closep(&format->pb);
+                ff->avformat_free_context(format);
+            }
         }
+        scaler = nullptr;
+        format = nullptr;
         stream = nullptr;
         blackedFor = nullptr;
         next = 0;
@@ -141,9 +138,9 @@ int32_t AviWriter::EncodedHeight() const {
 
 namespace {
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegLibrary *ff, int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff->av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -163,9 +160,14 @@ bool AviWriter::Open(const std::string &path, int32_t width, int32_t height, int
         error = "empty picture";
         return false;
     }
+    if (!m.ff)
+        m.ff = Ffmpeg(&error);
+    const FfmpegLibrary *ff = m.ff;
+    if (!ff)
+        return false;
     fps = std::max(fps, 1);
     // The libraries' own remarks would go to standard error; failures come back as results.
-    av_log_set_level(AV_LOG_ERROR);
+    ff->av_log_set_level(AV_LOG_ERROR);
     const VideoCodecRow *row = FindVideoCodec(options.Codec);
     if (!row || !VideoCodecAvailable(*row)) {
         note = "Video compressor " + FourCCText(options.Codec) + " is not available; " +
@@ -178,14 +180,14 @@ bool AviWriter::Open(const std::string &path, int32_t width, int32_t height, int
     m.encodedWidth = fullFrames ? width : Padded(width, row->align);
     m.encodedHeight = fullFrames ? height : Padded(height, row->align);
 
-    int r = avformat_alloc_output_context2(&m.format, nullptr, "avi", path.c_str());
+    int r = ff->avformat_alloc_output_context2(&m.format, nullptr, "avi", path.c_str());
     if (r < 0 || !m.format) {
-        error = AvError(r);
+        error = AvError(ff, r);
         m.Free();
         return false;
     }
-    m.stream = avformat_new_stream(m.format, nullptr);
-    m.packet = av_packet_alloc();
+    m.stream = ff->avformat_new_stream(m.format, nullptr);
+    m.packet = ff->av_packet_alloc();
     if (!m.stream || !m.packet) {
         error = "out of memory";
         m.Free();
@@ -205,7 +207,7 @@ bool AviWriter::Open(const std::string &path, int32_t width, int32_t height, int
         par->format = AV_PIX_FMT_BGR24;
         par->bits_per_coded_sample = 24;
         static const char bottomUp[] = "BottomUp";
-        par->extradata = static_cast<uint8_t *>(av_mallocz(sizeof bottomUp + 64));
+        par->extradata = static_cast<uint8_t *>(ff->av_mallocz(sizeof bottomUp + 64));
         if (!par->extradata) {
             error = "out of memory";
             m.Free();
@@ -214,9 +216,9 @@ bool AviWriter::Open(const std::string &path, int32_t width, int32_t height, int
         std::memcpy(par->extradata, bottomUp, sizeof bottomUp);
         par->extradata_size = sizeof bottomUp;
     } else {
-        const AVCodec *codec = avcodec_find_encoder(static_cast<AVCodecID>(row->codecId));
-        m.encoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-        m.picture = av_frame_alloc();
+        const AVCodec *codec = ff->avcodec_find_encoder(static_cast<AVCodecID>(row->codecId));
+        m.encoder = codec ? ff->avcodec_alloc_context3(codec) : nullptr;
+        m.picture = ff->av_frame_alloc();
         if (!m.encoder || !m.picture) {
             error = "no encoder";
             m.Free();
@@ -241,38 +243,38 @@ bool AviWriter::Open(const std::string &path, int32_t width, int32_t height, int
             c->color_range = AVCOL_RANGE_JPEG;
         if (m.format->oformat->flags & AVFMT_GLOBALHEADER)
             c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        r = avcodec_open2(c, codec, nullptr);
+        r = ff->avcodec_open2(c, codec, nullptr);
         if (r < 0) {
-            error = AvError(r);
+            error = AvError(ff, r);
             m.Free();
             return false;
         }
-        avcodec_parameters_from_context(par, c);
+        ff->avcodec_parameters_from_context(par, c);
         par->codec_tag = uint32_t(row->fourcc);
         m.picture->format = c->pix_fmt;
         m.picture->width = c->width;
         m.picture->height = c->height;
-        m.scaler = sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, c->pix_fmt,
-                                  SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-        if (av_frame_get_buffer(m.picture, 0) < 0 || !m.scaler) {
+        m.scaler = ff->sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, c->pix_fmt,
+                                      SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+        if (ff->av_frame_get_buffer(m.picture, 0) < 0 || !m.scaler) {
             error = "out of memory";
             m.Free();
             return false;
         }
     }
-    r = avio_open(&m.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+    r = ff->avio_open(&m.format->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (r < 0) {
-        error = AvError(r);
+        error = AvError(ff, r);
         m.Free();
         return false;
     }
-    r = avformat_write_header(m.format, nullptr);
+    r = ff->avformat_write_header(m.format, nullptr);
     if (r < 0) {
-        error = AvError(r);
+        error = AvError(ff, r);
         m.Free();
         return false;
     }
-    avio_flush(m.format->pb);
+    ff->avio_flush(m.format->pb);
     return true;
 }
 
@@ -280,9 +282,10 @@ bool AviWriter::Write(const VideoFrame &frame) {
     Impl &m = *impl_;
     if (!m.format || frame.Width() != m.width || frame.Height() != m.height)
         return false;
+    const FfmpegLibrary *ff = m.ff;
     if (!m.encoder) {
         AVPacket *p = m.packet;
-        av_packet_unref(p);
+        ff->av_packet_unref(p);
         p->data = const_cast<uint8_t *>(frame.bits.data());
         p->size = int(frame.bits.size());
         p->pts = p->dts = m.next;
@@ -296,22 +299,23 @@ bool AviWriter::Write(const VideoFrame &frame) {
         return ok;
     }
     // The encoder may still hold the last picture: then it gets a buffer of its own.
-    if (av_frame_make_writable(m.picture) < 0)
+    if (ff->av_frame_make_writable(m.picture) < 0)
         return false;
     if (m.blackedFor != m.picture->data[0]) {
         const ptrdiff_t lines[4] = {m.picture->linesize[0], m.picture->linesize[1],
                                     m.picture->linesize[2], m.picture->linesize[3]};
-        av_image_fill_black(m.picture->data, lines, static_cast<AVPixelFormat>(m.picture->format),
-                            m.encoder->color_range, m.picture->width, m.picture->height);
+        ff->av_image_fill_black(m.picture->data, lines,
+                                static_cast<AVPixelFormat>(m.picture->format),
+                                m.encoder->color_range, m.picture->width, m.picture->height);
         m.blackedFor = m.picture->data[0];
     }
     const uint8_t *src[4] = {frame.Row(0), nullptr, nullptr, nullptr};
     const int srcStride[4] = {-frame.Stride(), 0, 0, 0};
-    sws_scale(m.scaler, src, srcStride, 0, m.height, m.picture->data, m.picture->linesize);
+    ff->sws_scale(m.scaler, src, srcStride, 0, m.height, m.picture->data, m.picture->linesize);
     m.picture->pts = m.next;
     // The quantiser travels with each picture (zero: the encoder's own choice).
     m.picture->quality = m.encoder->global_quality;
-    if (avcodec_send_frame(m.encoder, m.picture) < 0 || !m.Drain())
+    if (ff->avcodec_send_frame(m.encoder, m.picture) < 0 || !m.Drain())
         return false;
     ++m.next;
     return true;
@@ -321,10 +325,11 @@ bool AviWriter::Close() {
     Impl &m = *impl_;
     if (!m.format)
         return false;
+    const FfmpegLibrary *ff = m.ff;
     bool ok = true;
     if (m.encoder)
-        ok = avcodec_send_frame(m.encoder, nullptr) >= 0 && m.Drain();
-    ok = av_write_trailer(m.format) >= 0 && ok;
+        ok = ff->avcodec_send_frame(m.encoder, nullptr) >= 0 && m.Drain();
+    ok = ff->av_write_trailer(m.format) >= 0 && ok;
     ok = m.format->pb && m.format->pb->error == 0 && ok;
     m.Free();
     return ok;

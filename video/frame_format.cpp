@@ -1,8 +1,6 @@
 #include "video/frame_format.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
+#include "video/ffmpeg_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,13 +69,14 @@ void DrawPointer(VideoFrame &frame, const PointerPicture &pointer, int32_t x, in
 }
 
 bool PictureToFrame(const RgbPicture &picture, VideoFrame &frame) {
-    if (picture.Width < 1 || picture.Height < 1)
+    const FfmpegLibrary *ff = Ffmpeg();
+    if (!ff || picture.Width < 1 || picture.Height < 1)
         return false;
     const bool same = picture.Width == frame.Width() && picture.Height == frame.Height();
-    SwsContext *sws = sws_getContext(picture.Width, picture.Height, AV_PIX_FMT_RGB24, frame.Width(),
-                                     frame.Height(), AV_PIX_FMT_BGR24,
-                                     same ? SWS_POINT : SWS_BICUBIC | SWS_ACCURATE_RND, nullptr,
-                                     nullptr, nullptr);
+    SwsContext *sws = ff->sws_getContext(picture.Width, picture.Height, AV_PIX_FMT_RGB24,
+                                         frame.Width(), frame.Height(), AV_PIX_FMT_BGR24,
+                                         same ? SWS_POINT : SWS_BICUBIC | SWS_ACCURATE_RND, nullptr,
+                                         nullptr, nullptr);
     if (!sws)
         return false;
     const uint8_t *src[4] = {picture.Pixels.data(), nullptr, nullptr, nullptr};
@@ -85,8 +84,8 @@ bool PictureToFrame(const RgbPicture &picture, VideoFrame &frame) {
     // The frame's top row is its last one in memory: walk it backwards.
     uint8_t *dst[4] = {frame.Row(0), nullptr, nullptr, nullptr};
     const int dstStride[4] = {-frame.Stride(), 0, 0, 0};
-    sws_scale(sws, src, srcStride, 0, picture.Height, dst, dstStride);
-    sws_freeContext(sws);
+    ff->sws_scale(sws, src, srcStride, 0, picture.Height, dst, dstStride);
+    ff->sws_freeContext(sws);
     return true;
 }
 

@@ -3,8 +3,6 @@
 #include "common/errors.h"
 #include "platform/download/curl_setup.h"
 
-#include <curl/curl.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,7 +39,7 @@ int32_t ToLong(int64_t v) {
 
 long ResponseCode(CURL *easy) {
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    Curl()->curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     return code;
 }
 
@@ -140,7 +138,7 @@ std::string FailureReason(int result, long code) {
     case CURLE_GOT_NOTHING:
         return "the connection broke off";
     default:
-        return curl_easy_strerror(static_cast<CURLcode>(result));
+        return Curl()->curl_easy_strerror(static_cast<CURLcode>(result));
     }
 }
 
@@ -156,7 +154,7 @@ Download::Download(DownloadOptions options) : options_(std::move(options)) {}
 Download::~Download() {
     Stop();
     if (multi_)
-        curl_multi_cleanup(static_cast<CURLM *>(multi_));
+        Curl()->curl_multi_cleanup(static_cast<CURLM *>(multi_));
 }
 
 bool Download::Begin(const std::string &url, std::string &saveFile, bool async, bool useFile,
@@ -178,13 +176,15 @@ bool Download::Begin(const std::string &url, std::string &saveFile, bool async, 
 
     const fs::path target(name_);
     const fs::path file = target.filename();
+    std::string why;
+    if (!Curl(&why))
+        return Refuse(why);
     if (!AllowedScheme(url))
         return Refuse("not an http or https address");
     if (file.empty() || file == "." || file == "..")
         return Refuse("no file name to save it as");
-    InitCurl();
     if (!multi_)
-        multi_ = curl_multi_init();
+        multi_ = Curl()->curl_multi_init();
     if (!multi_)
         return Refuse("the download library could not start");
     transfer_ = new DownloadTransfer;
@@ -200,7 +200,7 @@ bool Download::Begin(const std::string &url, std::string &saveFile, bool async, 
     if (!StartHop(url))
         return Refuse("the download library could not start");
     while (!async && transfer_) {
-        curl_multi_poll(static_cast<CURLM *>(multi_), nullptr, 0, 50, nullptr);
+        Curl()->curl_multi_poll(static_cast<CURLM *>(multi_), nullptr, 0, 50, nullptr);
         Pump(true);
     }
     return true;
@@ -245,33 +245,33 @@ bool Download::StartHop(const std::string &url) {
     DownloadTransfer &t = *transfer_;
     CURLM *multi = static_cast<CURLM *>(multi_);
     if (t.easy) {
-        curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        Curl()->curl_multi_remove_handle(multi, t.easy);
+        Curl()->curl_easy_cleanup(t.easy);
     }
-    t.easy = curl_easy_init();
+    t.easy = Curl()->curl_easy_init();
     if (!t.easy)
         return false;
     t.secure = t.secure || SchemeOf(url) == "https";
     if (!t.headers) {
         // Always fetch anew: no cache on the way may answer.
-        t.headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-        t.headers = curl_slist_append(t.headers, "Pragma: no-cache");
+        t.headers = Curl()->curl_slist_append(nullptr, "Cache-Control: no-cache");
+        t.headers = Curl()->curl_slist_append(t.headers, "Pragma: no-cache");
     }
     CURL *e = t.easy;
     bool ok = t.headers != nullptr && SetHopOptions(e, url, options_.CaFile);
     const auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-    set(curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L));
-    set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers));
-    set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long{options_.ConnectSeconds}));
-    set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
-    set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long{options_.StallSeconds}));
-    set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{t.limit}));
-    set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData));
-    set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
-    set(curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress));
-    set(curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t));
-    set(curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L));
-    return ok && curl_multi_add_handle(multi, e) == CURLM_OK;
+    set(Curl()->curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, long{options_.ConnectSeconds}));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, long{options_.StallSeconds}));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t{t.limit}));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnData));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t));
+    set(Curl()->curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L));
+    return ok && Curl()->curl_multi_add_handle(multi, e) == CURLM_OK;
 }
 
 void Download::Pump(bool deliverInput) {
@@ -280,7 +280,7 @@ void Download::Pump(bool deliverInput) {
     pumping_ = true;
     CURLM *multi = static_cast<CURLM *>(multi_);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    Curl()->curl_multi_perform(multi, &running);
     DownloadTransfer &t = *transfer_;
     if (t.progress) {
         t.progress = false;
@@ -293,7 +293,7 @@ void Download::Pump(bool deliverInput) {
     }
     int left = 0;
     int result = -1;
-    while (CURLMsg *msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg *msg = Curl()->curl_multi_info_read(multi, &left)) {
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == t.easy)
             result = msg->data.result;
     }
@@ -321,7 +321,7 @@ void Download::Finish(int result) {
         return;
     }
     curl_off_t length = -1;
-    curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    Curl()->curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     if (length > 0) {
         // The last report, whole.
         bytesRead_ = ToLong(t.received);
@@ -343,8 +343,8 @@ void Download::Finish(int result) {
 bool Download::FollowRedirect() {
     DownloadTransfer &t = *transfer_;
     char *location = nullptr;
-    if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location ||
-        t.redirects >= kMaxRedirects)
+    if (Curl()->curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+        !location || t.redirects >= kMaxRedirects)
         return false;
     const std::string next = location;
     if (!AllowedRedirect(next, t.secure))
@@ -386,10 +386,10 @@ void Download::Stop() {
         return;
     DownloadTransfer &t = *transfer_;
     if (t.easy) {
-        curl_multi_remove_handle(static_cast<CURLM *>(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
+        Curl()->curl_multi_remove_handle(static_cast<CURLM *>(multi_), t.easy);
+        Curl()->curl_easy_cleanup(t.easy);
     }
-    curl_slist_free_all(t.headers);
+    Curl()->curl_slist_free_all(t.headers);
     if (t.fd >= 0)
         ::close(t.fd);
     if (!t.temp.empty())

@@ -4,8 +4,6 @@
 #include "platform/download/curl_setup.h"
 #include "platform/download/download.h"
 
-#include <curl/curl.h>
-
 #include <time.h>
 
 #include <algorithm>
@@ -65,13 +63,17 @@ size_t OnBody(char *data, size_t size, size_t count, void *self) {
 }
 
 struct Hop {
-    CURLM *multi = curl_multi_init();
+    CURLM *multi = Curl()->curl_multi_init();
     CURL *easy = nullptr;
-    ~Hop() { Drop(); if (multi) curl_multi_cleanup(multi); }
+    ~Hop() {
+        Drop();
+        if (multi)
+            Curl()->curl_multi_cleanup(multi);
+    }
     void Drop() {
         if (easy) {
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            Curl()->curl_multi_remove_handle(multi, easy);
+            Curl()->curl_easy_cleanup(easy);
             easy = nullptr;
         }
     }
@@ -100,9 +102,8 @@ std::string RequestText(const std::string &url, const TextRequestOptions &o) {
     TextRequestEnd ignored;
     TextRequestEnd &how = o.End ? *o.End : ignored;
     how = TextRequestEnd::Failed;
-    if (!AllowedScheme(url))
+    if (!Curl() || !AllowedScheme(url))
         return "";
-    InitCurl();
     const int64_t end = NowMs() + std::max(o.TimeLimitMs, 0);
     Hop hop;
     Answer answer;
@@ -110,7 +111,7 @@ std::string RequestText(const std::string &url, const TextRequestOptions &o) {
     bool secure = false;
     for (int redirects = 0; hop.multi; ++redirects) {
         hop.Drop();
-        hop.easy = curl_easy_init();
+        hop.easy = Curl()->curl_easy_init();
         if (!hop.easy)
             return "";
         CURL *e = hop.easy;
@@ -120,24 +121,25 @@ std::string RequestText(const std::string &url, const TextRequestOptions &o) {
         answer.search = EndMarkerSearch(o.EndMarker);
         bool ok = SetHopOptions(e, next, o.CaFile);
         const auto set = [&](CURLcode rc) { ok = ok && rc == CURLE_OK; };
-        set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader));
-        set(curl_easy_setopt(e, CURLOPT_HEADERDATA, &answer));
-        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody));
-        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &answer));
-        set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                             static_cast<long>(std::max<int64_t>(end - NowMs(), 1))));
-        if (!ok || curl_multi_add_handle(hop.multi, e) != CURLM_OK)
+        set(Curl()->curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader));
+        set(Curl()->curl_easy_setopt(e, CURLOPT_HEADERDATA, &answer));
+        set(Curl()->curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody));
+        set(Curl()->curl_easy_setopt(e, CURLOPT_WRITEDATA, &answer));
+        set(Curl()->curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                                     static_cast<long>(std::max<int64_t>(end - NowMs(), 1))));
+        if (!ok || Curl()->curl_multi_add_handle(hop.multi, e) != CURLM_OK)
             return "";
 
         int result = -1;
         while (result < 0) {
-            curl_multi_poll(hop.multi, nullptr, 0,
-                            static_cast<int>(std::clamp<int64_t>(end - NowMs(), 0, 20)), nullptr);
+            Curl()->curl_multi_poll(hop.multi, nullptr, 0,
+                                    static_cast<int>(std::clamp<int64_t>(end - NowMs(), 0, 20)),
+                                    nullptr);
             const size_t before = answer.head.size() + answer.body.size();
             int running = 0;
-            curl_multi_perform(hop.multi, &running);
+            Curl()->curl_multi_perform(hop.multi, &running);
             int left = 0;
-            while (CURLMsg *msg = curl_multi_info_read(hop.multi, &left))
+            while (CURLMsg *msg = Curl()->curl_multi_info_read(hop.multi, &left))
                 if (msg->msg == CURLMSG_DONE && msg->easy_handle == e)
                     result = msg->data.result;
             if (o.DoEvents)
@@ -168,8 +170,8 @@ std::string RequestText(const std::string &url, const TextRequestOptions &o) {
             return answer.Text();
         }
         char *location = nullptr;
-        if (curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) != CURLE_OK || !location ||
-            redirects >= Download::kMaxRedirects || !AllowedRedirect(location, secure))
+        if (Curl()->curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+            !location || redirects >= Download::kMaxRedirects || !AllowedRedirect(location, secure))
             return "";
         next = location;
     }
