@@ -6,37 +6,45 @@ constinit SharedLibrary tarvoLibrary("Source/libTarvo.so");
 
 namespace libtarvo {
 
-#define TARVO_BIND(name) constinit decltype(name) name(tarvoLibrary, #name)
+// Every export, in the order of the header.
+#define TARVO_EXPORTS(X)                                                                           \
+    X(InitGL)                                                                                      \
+    X(CleanupGL)                                                                                   \
+    X(InitFont)                                                                                    \
+    X(glCompressedTexImage2DARB)                                                                   \
+    X(wglSwapIntervalEXT)                                                                          \
+    X(wglChoosePixelFormatARB)                                                                     \
+    X(WMMInit)                                                                                     \
+    X(WMMGetElements)                                                                              \
+    X(WMMCleanup)                                                                                  \
+    X(AddVariable)                                                                                 \
+    X(RemoveVariable)                                                                              \
+    X(Parse)                                                                                       \
+    X(Calculate)                                                                                   \
+    X(IsError)                                                                                     \
+    X(GetError)                                                                                    \
+    X(ClearError)                                                                                  \
+    X(GetErrorPointer)                                                                             \
+    X(GRIBUnPack)                                                                                  \
+    X(GRIBFill)                                                                                    \
+    X(InitCP)                                                                                      \
+    X(CleanUpCP)                                                                                   \
+    X(NameCP)                                                                                      \
+    X(CompCP)                                                                                      \
+    X(CodeCP)                                                                                      \
+    X(ExecuteCP)
 
-TARVO_BIND(InitGL);
-TARVO_BIND(CleanupGL);
-TARVO_BIND(InitFont);
-TARVO_BIND(glCompressedTexImage2DARB);
-TARVO_BIND(wglSwapIntervalEXT);
-TARVO_BIND(wglChoosePixelFormatARB);
+#define TARVO_BIND(name) constinit decltype(name) name(tarvoLibrary, #name);
+TARVO_EXPORTS(TARVO_BIND)
+#undef TARVO_BIND
 
-TARVO_BIND(WMMInit);
-TARVO_BIND(WMMGetElements);
-TARVO_BIND(WMMCleanup);
-
-TARVO_BIND(AddVariable);
-TARVO_BIND(RemoveVariable);
-TARVO_BIND(Parse);
-TARVO_BIND(Calculate);
-TARVO_BIND(IsError);
-TARVO_BIND(GetError);
-TARVO_BIND(ClearError);
-TARVO_BIND(GetErrorPointer);
-
-TARVO_BIND(GRIBUnPack);
-TARVO_BIND(GRIBFill);
-
-TARVO_BIND(InitCP);
-TARVO_BIND(CleanUpCP);
-TARVO_BIND(NameCP);
-TARVO_BIND(CompCP);
-TARVO_BIND(CodeCP);
-TARVO_BIND(ExecuteCP);
+bool BindAll() {
+    bool all = true;
+#define TARVO_BIND_NOW(name) all = name.Bind() && all;
+    TARVO_EXPORTS(TARVO_BIND_NOW)
+#undef TARVO_BIND_NOW
+    return all;
+}
 
 } // namespace libtarvo
 

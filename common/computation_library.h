@@ -61,6 +61,12 @@ extern LibraryFunction<void(int32_t index, char *buffer)> CompCP;
 extern LibraryFunction<int32_t(const char *name)> CodeCP;
 extern LibraryFunction<void(CPProblem *problem)> ExecuteCP;
 
+// Loads the library and finds every export now, instead of at each first call: for a thread
+// that must not wait on the dynamic loader later (while another thread loads a large library,
+// each lookup waits for it). False when the library or an export is missing; those calls then
+// fail at their turn as always.
+bool BindAll();
+
 } // namespace libtarvo
 
 } // namespace tarvo

@@ -73,6 +73,16 @@ public:
             function_ = reinterpret_cast<Result (*)(Args...)>(library_->Symbol(name_));
         return function_(args...);
     }
+    // Finds the entry point now; false (and nothing remembered) when it cannot.
+    bool Bind() noexcept {
+        try {
+            if (!function_)
+                function_ = reinterpret_cast<Result (*)(Args...)>(library_->Symbol(name_));
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
 
 private:
     SharedLibrary *library_;

@@ -3,6 +3,7 @@
 #include "engine/catalogue_refs.h"
 #include "startup/binary_records.h"
 #include "startup/catalogue_hooks.h"
+#include "startup/read_ahead.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "state/views.h"
@@ -61,7 +62,35 @@ bool ReadBlock(RecordReader &in, std::vector<ZoneRecord> &zones, int32_t &count)
     return whole;
 }
 
+// The blocks of Country.bin as the file gives them: water, land in normal detail, and land in
+// high detail (read whether or not the map shows it, so the choice is made when they are taken).
+// A count of -1: the block held no records, and the zones stay as they were.
+struct CountryBlocks {
+    std::vector<ZoneRecord> sea, land, high;
+    int32_t seaCount = -1, landCount = -1, highCount = -1;
+    bool seaWhole = false, landWhole = false;
+};
+
+CountryBlocks ReadCountryBlocks(const std::string &path) {
+    CountryBlocks b;
+    const std::string bytes = ReadBinaryFile(path);
+    RecordReader in(bytes);
+    b.seaWhole = ReadBlock(in, b.sea, b.seaCount);
+    if (b.seaWhole)
+        b.landWhole = ReadBlock(in, b.land, b.landCount);
+    if (b.landWhole)
+        ReadBlock(in, b.high, b.highCount);
+    return b;
+}
+
+// Read while the windows are built and the settings and the catalogues before it load.
+ReadAhead<CountryBlocks> countryReadAhead;
+
 } // namespace
+
+void StartCountryReadAhead() {
+    countryReadAhead.Start(AirwaysFolder + "Country.bin", ReadCountryBlocks);
+}
 
 void FreePopulatedAreas(bool redraw) {
     Call(BoundaryHooks.DeletePopulatedLists);
@@ -100,17 +129,20 @@ void LoadCountryBoundaries(bool redraw) {
     Call(CatalogueHooks.DoEvents);
     if (LandLimitCount > 0 || SeaLimitCount > 0)
         FreeCountryBoundaries(false);
-    const std::string bytes = ReadBinaryFile(AirwaysFolder + "Country.bin");
-    RecordReader in(bytes);
-    if (ReadBlock(in, SeaLimits, SeaLimitCount) && ReadBlock(in, LandLimits, LandLimitCount) &&
-        (Layers & kHighDetail)) {
-        std::vector<ZoneRecord> high;
-        int32_t highCount = 0;
-        ReadBlock(in, high, highCount);
-        if (highCount > 0) {
-            LandLimits = std::move(high);
-            LandLimitCount = highCount;
-        }
+    const std::string path = AirwaysFolder + "Country.bin";
+    std::optional<CountryBlocks> early = countryReadAhead.Take(path);
+    CountryBlocks b = early ? std::move(*early) : ReadCountryBlocks(path);
+    if (b.seaCount >= 0) {
+        SeaLimits = std::move(b.sea);
+        SeaLimitCount = b.seaCount;
+    }
+    if (b.landCount >= 0) {
+        LandLimits = std::move(b.land);
+        LandLimitCount = b.landCount;
+    }
+    if (b.landWhole && (Layers & kHighDetail) && b.highCount > 0) {
+        LandLimits = std::move(b.high);
+        LandLimitCount = b.highCount;
     }
     if (redraw) {
         Call(BoundaryHooks.DeleteBoundaryLists);

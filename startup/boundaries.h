@@ -25,6 +25,9 @@ void FreePopulatedAreas(bool redraw);
 // Water boundaries, then the land boundaries in normal detail, replaced by the high-detail set
 // while the map layer bit 0x400000 is set and the file holds one.
 void LoadCountryBoundaries(bool redraw);
+// Reads Country.bin of the Airways folder on a thread, for the next LoadCountryBoundaries of
+// that file.
+void StartCountryReadAhead();
 void FreeCountryBoundaries(bool redraw);
 
 } // namespace tarvo

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "common/unit_constants.h"
 #include "startup/catalogue_hooks.h"
+#include "startup/read_ahead.h"
 #include "startup/startup.h"
 #include "startup/status_note.h"
 #include "startup/title_case.h"
@@ -149,32 +150,59 @@ void ReadPosition(std::string_view line, PlaceRecord &place) {
         Try([&] { place.Size = LeadingNumber(std::string(size)); });
 }
 
+// A grouped catalogue as its file gives it.
+struct GroupedPlaces {
+    std::vector<PlaceRecord> places;
+    std::vector<GroupEntry> groups;
+    int32_t count = 0;
+    bool read = false; // the file held text
+};
+
+GroupedPlaces ReadGrouped(const std::string &path) {
+    GroupedPlaces r;
+    std::string text;
+    Try([&] { text = ReadAllText(path); });
+    Lines lines(text);
+    // Reserved, not filled: each record is written once, as its line is read.
+    r.places.reserve(std::max(kGrowth, lines.Bound()));
+    r.read = !text.empty();
+    if (r.read) {
+        r.groups.assign(1, GroupEntry{0, 0, "Unknown"});
+        std::string_view line;
+        while (lines.Next(line)) {
+            const std::string_view group = Field(line);
+            if (group != r.groups.back().Name)
+                r.groups.push_back({int32_t(r.groups.size()), 0, std::string(group)});
+            PlaceRecord &place = r.places.emplace_back();
+            place.Group = int32_t(r.groups.size()) - 1;
+            place.Name = Field(line);
+            ReadPosition(line, place);
+            ++r.count;
+        }
+    }
+    return r;
+}
+
+// The largest catalogue, read while the windows are built and the settings and the catalogues
+// before it load.
+ReadAhead<GroupedPlaces> cityReadAhead;
+
 void LoadGrouped(const std::string &file, const std::string &status,
                  std::vector<PlaceRecord> &places, int32_t &count, std::vector<GroupEntry> &groups,
-                 void (*clear)(), bool hideStatus, bool redraw) {
+                 void (*clear)(), bool hideStatus, bool redraw, ReadAhead<GroupedPlaces> *ahead) {
     Begin(status);
     if (count > 0)
         clear();
     count = 0;
-    const std::string text = FileText(file);
-    Lines lines(text);
-    // Reserved, not filled: each record is written once, as its line is read.
-    places.clear();
-    places.reserve(std::max(kGrowth, lines.Bound()));
-    if (!text.empty()) {
-        groups.assign(1, GroupEntry{0, 0, "Unknown"});
-        std::string_view line;
-        while (lines.Next(line)) {
-            const std::string_view group = Field(line);
-            if (group != groups.back().Name)
-                groups.push_back({int32_t(groups.size()), 0, std::string(group)});
-            PlaceRecord &place = places.emplace_back();
-            place.Group = int32_t(groups.size()) - 1;
-            place.Name = Field(line);
-            ReadPosition(line, place);
-            ++count;
-        }
-    }
+    const std::string path = AirwaysFolder + file;
+    std::optional<GroupedPlaces> early;
+    if (ahead)
+        early = ahead->Take(path);
+    GroupedPlaces r = early ? std::move(*early) : ReadGrouped(path);
+    places = std::move(r.places);
+    if (r.read)
+        groups = std::move(r.groups);
+    count = r.count;
     Finish(places, count, hideStatus, redraw);
 }
 
@@ -200,14 +228,18 @@ void ClearAirports() {
     RefreshRefs();
 }
 
+void StartCityReadAhead() {
+    cityReadAhead.Start(AirwaysFolder + "City.csv", ReadGrouped);
+}
+
 void LoadCities(bool hideStatus, bool redraw) {
     LoadGrouped("City.csv", "Loading cities …", Cities, CityCount, CityGroups, ClearCities,
-                hideStatus, redraw);
+                hideStatus, redraw, &cityReadAhead);
 }
 
 void LoadSeaports(bool hideStatus, bool redraw) {
     LoadGrouped("Seaport.csv", "Loading seaports …", Seaports, SeaportCount, SeaportGroups,
-                ClearSeaports, hideStatus, redraw);
+                ClearSeaports, hideStatus, redraw, nullptr);
 }
 
 void LoadAirports(bool hideStatus, bool redraw) {

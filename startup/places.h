@@ -29,6 +29,8 @@ extern std::vector<GroupEntry> AirspaceZones;
 // Replace a catalogue from its file. hideStatus hides the status note at the end; redraw redraws
 // all views unless the run loop is running.
 void LoadCities(bool hideStatus, bool redraw);
+// Reads City.csv of the Airways folder on a thread, for the next LoadCities of that file.
+void StartCityReadAhead();
 void LoadSeaports(bool hideStatus, bool redraw);
 void LoadAirports(bool hideStatus, bool redraw);
 

@@ -4,7 +4,9 @@
 #include "common/errors.h"
 #include "common/files.h"
 #include "common/value_helpers.h"
+#include "startup/boundaries.h"
 #include "startup/gl_warm_up.h"
+#include "startup/places.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/atmosphere_table.h"
@@ -447,8 +449,11 @@ void StartUp() {
     // 3: screen.
     Call(StartupHooks.UpdateScreenMetrics);
     DisplayAdapter = StartupHooks.GetDisplayName ? StartupHooks.GetDisplayName(-1) : "";
-    // 4-5: folders.
+    // 4-5: folders. The largest catalogues are read from here on, on threads of their own,
+    // for their loaders' turn.
     FixFolders();
+    StartCityReadAhead();
+    StartCountryReadAhead();
     // 6: shortcuts on the first start.
     if (!FileExists(ExeBase + ".ini") && !TestSwitch)
         Call(StartupHooks.OfferShortcuts);
@@ -470,10 +475,13 @@ void StartUp() {
         Release(loader.run);
         // The GL driver loads while the catalogues after the propellants do, unless the main
         // view is to go without it. Not earlier: while the driver's libraries load, the loader
-        // lock is held, and the windows (Qt's plug-ins) and the first calls into the
-        // computation library (the propellant engine) would wait for it.
-        if (std::string_view(loader.name) == "LoadPropellants" && openGL())
+        // lock is held, and the windows (Qt's plug-ins) and the propellant engine (its first
+        // thread-local values) would wait for it; the computation library's exports, the
+        // magnetic model's among them, are found before it for the same reason.
+        if (std::string_view(loader.name) == "LoadPropellants" && openGL()) {
+            libtarvo::BindAll();
             StartGlWarmUp();
+        }
     }
     // 11: presets.
     ShowText(Status("Loading default preset"));

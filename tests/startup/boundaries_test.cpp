@@ -73,6 +73,8 @@ TEST_F(BoundariesTest, PopulatedAreasAsStored) {
     EXPECT_EQ(PopulatedAreas.size(), 1u);
 }
 
+// Each case also read ahead on a thread, as at start-up, with the high-detail layer chosen only
+// after the reading began: the choice is made when the loader takes the blocks.
 TEST_F(BoundariesTest, CountryBlocksAndTheHighDetailSet) {
     struct Case {
         std::vector<std::vector<std::string>> blocks;
@@ -85,20 +87,26 @@ TEST_F(BoundariesTest, CountryBlocksAndTheHighDetailSet) {
         {{{"S1"}, {"L1", "L2"}, {}}, true, 1, 2, "L1"},
         {{{}, {"L1"}, {"H1"}}, true, 0, 0, ""}, // no water block: nothing more is read
     };
-    for (const auto &c : cases) {
-        RecordWriter out;
-        for (const auto &names : c.blocks) {
-            out.Long(int32_t(names.size()));
-            for (const auto &name : names)
-                out.Zone(Ring(name, 0.3f));
+    for (const bool ahead : {false, true})
+        for (const auto &c : cases) {
+            FreeCountryBoundaries(false);
+            RecordWriter out;
+            for (const auto &names : c.blocks) {
+                out.Long(int32_t(names.size()));
+                for (const auto &name : names)
+                    out.Zone(Ring(name, 0.3f));
+            }
+            Write("Country.bin", out.Bytes);
+            Layers = c.high ? (layers & ~0x400000) : (layers | 0x400000);
+            if (ahead)
+                StartCountryReadAhead();
+            Layers = c.high ? (layers | 0x400000) : (layers & ~0x400000);
+            LoadCountryBoundaries(false);
+            EXPECT_EQ(SeaLimitCount, c.sea) << ahead;
+            EXPECT_EQ(LandLimitCount, c.land) << ahead;
+            ASSERT_FALSE(LandLimits.empty());
+            EXPECT_EQ(LandLimits[0].Name, c.firstLand) << ahead;
         }
-        Write("Country.bin", out.Bytes);
-        Layers = c.high ? (layers | 0x400000) : (layers & ~0x400000);
-        LoadCountryBoundaries(false);
-        EXPECT_EQ(SeaLimitCount, c.sea);
-        EXPECT_EQ(LandLimitCount, c.land);
-        EXPECT_EQ(LandLimits[0].Name, c.firstLand);
-    }
 }
 
 TEST_F(BoundariesTest, DamagedFilesKeepTheWholeRecords) {

@@ -88,10 +88,30 @@ TEST_F(PlacesTest, CitiesGetAGroupAtEveryChangeOfGroupName) {
 // Bare decimals are read by the catalogue itself; every field must come out as the full parsers
 // read it, to the bit.
 TEST_F(PlacesTest, NumberFieldsReadAsTheQuantityParsersReadThem) {
-    const std::string fields[] = {"10.5", "-20.25", "-0",  "0",    "007",  "3.",   ".5",
-                                  "-.5",  "1e3",    " 12", "12 ",  "+5",   "-",    ".",
-                                  "..",   "5-",     "",    "1.2.3", "12.34567890123456789012",
-                                  "123456789012345678901234567", "45\xB0" "30'", "20 W", "1 km"};
+    const std::string fields[] = {"10.5",
+                                  "-20.25",
+                                  "-0",
+                                  "0",
+                                  "007",
+                                  "3.",
+                                  ".5",
+                                  "-.5",
+                                  "1e3",
+                                  " 12",
+                                  "12 ",
+                                  "+5",
+                                  "-",
+                                  ".",
+                                  "..",
+                                  "5-",
+                                  "",
+                                  "1.2.3",
+                                  "12.34567890123456789012",
+                                  "123456789012345678901234567",
+                                  "45\xB0"
+                                  "30'",
+                                  "20 W",
+                                  "1 km"};
     std::string text;
     for (const std::string &f : fields)
         text += "G,P," + f + "," + f + "," + f + "," + f + "\r\n";
@@ -151,6 +171,52 @@ TEST_F(PlacesTest, LargeFilesGrowAndTrim) {
     EXPECT_EQ(Cities.size(), 2500u);
     EXPECT_EQ(Cities[2499].Name, "P2499");
     EXPECT_EQ(Cities[2499].Size, 2499);
+}
+
+// The cities read on a thread at start-up are the ones a load reads, and only for the file they
+// were read from: a load from another folder reads its own.
+TEST_F(PlacesTest, CitiesReadAheadAreTheCitiesOfTheirFileOnly) {
+    const std::string text = "Unknown,Nowhere,1,2,3,4\r\nA,Alpha,10.5,-20.25,100,1500.5\r\n"
+                             "A,Beta,45\xB0"
+                             "30',20 W,1 km,x\r\nB,Gamma,-1,1,0,7";
+    Write("City.csv", text);
+    LoadCities(true, false);
+    const std::vector<PlaceRecord> direct = Cities;
+    const std::vector<GroupEntry> directGroups = CityGroups;
+    ClearCities();
+
+    StartCityReadAhead();
+    LoadCities(true, false);
+    ASSERT_EQ(CityCount, 4);
+    ASSERT_EQ(Cities.size(), direct.size());
+    for (size_t i = 0; i < direct.size(); ++i) {
+        EXPECT_EQ(Cities[i].Name, direct[i].Name);
+        EXPECT_EQ(Cities[i].Group, direct[i].Group);
+        EXPECT_EQ(std::bit_cast<uint64_t>(Cities[i].Latitude),
+                  std::bit_cast<uint64_t>(direct[i].Latitude));
+        EXPECT_EQ(std::bit_cast<uint64_t>(Cities[i].Longitude),
+                  std::bit_cast<uint64_t>(direct[i].Longitude));
+        EXPECT_EQ(Cities[i].Altitude, direct[i].Altitude);
+        EXPECT_EQ(Cities[i].Size, direct[i].Size);
+    }
+    ASSERT_EQ(CityGroups.size(), directGroups.size());
+    for (size_t i = 0; i < directGroups.size(); ++i)
+        EXPECT_EQ(CityGroups[i].Name, directGroups[i].Name);
+
+    // Read ahead here, loaded from elsewhere.
+    StartCityReadAhead();
+    char pattern[] = "/tmp/tarvo-places-XXXXXX";
+    const std::filesystem::path other = mkdtemp(pattern);
+    std::ofstream(other / "City.csv", std::ios::binary) << "C,Elsewhere,1,1,0,1\r\n";
+    AirwaysFolder = other.string() + "/";
+    LoadCities(true, false);
+    ASSERT_EQ(CityCount, 1);
+    EXPECT_EQ(Cities[0].Name, "Elsewhere");
+    // Taken once: the next load reads the file as it is now.
+    std::ofstream(other / "City.csv", std::ios::binary) << "C,Again,1,1,0,1\r\nC,Twice,1,1,0,1";
+    LoadCities(true, false);
+    EXPECT_EQ(CityCount, 2);
+    std::filesystem::remove_all(other);
 }
 
 TEST_F(PlacesTest, AirportsFindTheirZoneWithoutRegardToCase) {
