@@ -7,12 +7,32 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
 namespace tarvo {
 namespace {
+
+// A picture drawn at the surface's origin. One of the surface's own format without alpha is
+// copied row by row, which is what the painter makes of it: the painter splits a large picture
+// over worker threads and waits for them, and at start-up, while other threads load, that wait
+// was most of the time it took.
+void DrawAtOrigin(QImage &surface, const QImage &picture) {
+    if (picture.format() == surface.format() && surface.depth() == 32 &&
+        !picture.hasAlphaChannel() && picture.devicePixelRatio() == 1 &&
+        surface.devicePixelRatio() == 1) {
+        const int w = std::min(picture.width(), surface.width());
+        const int h = std::min(picture.height(), surface.height());
+        for (int y = 0; y < h; ++y)
+            std::memcpy(surface.scanLine(y), picture.constScanLine(y), size_t(w) * 4);
+        return;
+    }
+    QPainter p(&surface);
+    p.drawImage(0, 0, picture);
+}
 
 constexpr double TwoPi = 6.28318530717959;
 
@@ -164,9 +184,7 @@ void PictureBox::EnsureImage() const {
         return;
     EndPainting();
     QImage grown = NewSurfaceImage(want.width(), want.height(), backColor_);
-    QPainter p(&grown);
-    p.drawImage(0, 0, image_);
-    p.end();
+    DrawAtOrigin(grown, image_);
     image_ = grown;
 }
 
@@ -352,10 +370,8 @@ void PictureBox::Cls() {
     EndPainting();
     EnsureImage();
     image_.fill(ToQColor(backColor_));
-    if (!picture_.isNull()) {
-        QPainter p(&image_);
-        p.drawImage(0, 0, picture_);
-    }
+    if (!picture_.isNull())
+        DrawAtOrigin(image_, picture_);
     currentX_ = ScaleLeft();
     currentY_ = ScaleTop();
     Changed();

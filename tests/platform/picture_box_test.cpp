@@ -231,6 +231,46 @@ TEST_F(PictureBoxTest, DrawingPersistsAndSurvivesGrowth) {
     EXPECT_EQ(FromQColor(shown.pixelColor(250, 120)), White);
 }
 
+// The picture under the drawing is what the painter draws, whatever its format, size and
+// transparency: pictures in the surface's own format are copied without it.
+TEST_F(PictureBoxTest, ThePictureUnderTheDrawingIsThePaintersPicture) {
+    struct Case {
+        QImage::Format format;
+        int width, height;
+        int alpha;
+    } cases[] = {
+        {QImage::Format_RGB32, 120, 60, 255},  // inside the box
+        {QImage::Format_RGB32, 260, 130, 255}, // larger than the box
+        {QImage::Format_ARGB32, 150, 80, 100}, // translucent
+        {QImage::Format_RGB888, 90, 120, 255}, // another format
+    };
+    std::mt19937 random(7);
+    for (const Case &c : cases) {
+        QImage picture(c.width, c.height, c.format);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                picture.setPixelColor(
+                    x, y,
+                    QColor(int(random() % 256), int(random() % 256), int(random() % 256), c.alpha));
+        box.SetPicture(picture);
+        QImage expected(box.Image().size(), box.Image().format());
+        expected.fill(ToQColor(White));
+        QPainter p(&expected);
+        p.drawImage(0, 0, picture);
+        p.end();
+        EXPECT_EQ(box.Image().convertToFormat(QImage::Format_RGB32),
+                  expected.convertToFormat(QImage::Format_RGB32))
+            << "format " << int(c.format) << ", " << c.width << " x " << c.height;
+        // Growing the box keeps what was drawn.
+        box.resize(300, 150);
+        const QImage grown = box.Image();
+        EXPECT_EQ(grown.copy(0, 0, 200, 100).convertToFormat(QImage::Format_RGB32),
+                  expected.convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(FromQColor(grown.pixelColor(250, 120)), White);
+        box.resize(200, 100);
+    }
+}
+
 TEST_F(PictureBoxTest, DeviceContextPolygonAndBlockCopy) {
     box.SetScaleMode(ScalePixels);
     box.SetFillColor(Blue);
