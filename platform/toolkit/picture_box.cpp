@@ -16,18 +16,20 @@
 namespace tarvo {
 namespace {
 
-// A picture drawn at the surface's origin. One of the surface's own format without alpha is
-// copied row by row, which is what the painter makes of it: the painter splits a large picture
-// over worker threads and waits for them, and at start-up, while other threads load, that wait
-// was most of the time it took.
+// A picture drawn at the surface's origin. One without alpha is copied row by row in the
+// surface's format, which is what the painter makes of it: the painter hands the conversion to
+// worker threads and waits for them, and at start-up, while other threads load, that wait was
+// most of the time it took.
 void DrawAtOrigin(QImage &surface, const QImage &picture) {
-    if (picture.format() == surface.format() && surface.depth() == 32 &&
-        !picture.hasAlphaChannel() && picture.devicePixelRatio() == 1 &&
-        surface.devicePixelRatio() == 1) {
-        const int w = std::min(picture.width(), surface.width());
-        const int h = std::min(picture.height(), surface.height());
+    if (surface.depth() == 32 && !picture.hasAlphaChannel() && picture.depth() >= 24 &&
+        picture.devicePixelRatio() == 1 && surface.devicePixelRatio() == 1) {
+        const QImage same = picture.format() == surface.format()
+                                ? picture
+                                : picture.convertToFormat(surface.format());
+        const int w = std::min(same.width(), surface.width());
+        const int h = std::min(same.height(), surface.height());
         for (int y = 0; y < h; ++y)
-            std::memcpy(surface.scanLine(y), picture.constScanLine(y), size_t(w) * 4);
+            std::memcpy(surface.scanLine(y), same.constScanLine(y), size_t(w) * 4);
         return;
     }
     QPainter p(&surface);

@@ -243,6 +243,8 @@ TEST_F(PictureBoxTest, ThePictureUnderTheDrawingIsThePaintersPicture) {
         {QImage::Format_RGB32, 260, 130, 255}, // larger than the box
         {QImage::Format_ARGB32, 150, 80, 100}, // translucent
         {QImage::Format_RGB888, 90, 120, 255}, // another format
+        {QImage::Format_RGB16, 230, 40, 255},  // fewer bits
+        {QImage::Format_ARGB32, 60, 50, 255},  // alpha channel, opaque
     };
     std::mt19937 random(7);
     for (const Case &c : cases) {
