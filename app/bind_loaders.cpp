@@ -9,9 +9,9 @@
 #include "engine/log_file.h"
 #include "engine/run_loop.h"
 #include "frame/redraw.h"
+#include "motors/propellant_chemistry.h"
 #include "platform/download/download.h"
 #include "platform/toolkit/application.h"
-#include "motors/propellant_chemistry.h"
 #include "propulsion/engines.h"
 #include "propulsion/propellant_table.h"
 #include "propulsion/propulsion_hooks.h"
@@ -40,6 +40,9 @@
 #include "ui/main/services.h"
 
 #include <thread>
+
+#include <QAccessible>
+#include <QImageReader>
 
 namespace tarvo {
 
@@ -129,6 +132,12 @@ void BindLoaders() {
     // The body pictures are read while the catalogues load, and uploaded with the context.
     GlWarmUpTasks.Start = PrefetchBodyTextures;
     GlWarmUpTasks.End = DropPrefetchedTextures;
+    // The first widget's accessibility update connects to the session bus on a thread, and the
+    // first picture read loads the picture format plug-ins.
+    GlWarmUpTasks.BeforeDriver = [] {
+        QAccessible::isActive();
+        QImageReader::supportedImageFormats();
+    };
 }
 
 } // namespace tarvo

@@ -12,6 +12,7 @@ std::vector<HookEntry> HookEntries(const GlWarmUpWork &t) {
     return {
         TARVO_HOOK(Start),
         TARVO_HOOK(End),
+        TARVO_HOOK(BeforeDriver),
     };
     // clang-format on
 }
@@ -54,6 +55,8 @@ void StartGlWarmUpWork() {
 
 void StartGlWarmUp() {
     CloseWarmUpDisplay();
+    if (GlWarmUpTasks.BeforeDriver)
+        GlWarmUpTasks.BeforeDriver();
     void *x11 = Library("libX11.so.6");
     void *glx = Library("libGLX.so.0", "libGL.so.1");
     if (!x11 || !glx)

@@ -17,6 +17,9 @@ namespace tarvo {
 struct GlWarmUpWork {
     std::function<void()> Start;
     std::function<void()> End;
+    // Starts, before the driver loads, the threads the windows would start while it loads (a
+    // new thread waits for the loader lock, which the driver's loading holds).
+    std::function<void()> BeforeDriver;
 };
 extern GlWarmUpWork GlWarmUpTasks;
 std::vector<HookEntry> HookEntries(const GlWarmUpWork &t);

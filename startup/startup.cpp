@@ -2,11 +2,14 @@
 
 #include "common/computation_library.h"
 #include "common/errors.h"
+#include "common/field_readers.h"
 #include "common/files.h"
+#include "common/settings_text.h"
 #include "common/value_helpers.h"
 #include "startup/boundaries.h"
 #include "startup/gl_warm_up.h"
 #include "startup/places.h"
+#include "startup/settings_file.h"
 #include "state/settings.h"
 #include "state/simulation.h"
 #include "world/atmosphere_table.h"
@@ -303,6 +306,31 @@ void StartOpenGLStep() {
 
 } // namespace
 
+// Whether the saved settings leave the main view on OpenGL, as it is without them; read ahead
+// of the settings (as they will read it), so that the GL driver can load while the windows are
+// built.
+bool SavedSettingsUseOpenGL() {
+    try {
+        const KeyText text(ReadAllText(SettingsPath()));
+        const std::string_view all = text;
+        constexpr std::string_view key = "OpenGL=";
+        const size_t lf = text.LaterLine(key.substr(0, key.size() - 1));
+        size_t from = 0;
+        if (lf != std::string::npos)
+            from = lf + 1;
+        else if (all.substr(0, key.size()) != key)
+            return true;
+        from += key.size();
+        size_t end = all.find('\n', from);
+        end = end == std::string::npos ? all.size() : end;
+        if (end > from && all[end - 1] == '\r')
+            --end;
+        return TextToBool(all.substr(from, end - from));
+    } catch (...) {
+        return true;
+    }
+}
+
 bool CommandSwitch(const std::string &word) {
     std::string line;
     for (const std::string &a : CommandArguments) {
@@ -459,6 +487,15 @@ void StartUp() {
         Call(StartupHooks.OfferShortcuts);
     // 7: splash program.
     StartSplash(SourceFolder + "Splash", ImagesFolder + "Splash2.jpg");
+    // The GL driver loads while the windows are built and the settings and the catalogues load,
+    // unless the main view is to go without it (the switch, or the saved settings as they will
+    // be read). While its libraries load, the loader lock is held: the computation library's
+    // entries are found before, and the threads that would wait for it started.
+    const bool earlyGL = !CommandSwitch("gdi") && SavedSettingsUseOpenGL();
+    if (earlyGL) {
+        libtarvo::BindAll();
+        StartGlWarmUp();
+    }
     // 8: windows, hidden, the intro last.
     LoadWindows();
     // 9: settings.
@@ -473,12 +510,9 @@ void StartUp() {
     for (const StartupLoader &loader : StartupLoaders()) {
         ShowText(Status(loader.status));
         Release(loader.run);
-        // The GL driver loads while the catalogues after the propellants do, unless the main
-        // view is to go without it. Not earlier: while the driver's libraries load, the loader
-        // lock is held, and the windows (Qt's plug-ins) and the propellant engine (its first
-        // thread-local values) would wait for it; the computation library's exports, the
-        // magnetic model's among them, are found before it for the same reason.
-        if (std::string_view(loader.name) == "LoadPropellants" && openGL()) {
+        // Settings that turned OpenGL on: the driver loads while the catalogues after the
+        // propellants do (their engine's first thread-local values would wait for it).
+        if (std::string_view(loader.name) == "LoadPropellants" && !earlyGL && openGL()) {
             libtarvo::BindAll();
             StartGlWarmUp();
         }

@@ -45,6 +45,9 @@ extern std::string AirwaysFolder, DataFolder, EnginesFolder, GraphsFolder, Image
 extern std::vector<std::string> CommandArguments;
 // True when word occurs anywhere in the lower-cased arguments (each test reads them afresh).
 bool CommandSwitch(const std::string &word);
+// Whether the saved settings leave the main view on OpenGL (true without them or the key),
+// read from the file as the settings will read it.
+bool SavedSettingsUseOpenGL();
 
 // --- Hooks up into the windows, the renderer and the later loaders ---
 
