@@ -8,6 +8,7 @@
 #include "ui/main/panel_sizes.h"
 #include "ui/main/services.h"
 #include "ui/main/window_sets.h"
+#include "ui/main/windows.h"
 
 namespace tarvo {
 
@@ -20,7 +21,16 @@ void BindDocking(MainWindow &) {
         RenderHooks.SnapPanels = [] { return Check("Options.SnapPanels").Checked(); };
     SettingsHooks.ArrangePanels = ArrangePanels;
     StartupHooks.LayoutPanels = LayoutPanels;
-    StartupHooks.OpenPanelsTogether = OpenPanelsTogether;
+    StartupHooks.OpenPanelsTogether = [](const std::vector<std::string> &windows,
+                                         const std::function<void()> &open) {
+        // A panel built at its first use is built before the panels are placed for showing,
+        // so that it is placed with them; so is a sized one the settings gave no place, while
+        // no panel is framed yet, so that the file keeps the place its design gives.
+        BuildUnplacedPanels();
+        for (const std::string &name : windows)
+            BuildWindow(name);
+        OpenPanelsTogether(windows, open);
+    };
 }
 
 } // namespace tarvo

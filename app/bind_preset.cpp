@@ -5,6 +5,7 @@
 #include "render/selection.h"
 #include "startup/preset_hooks.h"
 #include "ui/main/main_window.h"
+#include "ui/main/windows.h"
 #include "ui/mission/preset_window.h"
 #include "ui/mission/setup_window.h"
 #include "ui/stages/stages_window.h"
@@ -45,8 +46,13 @@ void BindTargetsAndPreset(MainWindow &main) {
         StagesWindow *w = Stages();
         return w ? Captions(*w->mnEn, true) : std::vector<std::string>{};
     };
-    BindWindow({"Preset", "mnPanelsPreset", [&main] { return new PresetWindow(&main); },
-                [](PanelForm &w) { w.UnloadForm(); }});
+    // Hidden at a start unless the settings show it, and filled from the mission when first
+    // shown: built at its first use.
+    BindWindow({.name = "Preset",
+                .menuItem = "mnPanelsPreset",
+                .make = [&main] { return new PresetWindow(&main); },
+                .unload = [](PanelForm &w) { w.UnloadForm(); },
+                .deferred = true});
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 
 #include "startup/startup.h"
 #include "startup/window_model.h"
+#include "ui/main/docking.h"
 #include "ui/main/panel_sizes.h"
 #include "ui/main/placement.h"
 
@@ -51,6 +52,13 @@ std::optional<Sizer> SizerFor(const std::string &name) {
     return std::nullopt;
 }
 
+bool IsDockPanel(const std::string &name) {
+    for (int i = 0; i < DockPanelCount; ++i)
+        if (name == DockPanelName(static_cast<DockPanel>(i)))
+            return true;
+    return false;
+}
+
 // What a deferred window missed while the others were built, read and laid out.
 void CatchUp(const std::string &name, PanelForm &w) {
     if (LateWindowLook)
@@ -63,6 +71,10 @@ void CatchUp(const std::string &name, PanelForm &w) {
         RunSizer(*sizer);
     if (w.Resize)
         w.Resize();
+    // A docked panel built at start would have been put in its spot by the arrangements since,
+    // hidden or not: it takes that spot now, before it is first shown.
+    if (IsDockPanel(name) && ArrangeSkipCount == 0 && Check("Options.SnapPanels").Checked())
+        ArrangePanels();
 }
 
 } // namespace
@@ -128,6 +140,13 @@ bool BindWindow(const WindowBinding &b) {
         };
     }
     return true;
+}
+
+void BuildUnplacedPanels() {
+    for (const StartupWindow &row : StartupWindows())
+        if (row.pending && SizerFor(row.name) && IsDockPanel(row.name) &&
+            Window(row.name).heldPlacement.empty())
+            BuildWindow(row.name);
 }
 
 PanelForm *BoundWindow(const std::string &name) {

@@ -72,6 +72,8 @@ struct WindowBinding {
 // The fonts and colours a window built late takes (bound by the program; unbound: none).
 extern std::function<void(const std::string &name)> LateWindowLook;
 bool BindWindow(const WindowBinding &binding);
+// Builds the sized panels put off to their first use that hold no place from the settings.
+void BuildUnplacedPanels();
 // The window a binding made, nullptr before its load and after its unload.
 PanelForm *BoundWindow(const std::string &name);
 

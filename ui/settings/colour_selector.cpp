@@ -498,7 +498,9 @@ void ColorsWindow::AddRow(const ColourRow &row, bool rebuild) {
     r.setGeometry(RowLeft, NextRowTop, RowWidth, RowHeight);
     NextRowTop += RowHeight;
     r.SetColor(row.color);
-    if (rebuild) {
+    // The window's first walk sets its rows up whole, also one that only updates the colours:
+    // a window built after the table was made fills its list so.
+    if (rebuild || !filled_) {
         r.DefaultColor = row.defaultValue;
         r.SetStyle(row.flags);
         r.Tag = row.tag;
@@ -509,6 +511,7 @@ void ColorsWindow::AddRow(const ColourRow &row, bool rebuild) {
 }
 
 void ColorsWindow::EndWalk() {
+    filled_ = true;
     NextRowTop += 1;
     Pic->resize(Pic->width(), NextRowTop);
     LayoutColors();

@@ -122,6 +122,7 @@ private:
 
     bool resizing_ = false;
     bool barShown_ = false; // the list is taller than its viewport
+    bool filled_ = false;   // a walk has set every row up
 };
 
 // The window start-up made, nullptr before and after.
