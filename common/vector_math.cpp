@@ -6,14 +6,16 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace tarvo {
 
 namespace {
 
 // Rows (pre) or columns (not pre) p and q of the rotation block become
-// c*p - s*q and s*p + c*q (rows) or c*p + s*q and -s*p + c*q (columns).
-void MixRows(Matrix4 &m, int p, int q, double angle) {
+// c*p - s*q and s*p + c*q (rows) or c*p + s*q and -s*p + c*q (columns). The rows and columns
+// are fixed for each axis, so that each turn is straight-line code.
+template <int p, int q> void MixRows(Matrix4 &m, double angle) {
     double s = std::sin(angle), c = std::cos(angle);
     for (int k = 0; k < 3; ++k) {
         double a = m[4 * p + k], b = m[4 * q + k];
@@ -22,7 +24,7 @@ void MixRows(Matrix4 &m, int p, int q, double angle) {
     }
 }
 
-void MixColumns(Matrix4 &m, int p, int q, double angle) {
+template <int p, int q> void MixColumns(Matrix4 &m, double angle) {
     double s = std::sin(angle), c = std::cos(angle);
     for (int r = 0; r < 3; ++r) {
         double a = m[4 * r + p], b = m[4 * r + q];
@@ -31,13 +33,23 @@ void MixColumns(Matrix4 &m, int p, int q, double angle) {
     }
 }
 
-void Rotate(Matrix4 &m, int p, int q, double angle, bool pre) {
+template <int p, int q> void Rotate(Matrix4 &m, double angle, bool pre) {
     if (angle == 0)
         return;
     if (pre)
-        MixRows(m, p, q, angle);
+        MixRows<p, q>(m, angle);
     else
-        MixColumns(m, p, q, angle);
+        MixColumns<p, q>(m, angle);
+}
+
+// Two doubles of a row worked on by one instruction; each lane is the scalar operation, so the
+// products are the same to the last bit.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair PairAt(const Matrix4 &m, int i) {
+    Pair v;
+    std::memcpy(&v, &m[size_t(i)], sizeof v);
+    return v;
 }
 
 double Divide(double value, double by) {
@@ -64,20 +76,29 @@ void MatrixIdentity(Matrix4 &m) {
     m[0] = m[5] = m[10] = m[15] = 1;
 }
 
-void MatrixRotateX(Matrix4 &m, double angle, bool pre) { Rotate(m, 1, 2, angle, pre); }
+void MatrixRotateX(Matrix4 &m, double angle, bool pre) { Rotate<1, 2>(m, angle, pre); }
 // Ry has -s above the diagonal in row 0, so rows/columns 0 and 2 mix like X's 1 and 2.
-void MatrixRotateY(Matrix4 &m, double angle, bool pre) { Rotate(m, 0, 2, angle, pre); }
-void MatrixRotateZ(Matrix4 &m, double angle, bool pre) { Rotate(m, 0, 1, angle, pre); }
+void MatrixRotateY(Matrix4 &m, double angle, bool pre) { Rotate<0, 2>(m, angle, pre); }
+void MatrixRotateZ(Matrix4 &m, double angle, bool pre) { Rotate<0, 1>(m, angle, pre); }
 
 void MatrixMultiply3(Matrix4 &a, Matrix4 &b, bool intoB) {
-    double p[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            p[r][c] = a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c];
+    // Columns 0 and 1 of each row as a pair, column 2 alone; every product is read before any
+    // is written (a and b may be one matrix).
+    const Pair b0 = PairAt(b, 0), b1 = PairAt(b, 4), b2 = PairAt(b, 8);
+    const double b0z = b[2], b1z = b[6], b2z = b[10];
+    Pair p[3];
+    double pz[3];
+    for (int r = 0; r < 3; ++r) {
+        const double x = a[size_t(4 * r)], y = a[size_t(4 * r + 1)], z = a[size_t(4 * r + 2)];
+        const Pair px = {x, x}, py = {y, y}, pzz = {z, z};
+        p[r] = px * b0 + py * b1 + pzz * b2;
+        pz[r] = x * b0z + y * b1z + z * b2z;
+    }
     Matrix4 &to = intoB ? b : a;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            to[4 * r + c] = p[r][c];
+    for (int r = 0; r < 3; ++r) {
+        std::memcpy(&to[size_t(4 * r)], &p[r], sizeof p[r]);
+        to[size_t(4 * r + 2)] = pz[r];
+    }
 }
 
 void MatrixTransformVector(const Matrix4 &m, double &x, double &y, double &z, bool transposed) {

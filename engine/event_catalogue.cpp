@@ -279,6 +279,11 @@ bool ApsisAllowed(const BodyRecord &b) {
     return SimTime > TimeStep && b.Altitude - GroundHeight > 1;
 }
 
+// Whether the radial speed of a body changed its sign over the step.
+bool RadialTurn(const BodyRecord &b) {
+    return (b.RadialSpeed < 0) != (b.PreviousRadialSpeed < 0);
+}
+
 // Apsides of a body: apoapsis when its radial speed turns negative, periapsis when it turns
 // non-negative. Returns 1 for an apoapsis, 2 for a periapsis, 0 for none.
 int32_t Apsis(const BodyRecord &b, EventKind apo, EventKind peri) {
@@ -295,7 +300,20 @@ int32_t Apsis(const BodyRecord &b, EventKind apo, EventKind peri) {
     return 0;
 }
 
-void EarthChecks() {
+// Whether any of the Earth's checks below can raise its event this step. These run every step and
+// almost every step none can: telling it takes no call (the checks make texts and may take a
+// snapshot), and a step where one can runs them all in their order.
+bool EarthChecksDue() {
+    const double h = Earth.Altitude;
+    return (RadialTurn(Earth) && ApsisAllowed(Earth)) ||
+           (InAtmosphere == 255 ? h > kAtmosphereTop : h < kAtmosphereTop) ||
+           (InIonosphere == 255 ? h > kIonosphereTop : h < kIonosphereTop) ||
+           (SoundSpeedArmed != 0 && SpeedOfSound > 0 &&
+            !(Earth.SurfSpeed < SpeedOfSound * (1 - 1e-9))) ||
+           (EquidistantArmed != 0 && (Earth.Distance > Moon.Distance) != (MoonEscapeArmed == 0));
+}
+
+[[gnu::noinline]] void EarthChecks() {
     if (Apsis(Earth, EventKind::Apogee, EventKind::Perigee) == 1 && FirstApogee != 0) {
         FirstApogee = 0;
         MaxAltitudeEarth = MinAltitudeEarth = Earth.Altitude;
@@ -326,7 +344,7 @@ void EarthChecks() {
     }
 }
 
-void MoonChecks() {
+[[gnu::noinline]] void MoonChecks() {
     if (Apsis(Moon, EventKind::Aposelene, EventKind::Periselene) == 2 && FirstPeriselene != 0) {
         FirstPeriselene = 0;
         MaxAltitudeMoon = MinAltitudeMoon = Moon.Altitude;
@@ -353,18 +371,26 @@ void MoonParkCut() {
     IgnitionTime = SimTime + delay;
 }
 
-void OrbitalChecks(const BodyRecord &b, uint8_t &orbitArmed, uint8_t &escapeArmed,
-                   EventKind orbitKind, EventKind escapeKind, bool needsNearer, bool earth) {
-    // These run every step and almost every step decides nothing: the circular speed (a root)
-    // is taken only where a check is armed and the speed is not clearly below it, which is told
-    // without a division; the margin is far above the rounding of the products.
+// These run every step and almost every step decides nothing: the circular speed (a root) is
+// taken only where a check is armed and the speed is not clearly below it, which is told without
+// a division and without a call; the margin is far above the rounding of the products.
+bool OrbitalChecksDue(const BodyRecord &b, uint8_t orbitArmed, uint8_t escapeArmed,
+                      bool needsNearer, bool earth) {
     const bool orbitDue =
         orbitArmed != 0 && b.Distance > 0 && (!needsNearer || b.Distance < Earth.Distance);
     const bool escapeDue = escapeArmed != 0 && b.Distance > 0 && (earth || orbitArmed == 0);
     if (!orbitDue && !escapeDue)
+        return false;
+    return !(b.RelSpeed * b.RelSpeed * b.Distance < b.GM * (1 - 1e-9));
+}
+
+[[gnu::noinline]] void OrbitalChecks(const BodyRecord &b, uint8_t &orbitArmed,
+                                     uint8_t &escapeArmed, EventKind orbitKind,
+                                     EventKind escapeKind, bool needsNearer, bool earth) {
+    if (!OrbitalChecksDue(b, orbitArmed, escapeArmed, needsNearer, earth))
         return;
-    if (b.RelSpeed * b.RelSpeed * b.Distance < b.GM * (1 - 1e-9))
-        return;
+    const bool orbitDue =
+        orbitArmed != 0 && b.Distance > 0 && (!needsNearer || b.Distance < Earth.Distance);
     const double circular = CircularSpeed(b);
     if (orbitDue && b.RelSpeed >= circular) {
         orbitArmed = 0;
@@ -387,15 +413,20 @@ void OrbitalChecks(const BodyRecord &b, uint8_t &orbitArmed, uint8_t &escapeArme
     }
 }
 
+[[gnu::noinline]] void RaiseMoonDistance() {
+    MoonDistanceArmed = 0;
+    Raise(EventKind::MoonDistance, "Moon distance  " + Speed(Earth.RelSpeed));
+}
+
 void EarthMoonGroup() {
-    OrbitalChecks(Earth, EarthOrbitArmed, EarthEscapeArmed, EventKind::EarthOrbitalSpeed,
-                  EventKind::EarthEscapeSpeed, false, true);
-    OrbitalChecks(Moon, MoonOrbitArmed, MoonEscapeArmed, EventKind::MoonOrbitalSpeed,
-                  EventKind::MoonEscapeSpeed, true, false);
-    if (MoonDistanceArmed != 0 && Moon.SunDistance > 0 && Earth.Distance > Moon.SunDistance) {
-        MoonDistanceArmed = 0;
-        Raise(EventKind::MoonDistance, "Moon distance  " + Speed(Earth.RelSpeed));
-    }
+    if (OrbitalChecksDue(Earth, EarthOrbitArmed, EarthEscapeArmed, false, true))
+        OrbitalChecks(Earth, EarthOrbitArmed, EarthEscapeArmed, EventKind::EarthOrbitalSpeed,
+                      EventKind::EarthEscapeSpeed, false, true);
+    if (OrbitalChecksDue(Moon, MoonOrbitArmed, MoonEscapeArmed, true, false))
+        OrbitalChecks(Moon, MoonOrbitArmed, MoonEscapeArmed, EventKind::MoonOrbitalSpeed,
+                      EventKind::MoonEscapeSpeed, true, false);
+    if (MoonDistanceArmed != 0 && Moon.SunDistance > 0 && Earth.Distance > Moon.SunDistance)
+        RaiseMoonDistance();
 }
 
 // The planet whose orbit the vehicle crossed, by the new and the old orbit zone.
@@ -416,7 +447,7 @@ int32_t CrossedOrbit(int32_t zone, int32_t old) {
     }
 }
 
-void PlanetChecks() {
+[[gnu::noinline]] void PlanetChecks() {
     if (OrbitZone != PreviousOrbitZone) {
         const int32_t crossed = CrossedOrbit(OrbitZone, PreviousOrbitZone);
         if (const BodyRecord *p = BodyOfCode(crossed))
@@ -429,7 +460,7 @@ void PlanetChecks() {
                       EventKind::MarsEscapeSpeed, true, false);
 }
 
-void ApproachChecks() {
+[[gnu::noinline]] void ApproachEvents() {
     const int32_t now = ReferenceBody, old = PreviousReferenceBody;
     if (now != old && (old == CodeSun || now == CodeMoon)) {
         AddEvent(std::string(BodyNameOf(now)) + " approach  " + Speed(BodySpeed(now, true)), "",
@@ -441,6 +472,12 @@ void ApproachChecks() {
     if (Proximity != 0 && PreviousProximity == 0)
         AddEvent(std::string(BodyNameOf(now)) + " proximity  " + Speed(BodySpeed(now, true)), "",
                  FlagsForBody(Flag(EventKind::PlanetProximity), now), 6);
+}
+
+// The approach events only where the reference body or the proximity changed.
+void ApproachChecks() {
+    if (ReferenceBody != PreviousReferenceBody || (Proximity != 0 && PreviousProximity == 0))
+        ApproachEvents();
 }
 
 // ---- F. The end of the flight.
@@ -525,8 +562,10 @@ void UpdateStatistics() {
 }
 
 void FlightStatisticsEvents() {
-    if (ReferenceBody == CodeEarth)
-        EarthChecks();
+    if (ReferenceBody == CodeEarth) {
+        if (EarthChecksDue())
+            EarthChecks();
+    }
     else if (ReferenceBody == CodeMoon)
         MoonChecks();
     if (ReferenceBody == CodeEarth || ReferenceBody == CodeMoon)
@@ -536,9 +575,9 @@ void FlightStatisticsEvents() {
     ApproachChecks();
 }
 
-void EngineEvents() {
-    if (EngineEvent == 0)
-        return;
+namespace {
+
+[[gnu::noinline]] void EngineEventTexts() {
     const uint8_t event = EngineEvent;
     EngineEvent = 0;
     const std::string stage = "Stage " + std::to_string(StageNumber);
@@ -558,10 +597,9 @@ void EngineEvents() {
     }
 }
 
-void AscentEndEvents() {
-    if (AscentEnded == 0)
-        return;
+[[gnu::noinline]] void AscentEndTexts() {
     AscentEnded = 0;
+
     if (CurrentStage == 0) {
         Raise(EventKind::SatelliteDeployed, "Satellite deployed", DeltaVSummary());
     } else if (CurrentStage == 1) {
@@ -577,7 +615,7 @@ void AscentEndEvents() {
     DragLoss = 0;
 }
 
-bool GroundContactCheck() {
+[[gnu::noinline]] bool GroundContactEvents() {
     if (SurfaceContact != 0) {
         // A vehicle still held on the pad has not left the ground: no touchdown for it.
         if (!On(OnGround))
@@ -597,6 +635,26 @@ bool GroundContactCheck() {
         return false;
     }
     return EndOfFlight();
+}
+
+} // namespace
+
+// The engine, ascent and contact events run every step and almost never have anything to do:
+// the test takes no call of the parts that make the texts.
+void EngineEvents() {
+    if (EngineEvent != 0)
+        EngineEventTexts();
+}
+
+void AscentEndEvents() {
+    if (AscentEnded != 0)
+        AscentEndTexts();
+}
+
+bool GroundContactCheck() {
+    if (SurfaceContact == 0 && GroundContact == 0)
+        return true;
+    return GroundContactEvents();
 }
 
 } // namespace tarvo

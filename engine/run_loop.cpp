@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace tarvo {
@@ -122,8 +123,17 @@ void SetPlayIcon(int32_t state) {
 
 // ---- Conditions and work of the step items.
 
+// Whether x is a whole number: within the range of a 64-bit integer by one conversion each way
+// (the baseline instruction set has no rounding instruction: floor is a dozen instructions),
+// beyond it every double is whole, and NaN is not.
+bool IsWhole(double x) {
+    if (std::fabs(x) < 0x1p62)
+        return double(int64_t(x)) == x;
+    return std::floor(x) == x;
+}
+
 bool TestWholeSecond() {
-    gWholeSecond = std::floor(SimTime) == SimTime;
+    gWholeSecond = IsWhole(SimTime);
     return true;
 }
 
@@ -571,14 +581,9 @@ template <size_t... I> bool StockStep(std::index_sequence<I...>) {
 }
 
 bool IsStockOrder() {
-    // Every step asks: the differences are gathered without a branch per item.
-    uintptr_t differ = 0;
-    for (size_t i = 0; i < kStepItemCount; ++i)
-        differ |= (reinterpret_cast<uintptr_t>(StepOrder[i].When) ^
-                   reinterpret_cast<uintptr_t>(kStepOrder[i].When)) |
-                  (reinterpret_cast<uintptr_t>(StepOrder[i].Work) ^
-                   reinterpret_cast<uintptr_t>(kStepOrder[i].Work));
-    return differ == 0;
+    // Every step asks: the whole table at once, as bytes (a table that differs only in a name's
+    // pointer takes the general loop, which does the same).
+    return std::memcmp(StepOrder.data(), kStepOrder.data(), sizeof(StepOrder)) == 0;
 }
 
 } // namespace

@@ -538,12 +538,18 @@ void TakeRadiationInputs(RadiationInputs &in) {
     in.power = ElectricalPower;
     in.emissivity = Emissivity;
     in.sunDistance = Sun.Distance;
-    if (GravityMode >= 3) {
-        in.count = GravityMode >= 4 ? 10 : 2;
+    if (GravityMode >= 4) {
+        in.count = 10;
         for (int i = 0; i < in.count; ++i) {
             in.distance[i] = kLitBodies[i]->Distance;
             in.bodySunDistance[i] = kLitBodies[i]->SunDistance;
         }
+        in.bodySunDistance[1] = Moon.MoonSunDistance;
+    } else if (GravityMode == 3) {
+        in.count = 2;
+        in.distance[0] = Earth.Distance;
+        in.distance[1] = Moon.Distance;
+        in.bodySunDistance[0] = Earth.SunDistance;
         in.bodySunDistance[1] = Moon.MoonSunDistance;
     } else {
         in.count = 0;
@@ -858,8 +864,11 @@ void StepEnvironment() {
 double DoubleAttackSine() {
     if (!Holds(AngleOfAttack, kAttackMark) &&
         !(gLeft.attackWorked &&
-          std::bit_cast<uint64_t>(AngleOfAttack) == std::bit_cast<uint64_t>(gLeft.attack)))
-        return std::sin(2 * AngleOfAttack);
+          std::bit_cast<uint64_t>(AngleOfAttack) == std::bit_cast<uint64_t>(gLeft.attack))) {
+        // Outside the ascent the forces set the angle 0, whose sine is itself.
+        const double twice = 2 * AngleOfAttack;
+        return twice == 0 ? twice : std::sin(twice);
+    }
     // The sine and cosine of the flight angle from its sine, of the axis angle from the half
     // chord (those of the half angle are the two roots), and the attack's from theirs.
     const double sn = gLeft.attackSn;
@@ -887,7 +896,7 @@ double DoubleAttackSine() {
     return 2 * s * c;
 }
 
-void SettleAngle(double &angle) {
+void SettleMarkedAngle(double &angle) {
     const uint64_t bits = std::bit_cast<uint64_t>(angle);
     if (bits != kAxisMark && bits != kFlightMark && bits != kAttackMark)
         return;

@@ -8,6 +8,8 @@
 
 #include "world/bodies.h"
 
+#include <cmath>
+
 namespace tarvo {
 
 // Rewrites every body's relative quantities and every environment output, in this order:
@@ -40,7 +42,12 @@ void CompleteEnvironment();
 // this puts the value in one of the three (nothing where it holds a value). The step's own
 // readers settle the angle they read; CompleteEnvironment settles all three. A value written
 // over a mark stands.
-void SettleAngle(double &angle);
+void SettleMarkedAngle(double &angle);
+inline void SettleAngle(double &angle) {
+    // Every step asks: only a NaN can be a mark, which is told without a call.
+    if (std::isnan(angle))
+        SettleMarkedAngle(angle);
+}
 
 // The sine of twice AngleOfAttack, which the lift takes: where the step's update left the angle
 // (worked out since or not), from the sines and cosines of the two angles it is made of,

@@ -104,6 +104,26 @@ TEST(MatrixMultiply, DestinationMayBeEitherOperandAndKeepsItsFourthRowAndColumn)
     EXPECT_EQ(a2[15], a0[15]);
 }
 
+// The flight's attitude is a product of thousands of these: each entry is the row sum taken in
+// its order, (a0 b0 + a1 b1) + a2 b2, to the last bit, also with both operands one matrix.
+TEST(MatrixMultiply, EntriesAreTheOrderedRowSumsToTheLastBitAlsoInPlace) {
+    Matrix4 m;
+    for (int i = 0; i < 16; ++i)
+        m[i] = std::sin(1.3 * i + 0.2) / 3;
+    auto product = [](const Matrix4 &a, const Matrix4 &b, int r, int c) {
+        return a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c];
+    };
+    for (bool intoB : {true, false}) {
+        Matrix4 same = m;
+        MatrixMultiply3(same, same, intoB);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(same[4 * r + c], product(m, m, r, c)) << intoB << " " << r << c;
+        for (int i : {3, 7, 11, 12, 13, 14, 15})
+            EXPECT_EQ(same[i], m[i]);
+    }
+}
+
 TEST(MatrixTransform, PlainAndTransposedIgnoreTranslation) {
     Matrix4 m = Identity();
     MatrixRotateZ(m, kHalfPi, true); // turns +x to +y

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 namespace {
@@ -70,6 +71,41 @@ TEST_F(FlightTest, DefaultMissionStaysOnTheStepGridAndAllocatesNothingPerStep) {
     }
     EXPECT_GT(quietSteps, 3900);
     EXPECT_GE(FlightPhase, 0);
+    RunState = 0;
+}
+
+// The Earth's checks run every step but raise their events only in the step where the condition
+// turns true: each event of the default ascent comes in exactly that step, once.
+TEST_F(FlightTest, DefaultAscentRaisesEachEarthEventInTheStepItsConditionTurnsTrue) {
+    FullReset();
+    RunState = -1;
+    struct Watch {
+        const char *text;
+        std::function<bool()> met;
+        int metAt = -1, raisedAt = -1, raised = 0;
+    };
+    Watch watches[] = {
+        {"Sound speed", [] { return SpeedOfSound > 0 && Earth.SurfSpeed / SpeedOfSound >= 1; }},
+        {"Exit atmosphere", [] { return Earth.Altitude > 100000; }},
+        {"Exit ionosphere", [] { return Earth.Altitude > 500000; }},
+    };
+    for (int step = 0; SimTime < 600; ++step) {
+        const size_t before = log_.size();
+        ASSERT_TRUE(OneTimeStep()) << SimTime;
+        for (Watch &w : watches) {
+            if (w.metAt < 0 && w.met())
+                w.metAt = step;
+            if (log_.find(w.text, before) != std::string::npos) {
+                ++w.raised;
+                w.raisedAt = step;
+            }
+        }
+    }
+    for (const Watch &w : watches) {
+        EXPECT_GE(w.metAt, 0) << w.text;
+        EXPECT_EQ(w.raisedAt, w.metAt) << w.text << "\n" << log_;
+        EXPECT_EQ(w.raised, 1) << w.text;
+    }
     RunState = 0;
 }
 
