@@ -383,6 +383,10 @@ void DrawView(ViewData &view, BodyRecord &body) {
         DrawViewGDI(view, body);
         return;
     }
+    // A frame of a hidden main view would never be seen: it is drawn when the window is shown.
+    // A picking pass is drawn as ever.
+    if (Picking == 0 && MainViewHidden(view))
+        return;
 
     FramePixelMatrix = view.PixelMatrix;
     MakeViewCurrent(view);

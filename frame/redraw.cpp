@@ -49,7 +49,7 @@ void RenderIfDrawn(int32_t i) {
 
 void Swap(ViewData &view) {
     GlSurface *surface = ViewSurface(view);
-    if (!surface)
+    if (!surface || MainViewHidden(view))
         return;
     MakeViewCurrent(view);
     surface->SwapBuffers();

@@ -20,6 +20,9 @@ namespace tarvo {
 
 namespace {
 
+// The first page is small: a new texture costs the driver its whole size at once (llvmpipe
+// clears it), and a start draws only a few labels. The others hold whatever a page can.
+constexpr int kFirstPageSize = 512;
 constexpr int kPageSize = 2048;
 constexpr size_t kMaxPages = 4;
 // Within this of a pixel's half glDrawPixels' own rounding decides the pixels the image covers.
@@ -36,6 +39,7 @@ struct Shelf {
 
 struct Page {
     GLuint texture = 0;
+    int size = kPageSize;
     int top = 0;
     std::vector<Shelf> shelves;
 };
@@ -141,7 +145,7 @@ void DrawPixelRun(const std::vector<Item> &items, size_t begin, size_t end) {
     }
     auto cx = [&](int px) { return static_cast<float>((px - view[0] + vw) * 2 / (3 * vw) - 1); };
     auto cy = [&](int py) { return static_cast<float>((py - view[1] + vh) * 2 / (3 * vh) - 1); };
-    const float unit = 1.0f / kPageSize;
+    float unit = 1.0f / kPageSize;
     size_t page = SIZE_MAX, quads = 0;
     for (size_t i = begin; i < end; ++i) {
         const Item &it = items[i];
@@ -152,8 +156,10 @@ void DrawPixelRun(const std::vector<Item> &items, size_t begin, size_t end) {
                 glEnd();
                 EndDraw();
             }
-            if (it.slot.page != page)
+            if (it.slot.page != page) {
                 glBindTexture(GL_TEXTURE_2D, b.pages[it.slot.page].texture);
+                unit = 1.0f / static_cast<float>(b.pages[it.slot.page].size);
+            }
             page = it.slot.page;
             glBegin(GL_QUADS);
             quads = 0;
@@ -330,8 +336,9 @@ void Flush() {
     b.items.clear();
 }
 
-Page NewPage() {
+Page NewPage(int size) {
     Page p;
+    p.size = size;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glGenTextures(1, &p.texture);
@@ -342,21 +349,20 @@ Page NewPage() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return p;
 }
 
 bool PlaceIn(Page &p, size_t index, int w, int h, Slot &out) {
     for (Shelf &s : p.shelves) {
-        if (s.h == h && s.x + w <= kPageSize) {
+        if (s.h == h && s.x + w <= p.size) {
             out = {index, s.x, s.y, w, h};
             s.x += w;
             return true;
         }
     }
-    if (p.top + h > kPageSize)
+    if (w > p.size || p.top + h > p.size)
         return false;
     p.shelves.push_back({p.top, h, w});
     out = {index, 0, p.top, w, h};
@@ -374,7 +380,9 @@ bool Allocate(int w, int h, Slot &out) {
         if (PlaceIn(b.pages[i], i, w, h, out))
             return true;
     if (b.pages.size() < kMaxPages) {
-        Page p = NewPage();
+        Page p = NewPage(b.pages.empty() && w <= kFirstPageSize && h <= kFirstPageSize
+                             ? kFirstPageSize
+                             : kPageSize);
         if (p.texture == 0)
             return false;
         b.pages.push_back(std::move(p));
@@ -386,7 +394,10 @@ bool Allocate(int w, int h, Slot &out) {
         p.top = 0;
         p.shelves.clear();
     }
-    return PlaceIn(b.pages[0], 0, w, h, out);
+    for (size_t i = 0; i < b.pages.size(); ++i)
+        if (PlaceIn(b.pages[i], i, w, h, out))
+            return true;
+    return false;
 }
 
 void Upload(const Slot &s, const uint8_t *rgba) {

@@ -241,6 +241,11 @@ GlSurface *ViewSurface(const ViewData &view) {
     return static_cast<GlSurface *>(view.DC);
 }
 
+bool MainViewHidden(const ViewData &view) {
+    const GlSurface *s = ViewSurface(view);
+    return &view == &MainView && s && !s->isVisible();
+}
+
 void ForgetWindowWhenGone(ViewData &view) {
     Form *form = ViewFormOf(view);
     GlSurface *surface = ViewSurface(view);

@@ -38,6 +38,10 @@ extern InitGLFunction InitGLOverride;
 
 // The view's GlSurface, or null.
 GlSurface *ViewSurface(const ViewData &view);
+// The main view's surface is there but not shown (the first reset of the start, the resize as
+// the main window is being shown): a frame drawn now is never seen, and it is drawn when the
+// window is shown.
+bool MainViewHidden(const ViewData &view);
 // Makes the view's context current on its surface when it is not (wglMakeCurrent).
 void MakeViewCurrent(const ViewData &view);
 

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -109,14 +111,16 @@ static_assert(kBlockLists >= (360 / 20) * (180 / 20));
 
 // The sphere's strips, as DrawTiles makes them, each quad in the block of its lower west
 // corner: a strip that crosses a block's edge is cut there, at a vertex pair it already has.
-std::vector<std::vector<SphereRun>> SphereBlocks(const BodyRecord &b, int32_t step) {
+// Only the strips of the blocks in row `band` (from the south) go into `blocks`: the rows are
+// apart and each keeps the order the whole sphere would give it.
+void SphereBlockRow(const BodyRecord &b, int32_t step, int32_t band,
+                    std::vector<std::vector<SphereRun>> &blocks) {
     const bool textured = Textured(b);
     const int32_t columns = textured ? b.TileColumns : b.TileColumns + 1;
     const int32_t rows = textured ? b.TileRows : b.TileRows + 1;
     const int32_t w = 360 / columns, h = 180 / rows;
     step = std::max(step, 1);
     const int32_t degrees = BlockDegrees(step);
-    std::vector<std::vector<SphereRun>> blocks(static_cast<size_t>(kBlockLists));
     std::vector<int32_t> alphas;
     for (int32_t j = 0; j < rows; ++j) {
         for (int32_t i = 0; i < columns; ++i) {
@@ -131,6 +135,8 @@ std::vector<std::vector<SphereRun>> SphereBlocks(const BodyRecord &b, int32_t st
                     break;
             }
             for (int32_t phi0 = south; phi0 < north; phi0 += step) {
+                if (BlockOf(degrees, phi0, west) / (360 / degrees) != band)
+                    continue;
                 const int32_t phi1 = std::min(phi0 + step, north);
                 auto pair = [&](SphereRun &run, int32_t alpha) {
                     run.vertices.push_back(
@@ -146,6 +152,7 @@ std::vector<std::vector<SphereRun>> SphereBlocks(const BodyRecord &b, int32_t st
                         runBlock = block;
                         run = &blocks[static_cast<size_t>(block)].emplace_back();
                         run->tile = tile;
+                        run->vertices.reserve(2 * static_cast<size_t>(degrees / step + 2));
                         pair(*run, alphas[k]);
                     }
                     pair(*run, alphas[k + 1]);
@@ -153,7 +160,6 @@ std::vector<std::vector<SphereRun>> SphereBlocks(const BodyRecord &b, int32_t st
             }
         }
     }
-    return blocks;
 }
 
 std::array<double, 3> Position(const SphereVertexData &v) {
@@ -162,8 +168,9 @@ std::array<double, 3> Position(const SphereVertexData &v) {
 
 // The bound of a block's faces: each quad as either of its two triangles, whichever way GL
 // splits it.
-BlockCone SphereBlockCone(const std::vector<SphereRun> &runs, double radius) {
-    ConeBuilder builder(1e-9 * std::max(radius, 1.0));
+// The builder is started afresh; its room is kept for the next block.
+BlockCone SphereBlockCone(const std::vector<SphereRun> &runs, ConeBuilder &builder) {
+    builder.Restart();
     for (const SphereRun &run : runs)
         for (size_t k = 0; k + 3 < run.vertices.size(); k += 2) {
             const auto a = Position(run.vertices[k]), b = Position(run.vertices[k + 1]),
@@ -174,6 +181,44 @@ BlockCone SphereBlockCone(const std::vector<SphereRun> &runs, double radius) {
             builder.AddTriangle(b, c, d);
         }
     return builder.Finish();
+}
+
+// The strips and bounds of every block. A sphere has tens of thousands of vertices, each a few
+// sines, and a bound is a pass over four triangles a quad: the rows of blocks are made on
+// threads of their own, each as one thread would make it, and handed to `use` (row, columns)
+// on this thread from the south, each as soon as it is made, so that GL takes in one row while
+// the next are made.
+struct SphereData {
+    std::vector<std::vector<SphereRun>> blocks;
+    std::vector<BlockCone> cones;
+};
+template <class Use>
+void ForEachSphereRow(const BodyRecord &b, int32_t step, SphereData &d, Use use) {
+    d.blocks.assign(static_cast<size_t>(kBlockLists), {});
+    d.cones.assign(static_cast<size_t>(kBlockLists), {});
+    const int32_t degrees = BlockDegrees(std::max(step, 1));
+    const int32_t rows = 180 / degrees, columns = 360 / degrees;
+    auto row = [&b, &d, step, columns](int32_t band) {
+        SphereBlockRow(b, step, band, d.blocks);
+        ConeBuilder builder(1e-9 * std::max(b.EquatorialRadius, 1.0));
+        for (int32_t c = 0; c < columns; ++c) {
+            const auto i = static_cast<size_t>(band * columns + c);
+            if (!d.blocks[i].empty())
+                d.cones[i] = SphereBlockCone(d.blocks[i], builder);
+        }
+    };
+    std::vector<std::future<void>> made;
+    for (int32_t band = 0; band < rows; ++band) {
+        try {
+            made.push_back(std::async(std::launch::async, row, band));
+        } catch (const std::system_error &) {
+            made.push_back(std::async(std::launch::deferred, row, band)); // made when asked for
+        }
+    }
+    for (int32_t band = 0; band < rows; ++band) {
+        made[static_cast<size_t>(band)].get();
+        use(band, columns);
+    }
 }
 
 // The block's runs of one tile as one strip: between two runs the pairs (last, last) and
@@ -300,16 +345,19 @@ bool BuildSphereLists(BodyRecord &body, int32_t step, int32_t colour) {
     glEndList();
     SphereLists record;
     record.list = static_cast<int32_t>(base);
-    const auto blocks = SphereBlocks(body, step);
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].empty())
-            continue;
-        const auto offset = static_cast<int32_t>(1 + i);
-        glNewList(base + static_cast<GLuint>(offset), GL_COMPILE);
-        CompileSphereBlock(blocks[i], textured);
-        glEndList();
-        record.blocks.emplace_back(offset, SphereBlockCone(blocks[i], body.EquatorialRadius));
-    }
+    SphereData sphere;
+    ForEachSphereRow(body, step, sphere, [&](int32_t band, int32_t columns) {
+        for (int32_t c = 0; c < columns; ++c) {
+            const auto i = static_cast<size_t>(band * columns + c);
+            if (sphere.blocks[i].empty())
+                continue;
+            const auto offset = static_cast<int32_t>(1 + i);
+            glNewList(base + static_cast<GLuint>(offset), GL_COMPILE);
+            CompileSphereBlock(sphere.blocks[i], textured);
+            glEndList();
+            record.blocks.emplace_back(offset, sphere.cones[i]);
+        }
+    });
     if (body.RingTexture != 0) {
         glNewList(base + kBodyListCount - 1, GL_COMPILE);
         DrawRingStrip(body, step);

@@ -29,6 +29,11 @@ struct BlockCone {
 class ConeBuilder {
 public:
     explicit ConeBuilder(double coincident) : coincident_(coincident) {}
+    // Empty again, for another block; the room taken so far is kept.
+    void Restart() {
+        faces_ = held_ = false;
+        directions_.clear();
+    }
     void AddTriangle(const std::array<double, 3> &a, const std::array<double, 3> &b,
                      const std::array<double, 3> &c);
     void AddPoint(const std::array<double, 3> &p);

@@ -111,6 +111,26 @@ TEST_F(FrameTest, ViewWithoutContextIsNeitherDrawnNorSwapped) {
     EXPECT_EQ(Picking, 0);
 }
 
+// The main view's window hidden (the start's first reset, the main window being shown): its
+// frame is neither drawn nor swapped, as no one would see it, but a pick still draws; shown
+// again, it is drawn and swapped as before.
+TEST_F(FrameTest, HiddenMainViewIsDrawnOnlyToPick) {
+    int scenes = 0;
+    GlobeDrawerTable.SetLight = [&](double, double, double, double, double) { ++scenes; };
+    gl.surface().hide();
+    RedrawViews(-2);
+    EXPECT_EQ(scenes, 0);
+    EXPECT_EQ(Order(), "drawM ");
+    RedrawViews(-1);
+    EXPECT_GT(scenes, 0);
+    events.clear();
+    scenes = 0;
+    test::ShowSurface(gl.surface(), 200, 150);
+    RedrawViews(-2);
+    EXPECT_GT(scenes, 0);
+    EXPECT_EQ(Order(), "drawM swapM ");
+}
+
 TEST_F(FrameTest, StartingTwiceKeepsTheFirstContextAndLists) {
     void *first = MainView.GLContext;
     const int32_t models = StageModelLists;

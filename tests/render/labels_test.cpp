@@ -660,6 +660,34 @@ TEST_P(LabelsGL, CrowdedBatchedLabelsKeepTheOrderOfTheirPixels) {
     InEachFontMode([&] { EXPECT_TRUE(draw(true) == draw(false)); });
 }
 
+// More distinct labels than the first image page holds: the later ones are kept on pages of
+// another size, and every label still draws its own pixels, the first time and from the kept
+// images.
+TEST_P(LabelsGL, LabelsPastTheFirstImagePageDrawTheirOwnPixels) {
+    RenderTools = savedTools_ & ~ToolFlags::HiddenPoints;
+    auto draw = [&](bool batched) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        {
+            std::optional<LabelBatch> batch;
+            if (batched)
+                batch.emplace();
+            for (int i = 0; i < 1200; ++i) {
+                const float x = static_cast<float>(5 + (i * 29) % 300);
+                const float y = static_cast<float>(8 + (i * 11) % 230);
+                DrawText3D("Place " + std::to_string(100000 + i * 7919), x, y, -0.5, 7, -3, 0,
+                           1);
+            }
+        }
+        return FramePixels();
+    };
+    InEachFontMode([&] {
+        ReleaseLabelImages(); // from an empty first page, whatever ran before
+        const std::vector<uint8_t> one = draw(false);
+        EXPECT_TRUE(draw(true) == one);
+        EXPECT_TRUE(draw(true) == one);
+    });
+}
+
 // A font built again in other colours draws its own pixels in a batch, not the images kept from
 // the font before.
 TEST_P(LabelsGL, KeptLabelImagesFollowTheFontsColours) {

@@ -110,6 +110,37 @@ TEST_F(BodyDrawing, SphereShapeFollowsTerrainMode) {
     }
 }
 
+// Every face of the sphere is drawn once, whatever blocks it is cut into (30 and 90 degrees at
+// these steps) and with or without tiles: the faces' area is the sphere's, less only what the
+// chords of a fine grid cut off. A block row lost or drawn twice is a few per cent or more.
+TEST_F(BodyDrawing, SphereFacesCoverTheSphereOnce) {
+    TerrainMode = 0;
+    const double a = body.EquatorialRadius;
+    texture = QuadrantTexture();
+    for (const int32_t step : {2, 5})
+        for (const bool tiled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "step " << step << (tiled ? ", tiles" : ""));
+            FreeBodyGL(body, false);
+            body.TileColumns = tiled ? 3 : 0;
+            body.TileRows = tiled ? 2 : 0;
+            body.Tiles.assign(tiled ? 6 : 0, static_cast<int32_t>(texture));
+            const auto prims =
+                test::Capture(1e7, [&] { DrawBody(body, step, ColorPlanetEarth, true); });
+            double area = 0;
+            for (const auto &p : prims) {
+                if (p.kind != test::Primitive::Polygon)
+                    continue;
+                for (size_t i = 1; i + 1 < p.v.size(); ++i) {
+                    const auto &o = p.v[0], &u = p.v[i], &w = p.v[i + 1];
+                    const double ux = u.x - o.x, uy = u.y - o.y, uz = u.z - o.z;
+                    const double wx = w.x - o.x, wy = w.y - o.y, wz = w.z - o.z;
+                    area += std::hypot(uy * wz - uz * wy, uz * wx - ux * wz, ux * wy - uy * wx) / 2;
+                }
+            }
+            EXPECT_NEAR(area / (4 * kPiD * a * a), 1, 5e-3);
+        }
+}
+
 // Beyond 1000 equatorial radii nothing is drawn and no list is built.
 TEST_F(BodyDrawing, NothingBeyondAThousandRadii) {
     FrameDistance = body.EquatorialRadius * 1000 + 1;
