@@ -114,9 +114,6 @@ TEST_F(DeferredWindows, SettingsWriteTheSameTextForAWindowNeverBuiltAsForABuiltO
 TEST_F(DeferredWindows, TheStartsSettingsReadBuildsTheOneItPlacesWhenItGaveNoPlace) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    Keep(ExeBase);
-    Keep(FileText);
-    ExeBase = dir.path().toStdString() + "/Tarvo";
     struct Case {
         const char *file;
         bool built;
@@ -126,6 +123,11 @@ TEST_F(DeferredWindows, TheStartsSettingsReadBuildsTheOneItPlacesWhenItGaveNoPla
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
+        // Each case in the temporary folder: the tear-down between them puts the program's
+        // folder back.
+        Keep(ExeBase);
+        Keep(FileText);
+        ExeBase = dir.path().toStdString() + "/Tarvo";
         PassOver("Video");
         PassOver("Help");
         std::ofstream(SettingsPath(), std::ios::binary) << c.file;
@@ -133,8 +135,6 @@ TEST_F(DeferredWindows, TheStartsSettingsReadBuildsTheOneItPlacesWhenItGaveNoPla
         EXPECT_EQ(FindWindow("Video") != nullptr, c.built);
         EXPECT_EQ(FindWindow("Help"), nullptr) << "the settings do not place it";
         TearDown();
-        Keep(ExeBase);
-        Keep(FileText);
     }
 }
 
