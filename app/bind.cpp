@@ -36,6 +36,7 @@
 #define TARVO_HAS_VIEW_WINDOWS 1
 #endif
 #if __has_include("frame/redraw.h")
+#include "frame/camera.h"
 #include "frame/redraw.h"
 #define TARVO_HAS_FRAME 1
 #endif
@@ -206,7 +207,16 @@ void BindStartup(MainWindow &main) {
 #ifdef TARVO_HAS_VIEW_WINDOWS
     MainWindowForm = &main;
     MainWindowSurface = main.View;
-    h.StartOpenGL = [](bool use) { return StartOpenGL(use) != nullptr; };
+    // The first frame is drawn unseen as GL starts: the one drawn when the window shows then
+    // waits for no display list or driver program.
+    h.StartOpenGL = [](bool use) {
+        const bool made = StartOpenGL(use) != nullptr;
+#ifdef TARVO_HAS_FRAME
+        if (made)
+            DrawMainViewUnseen();
+#endif
+        return made;
+    };
     h.StopOpenGL = StopOpenGL;
     h.CloseViews = CloseViews;
     h.CloseGraph3Ds = CloseGraph3Ds;

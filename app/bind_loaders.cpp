@@ -132,12 +132,11 @@ void BindLoaders() {
     // The body pictures are read while the catalogues load, and uploaded with the context.
     GlWarmUpTasks.Start = PrefetchBodyTextures;
     GlWarmUpTasks.End = DropPrefetchedTextures;
-    // The first widget's accessibility update connects to the session bus on a thread, and the
-    // first picture read loads the picture format plug-ins.
-    GlWarmUpTasks.BeforeDriver = [] {
-        QAccessible::isActive();
-        QImageReader::supportedImageFormats();
-    };
+    // The accessibility bridge is made before the driver holds the loader lock (the session bus
+    // it waits for is being connected since the application was made); the warm-up thread loads
+    // the picture format plug-ins, which the first picture would load on the main thread.
+    GlWarmUpTasks.BeforeDriver = [] { QAccessible::isActive(); };
+    GlWarmUpTasks.OnThread = [] { QImageReader::supportedImageFormats(); };
 }
 
 } // namespace tarvo

@@ -2,6 +2,7 @@
 // loaded (which runs the start-up), the event loop, and the in-place restart.
 #include "app/bind.h"
 #include "platform/toolkit/application.h"
+#include "platform/toolkit/session_bus.h"
 #include "startup/startup.h"
 #include "ui/main/main_window.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char *argv[]) {
         // Catches what an event handler throws, so that no handler can end the program.
         tarvo::Application app(argc, argv);
         app.setQuitOnLastWindowClosed(false);
+        // Connected meanwhile: the first window's accessibility check waits for the bus.
+        tarvo::StartSessionBusConnect();
         tarvo::CommandArguments.assign(args.begin() + 1, args.end());
         tarvo::MainWindow main;
         tarvo::BindProgram(main);

@@ -328,6 +328,10 @@ void UpdateViewHeading(const BodyRecord &body, int32_t frameBody) {
     ViewHeading = ScenePoint{x / length, y / length, z / length};
 }
 
+namespace {
+bool drawingUnseen = false;
+} // namespace
+
 void DrawView(ViewData &view, BodyRecord &body) {
     if (view.Mode != ViewMain && !view.GLContext)
         return;
@@ -385,7 +389,7 @@ void DrawView(ViewData &view, BodyRecord &body) {
     }
     // A frame of a hidden main view would never be seen: it is drawn when the window is shown.
     // A picking pass is drawn as ever.
-    if (Picking == 0 && MainViewHidden(view))
+    if (Picking == 0 && !drawingUnseen && MainViewHidden(view))
         return;
 
     FramePixelMatrix = view.PixelMatrix;
@@ -424,6 +428,20 @@ void DrawView(ViewData &view, BodyRecord &body) {
     }
     if (view.Mode == ViewMain && !IsOnboard())
         SkipOnError([&] { DrawOverlayPass(view); });
+}
+
+void DrawMainViewUnseen() {
+    if (!MainView.GLContext || !MainViewHidden(MainView))
+        return;
+    const ViewData view = MainView;
+    const double timeScale = TimeScale;
+    const ScenePoint heading = ViewHeading;
+    drawingUnseen = true;
+    RenderView(MainView);
+    drawingUnseen = false;
+    MainView = view;
+    TimeScale = timeScale;
+    ViewHeading = heading;
 }
 
 } // namespace tarvo

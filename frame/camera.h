@@ -15,6 +15,11 @@ struct BodyRecord;
 // view's Distance (auto-zoom), Pitch (clamps), offsets (flat view, free surface cameras) and
 // eye position. A failing drawer costs only its own call.
 void DrawView(ViewData &view, BodyRecord &body);
+// The main view's frame drawn into its back buffer while its window is hidden, so that GL has
+// built what the scene needs (the bodies' display lists, the driver's program for each state)
+// before the window shows. Nothing is swapped; the view record, the time scale and the view
+// heading are left as they were. Nothing without a context or once the window shows.
+void DrawMainViewUnseen();
 
 
 // Auto-zoom: the camera height for an altitude over the ground, 10 times it within 20 km to

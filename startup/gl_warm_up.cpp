@@ -13,6 +13,7 @@ std::vector<HookEntry> HookEntries(const GlWarmUpWork &t) {
         TARVO_HOOK(Start),
         TARVO_HOOK(End),
         TARVO_HOOK(BeforeDriver),
+        TARVO_HOOK(OnThread),
     };
     // clang-format on
 }
@@ -69,7 +70,9 @@ void StartGlWarmUp() {
     w.close = reinterpret_cast<int (*)(void *)>(dlsym(x11, "XCloseDisplay"));
     if (!open || !screen || !extensions || !w.close)
         return;
-    w.thread = std::jthread([&w, open, screen, extensions] {
+    w.thread = std::jthread([&w, open, screen, extensions, first = GlWarmUpTasks.OnThread] {
+        if (first)
+            first();
         if (void *display = open(nullptr)) {
             extensions(display, screen(display));
             w.display = display;

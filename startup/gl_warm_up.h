@@ -20,6 +20,9 @@ struct GlWarmUpWork {
     // Starts, before the driver loads, the threads the windows would start while it loads (a
     // new thread waits for the loader lock, which the driver's loading holds).
     std::function<void()> BeforeDriver;
+    // Runs on the thread before it loads the driver: other libraries the windows would load on
+    // the main thread while the driver holds the loader lock.
+    std::function<void()> OnThread;
 };
 extern GlWarmUpWork GlWarmUpTasks;
 std::vector<HookEntry> HookEntries(const GlWarmUpWork &t);

@@ -4,6 +4,7 @@
 #include "render_gl.h"
 #include "scene_fixture.h"
 
+#include "frame/camera.h"
 #include "frame/globe_pass.h"
 #include "frame/redraw.h"
 #include "platform/toolkit/form.h"
@@ -129,6 +130,43 @@ TEST_F(FrameTest, HiddenMainViewIsDrawnOnlyToPick) {
     RedrawViews(-2);
     EXPECT_GT(scenes, 0);
     EXPECT_EQ(Order(), "drawM swapM ");
+}
+
+// Drawn unseen as GL starts, before the window shows: the scene is drawn but nothing is swapped,
+// and what a frame writes back (an auto-zoomed view's distance, the time scale, the heading)
+// is as it was; once the window shows, nothing is drawn unseen.
+TEST_F(FrameTest, MainViewDrawnUnseenOnlyWhileHiddenAndLeavesNoTrace) {
+    int scenes = 0;
+    GlobeDrawerTable.SetLight = [&](double, double, double, double, double) { ++scenes; };
+    const ViewData keptView = MainView;
+    const double keptScale = TimeScale, keptStep = TimeStep;
+    const ScenePoint keptHeading = ViewHeading;
+    MainView.AutoZoom = 1;
+    MainView.Distance = 12345;
+    TimeStep = 1;
+    TimeScale = 7;
+    ViewHeading = ScenePoint{0, 0, 1};
+    gl.surface().hide();
+    DrawMainViewUnseen();
+    EXPECT_GT(scenes, 0);
+    EXPECT_EQ(Order(), "");
+    EXPECT_EQ(MainView.Distance, 12345);
+    EXPECT_EQ(TimeScale, 7);
+    EXPECT_EQ(ViewHeading.x, 0);
+    EXPECT_EQ(ViewHeading.y, 0);
+    EXPECT_EQ(ViewHeading.z, 1);
+    // The same frame drawn as ever does write them back.
+    test::ShowSurface(gl.surface(), 200, 150);
+    scenes = 0;
+    DrawMainViewUnseen();
+    EXPECT_EQ(scenes, 0);
+    RedrawViews(-2);
+    EXPECT_GT(scenes, 0);
+    EXPECT_NE(MainView.Distance, 12345);
+    MainView = keptView;
+    TimeScale = keptScale;
+    TimeStep = keptStep;
+    ViewHeading = keptHeading;
 }
 
 TEST_F(FrameTest, StartingTwiceKeepsTheFirstContextAndLists) {
