@@ -3,6 +3,7 @@
 #include "engine/reset.h"
 #include "frame/aux_views.h"
 #include "frame/camera_controls.h"
+#include "frame/globe_pass.h"
 #include "frame/redraw.h"
 #include "frame/render_options.h"
 #include "platform/toolkit/dialogs.h"
@@ -52,6 +53,7 @@ void BindOptionServices(MainWindow &main) {
         LoadBodyTextures();
     };
     h.ResetSceneLists = [] { ResetSceneLists(); };
+    h.BuildBodyLists = BuildGlobeBodyLists;
     h.ResetSimulation = [](const std::array<int16_t, 9> &f) {
         ResetSimulation(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
     };

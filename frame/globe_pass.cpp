@@ -38,6 +38,9 @@ namespace tarvo {
 
 namespace {
 
+// The grid steps of the bodies every globe frame draws, in degrees.
+constexpr int32_t kSunStep = 5, kEarthStep = 1, kMoonStep = 2;
+
 // The six named moons and Ceres, in the order the pass draws them.
 constexpr int32_t kCeres = 6;
 MinorBodyTexture &MinorTexture(int32_t minor) {
@@ -432,9 +435,9 @@ const std::vector<GlobeStep> kSteps = {
          glEnable(GL_DEPTH_TEST);
          glDepthMask(GL_TRUE);
      }},
-    {5, "sun", Always, [](State &) { D().DrawBody(Sun, 5, ColorPlanetSun, false); }},
-    {5, "earth", Always, [](State &s) { BodyOrTerrain(s, Earth, 1, ColorPlanetEarth); }},
-    {5, "moon", Always, [](State &s) { BodyOrTerrain(s, Moon, 2, ColorPlanetMoon); }},
+    {5, "sun", Always, [](State &) { D().DrawBody(Sun, kSunStep, ColorPlanetSun, false); }},
+    {5, "earth", Always, [](State &s) { BodyOrTerrain(s, Earth, kEarthStep, ColorPlanetEarth); }},
+    {5, "moon", Always, [](State &s) { BodyOrTerrain(s, Moon, kMoonStep, ColorPlanetMoon); }},
     {5, "mercury, venus", Always,
      [](State &) {
          for (size_t i = 0; i < 2; ++i)
@@ -559,6 +562,12 @@ bool RangePending(bool earth) {
 
 const std::vector<GlobeStep> &GlobePassSteps() {
     return kSteps;
+}
+
+void BuildGlobeBodyLists() {
+    BuildBodyLists(Sun, kSunStep, ColorPlanetSun);
+    BuildBodyLists(Earth, kEarthStep, ColorPlanetEarth);
+    BuildBodyLists(Moon, kMoonStep, ColorPlanetMoon);
 }
 
 GlobeContinuation DrawGlobePass(ViewData &view, BodyRecord &body) {

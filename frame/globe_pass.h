@@ -93,6 +93,9 @@ const std::vector<GlobeStep> &GlobePassSteps();
 
 // Runs the table for the view and its frame's body; a failing drawer costs only its row.
 GlobeContinuation DrawGlobePass(ViewData &view, BodyRecord &body);
+// The sphere lists of the bodies every globe frame draws (the Sun, the Earth and the Moon), as
+// their first frame would build them: the Earth's fine grid is the largest list of a frame.
+void BuildGlobeBodyLists();
 
 // Whether the run loop has yet to record the lowest altitude above the Earth (earth) or the
 // highest above the Moon: from a reset until the first apogee, respectively periselene, the

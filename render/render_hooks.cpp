@@ -44,6 +44,7 @@ std::vector<HookEntry> HookEntries(const RenderHookTable &t) {
         TARVO_HOOK(ReloadBoundaries),
         TARVO_HOOK(ReloadBodyTextures),
         TARVO_HOOK(ResetSceneLists),
+        TARVO_HOOK(BuildBodyLists),
         TARVO_HOOK(ResetSimulation),
         TARVO_HOOK(LayoutPanels),
         TARVO_HOOK(BrowserVisible),

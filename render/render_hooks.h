@@ -67,6 +67,9 @@ struct RenderHookTable {
     std::function<void()> ReloadBoundaries;  // country boundaries freed and loaded again
     // Body textures unloaded and loaded again; the scene display lists dropped.
     std::function<void()> ReloadBodyTextures, ResetSceneLists;
+    // As OpenGL starts, once the body textures are loaded: the bodies' display lists that the
+    // first frame would build are built then.
+    std::function<void()> BuildBodyLists;
     // The simulation reset with its nine redo flags (-1 do, 0 skip).
     std::function<void(const std::array<int16_t, 9> &flags)> ResetSimulation;
     // Lays the panels out again (the main view is resized with them).

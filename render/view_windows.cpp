@@ -304,6 +304,8 @@ void *StartOpenGL(bool start) {
             ApplyDefaultGlState();
             InitFonts();
             LoadBodyTextures();
+            if (RenderHooks.BuildBodyLists)
+                RenderHooks.BuildBodyLists();
             CreateModelLists();
             LoadImages();
             BuildMarkers();

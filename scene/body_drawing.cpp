@@ -394,6 +394,10 @@ void CallSphereLists(const BodyRecord &body) {
 
 } // namespace
 
+bool BuildBodyLists(BodyRecord &body, int32_t step, int32_t colour) {
+    return BuildSphereLists(body, step, colour);
+}
+
 void DrawBody(BodyRecord &body, int32_t step, int32_t colour, bool lit) {
     if (body.EquatorialRadius * 1000 < FrameDistance)
         return;

@@ -30,6 +30,9 @@ struct MinorBodyTexture;
 // centre is 1e11 m or more in front of the eye, untextured in `colour`. A ring texture adds the
 // ring in the equatorial plane from InnerRing to OuterRing.
 void DrawBody(BodyRecord &body, int32_t step, int32_t colour, bool lit);
+// The body's sphere lists, as DrawBody builds them at its first call with this step and colour;
+// nothing when they are built. False when GL has no list names left.
+bool BuildBodyLists(BodyRecord &body, int32_t step, int32_t colour);
 // The body's sphere was last drawn by DrawBody into the depth buffer (depth test and writes on)
 // under the current modelview and projection: the modelview being the body's frame, as after
 // ApplyBodyFrame. Whoever draws the body's surface otherwise forgets it.

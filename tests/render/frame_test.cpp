@@ -8,11 +8,15 @@
 #include "frame/globe_pass.h"
 #include "frame/redraw.h"
 #include "platform/toolkit/form.h"
+#include "render/body_textures.h"
 #include "render/models.h"
 #include "state/simulation.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+
+#include <array>
+#include <cstdint>
 
 #include <GL/glx.h>
 
@@ -167,6 +171,30 @@ TEST_F(FrameTest, MainViewDrawnUnseenOnlyWhileHiddenAndLeavesNoTrace) {
     TimeScale = keptScale;
     TimeStep = keptStep;
     ViewHeading = keptHeading;
+}
+
+// The bodies' lists built as OpenGL starts are the globe frame's own: a frame drawn after them
+// builds none for the Sun, the Earth and the Moon, and its picture is that of a frame that built
+// them itself.
+TEST_F(FrameTest, GlobeBodyListsBuiltAheadAreTheFramesOwn) {
+    auto frame = [] {
+        RenderView(MainView);
+        std::vector<uint8_t> pixels(200 * 150 * 4);
+        glReadPixels(0, 0, 200, 150, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    auto lists = [] { return std::array<int32_t, 3>{Sun.BodyList, Earth.BodyList, Moon.BodyList}; };
+    frame(); // the very first frame of a context differs from the later ones
+    ResetSceneLists();
+    const std::vector<uint8_t> own = frame();
+    ASSERT_NE(Earth.BodyList, 0);
+    ResetSceneLists();
+    BuildGlobeBodyLists();
+    const std::array<int32_t, 3> built = lists();
+    for (int32_t list : built)
+        EXPECT_NE(list, 0);
+    EXPECT_TRUE(frame() == own);
+    EXPECT_EQ(lists(), built);
 }
 
 TEST_F(FrameTest, StartingTwiceKeepsTheFirstContextAndLists) {
