@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "common/errors.h"
@@ -51,6 +53,34 @@ void FindSystemEntry(void *handle, const char *name, void *&slot, const std::str
     slot = dlsym(handle, name);
     if (!slot && error.empty())
         error = what + " lacks " + name;
+}
+
+void *ModuleEntry(const std::string &path, const char *name, std::string *error) {
+    struct Loaded {
+        void *handle = nullptr;
+        std::string error;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Loaded> modules;
+    const std::string full = SharedLibrary(path.c_str()).FullPath();
+    std::lock_guard<std::mutex> lock(guard);
+    auto [at, fresh] = modules.try_emplace(full);
+    Loaded &m = at->second;
+    if (fresh) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec))
+            m.error = "File not found: " + full;
+        else if (!(m.handle = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL))) {
+            const char *why = dlerror();
+            m.error = full + " cannot be loaded" + (why ? std::string(": ") + why : std::string());
+        }
+    }
+    void *entry = m.handle ? dlsym(m.handle, name) : nullptr;
+    if (error)
+        *error = !m.handle ? m.error
+                 : entry   ? std::string()
+                           : full + " lacks " + name;
+    return entry;
 }
 
 } // namespace tarvo

@@ -61,6 +61,11 @@ template <class Entries> struct SystemEntries {
     }
 };
 
+// The entry `name` of one of the program's own modules (`path` as SharedLibrary takes it), the
+// module loaded at the first call for that path and kept loaded; nullptr when it does not load
+// or lacks the entry, with why in error. A module that did not load is not tried again.
+void *ModuleEntry(const std::string &path, const char *name, std::string *error = nullptr);
+
 template <class Signature> class LibraryFunction;
 
 template <class Result, class... Args> class LibraryFunction<Result(Args...)> {

@@ -1,7 +1,9 @@
 #include "startup/password_store.h"
 
+#include "common/library_binder.h"
 #include "startup/status_note.h"
 
+// For the types and constants only: both libraries are opened at their first use.
 #include <libsecret/secret.h>
 #include <sodium.h>
 
@@ -16,6 +18,72 @@
 
 namespace tarvo {
 namespace {
+
+// libsodium and libsecret (with the GLib calls its interface needs) are opened by the first
+// password or key that needs them: linked, they and the libraries they bring cost every start.
+#define TARVO_SODIUM_ENTRIES(X)                                                                    \
+    X(sodium_init)                                                                                 \
+    X(sodium_base64_encoded_len)                                                                   \
+    X(sodium_bin2base64)                                                                           \
+    X(sodium_base642bin)                                                                           \
+    X(randombytes_buf)                                                                             \
+    X(crypto_secretbox_easy)                                                                       \
+    X(crypto_secretbox_open_easy)
+
+#define TARVO_SECRET_ENTRIES(X)                                                                    \
+    X(secret_password_lookup_sync)                                                                 \
+    X(secret_password_store_sync)                                                                  \
+    X(secret_password_free)                                                                        \
+    X(g_error_free)                                                                                \
+    X(g_io_error_quark)                                                                            \
+    X(g_dbus_error_quark)
+
+#define TARVO_ENTRY_POINTER(entry) decltype(&::entry) entry = nullptr;
+struct SodiumLibrary {
+    TARVO_SODIUM_ENTRIES(TARVO_ENTRY_POINTER)
+};
+struct SecretLibrary {
+    TARVO_SECRET_ENTRIES(TARVO_ENTRY_POINTER)
+};
+#undef TARVO_ENTRY_POINTER
+
+#define TARVO_ENTRY_FIND(entry) FindSystemEntry(handle, #entry, o.entries.entry, what, o.error);
+
+// libsodium, opened and started at the first call; nullptr when it cannot be.
+const SodiumLibrary *Sodium() {
+    static const SystemEntries<SodiumLibrary> opened = [] {
+        SystemEntries<SodiumLibrary> o;
+        const std::string what = "the encryption library libsodium.so.23";
+        void *handle = OpenSystemLibrary("libsodium.so.23", what, o.error);
+        if (!handle)
+            return o;
+        TARVO_SODIUM_ENTRIES(TARVO_ENTRY_FIND)
+        if (o.error.empty() && o.entries.sodium_init() < 0)
+            o.error = "the encryption library could not start";
+        return o;
+    }();
+    return opened.Usable(nullptr);
+}
+
+// libsecret, opened at the first call; nullptr when it cannot be.
+const SecretLibrary *Secret() {
+    static const SystemEntries<SecretLibrary> opened = [] {
+        SystemEntries<SecretLibrary> o;
+        const std::string what = "the Secret Service library libsecret-1.so.0";
+        void *handle = OpenSystemLibrary("libsecret-1.so.0", what, o.error);
+        if (handle) {
+            TARVO_SECRET_ENTRIES(TARVO_ENTRY_FIND)
+        }
+        return o;
+    }();
+    return opened.Usable(nullptr);
+}
+
+#undef TARVO_ENTRY_FIND
+
+// Key and password bytes leave no copy behind (what sodium_memzero does, without needing the
+// library for it).
+void Wipe(void *bytes, size_t length) { explicit_bzero(bytes, length); }
 
 PasswordKeyStore *selected = nullptr;
 
@@ -37,19 +105,29 @@ const SecretSchema *KeySchema() {
 
 constexpr const char *KeyPurpose = "settings-password-key";
 
+// "" when libsodium cannot be loaded.
 std::string ToBase64(const unsigned char *bytes, size_t length) {
-    std::string text(sodium_base64_encoded_len(length, sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(text.data(), text.size(), bytes, length, sodium_base64_VARIANT_ORIGINAL);
+    const SodiumLibrary *sodium = Sodium();
+    if (!sodium)
+        return "";
+    std::string text(sodium->sodium_base64_encoded_len(length, sodium_base64_VARIANT_ORIGINAL),
+                     '\0');
+    sodium->sodium_bin2base64(text.data(), text.size(), bytes, length,
+                              sodium_base64_VARIANT_ORIGINAL);
     text.resize(text.size() - 1); // the terminating NUL
     return text;
 }
 
+// nullopt when libsodium cannot be loaded as well.
 std::optional<std::vector<unsigned char>> FromBase64(const std::string &text) {
+    const SodiumLibrary *sodium = Sodium();
+    if (!sodium)
+        return std::nullopt;
     std::vector<unsigned char> bytes(text.size());
     size_t length = 0;
     const char *end = nullptr;
-    if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length,
-                          &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+    if (sodium->sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr,
+                                  &length, &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         end != text.data() + text.size())
         return std::nullopt;
     bytes.resize(length);
@@ -77,10 +155,7 @@ std::string DefaultKeyPath() {
     return folder + "/tarvo/password.key";
 }
 
-bool SodiumReady() {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
+bool SodiumReady() { return Sodium() != nullptr; }
 
 KeyLookup FromText(const std::string &text) {
     auto key = KeyFromBase64(text);
@@ -115,10 +190,10 @@ bool LinkWithoutReplacing(const std::string &temporary, const std::string &path)
 
 // A Secret Service error that means no service is there to ask (rather than one that cannot
 // give the entry).
-bool NoServiceError(const GError *error) {
-    if (error->domain == G_IO_ERROR)
+bool NoServiceError(const SecretLibrary &secret, const GError *error) {
+    if (error->domain == secret.g_io_error_quark())
         return error->code != G_IO_ERROR_TIMED_OUT;
-    if (error->domain != G_DBUS_ERROR)
+    if (error->domain != secret.g_dbus_error_quark())
         return false;
     switch (error->code) {
     case G_DBUS_ERROR_SERVICE_UNKNOWN:
@@ -184,8 +259,8 @@ KeyLookup FileKeyStore::Load() {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     KeyLookup k = FromText(text);
-    sodium_memzero(text.data(), text.size());
-    sodium_memzero(buffer, sizeof buffer);
+    Wipe(text.data(), text.size());
+    Wipe(buffer, sizeof buffer);
     return k;
 }
 
@@ -202,13 +277,16 @@ bool FileKeyStore::Save(const PasswordKey &key) {
     // is never readable by others, not even for a moment, and a crash leaves no half key.
     std::string temporary = path_ + ".tmp";
     ::unlink(temporary.c_str());
+    std::string text = ToBase64(key.data(), key.size());
+    if (text.empty())
+        return false;
+    text += "\n";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     ::fchmod(fd, 0600);
-    std::string text = ToBase64(key.data(), key.size()) + "\n";
     bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    sodium_memzero(text.data(), text.size());
+    Wipe(text.data(), text.size());
     ok = ::fsync(fd) == 0 && ok;
     ::close(fd);
     if (!ok || !LinkWithoutReplacing(temporary, path_)) {
@@ -224,22 +302,25 @@ bool SecretServiceKeyStore::Available() {
 }
 
 KeyLookup SecretServiceKeyStore::Load() {
-    if (!Available())
+    // Without the library no service can be asked.
+    const SecretLibrary *secret = Available() ? Secret() : nullptr;
+    if (!secret)
         return {KeyState::NoService, {}};
     GError *error = nullptr;
-    gchar *text =
-        secret_password_lookup_sync(KeySchema(), nullptr, &error, "purpose", KeyPurpose, nullptr);
+    gchar *text = secret->secret_password_lookup_sync(KeySchema(), nullptr, &error, "purpose",
+                                                      KeyPurpose, nullptr);
     if (error) {
-        const KeyState state = NoServiceError(error) ? KeyState::NoService : KeyState::Unreadable;
-        g_error_free(error);
+        const KeyState state =
+            NoServiceError(*secret, error) ? KeyState::NoService : KeyState::Unreadable;
+        secret->g_error_free(error);
         if (text)
-            secret_password_free(text);
+            secret->secret_password_free(text);
         return {state, {}};
     }
     if (!text)
         return {KeyState::Missing, {}};
     KeyLookup k = FromText(text);
-    secret_password_free(text);
+    secret->secret_password_free(text);
     return k;
 }
 
@@ -247,14 +328,17 @@ bool SecretServiceKeyStore::Save(const PasswordKey &key) {
     // Storing replaces an entry of the same attributes: only where none is stored.
     if (Load().state != KeyState::Missing)
         return false;
-    GError *error = nullptr;
+    const SecretLibrary *secret = Secret();
     std::string text = ToBase64(key.data(), key.size());
-    gboolean ok = secret_password_store_sync(KeySchema(), SECRET_COLLECTION_DEFAULT,
-                                             "Tarvo settings password key", text.c_str(), nullptr,
-                                             &error, "purpose", KeyPurpose, nullptr);
-    sodium_memzero(text.data(), text.size());
+    if (!secret || text.empty())
+        return false;
+    GError *error = nullptr;
+    gboolean ok = secret->secret_password_store_sync(
+        KeySchema(), SECRET_COLLECTION_DEFAULT, "Tarvo settings password key", text.c_str(),
+        nullptr, &error, "purpose", KeyPurpose, nullptr);
+    Wipe(text.data(), text.size());
     if (error) {
-        g_error_free(error);
+        secret->g_error_free(error);
         return false;
     }
     return ok;
@@ -291,14 +375,15 @@ PasswordKeyStore &CurrentPasswordKeyStore() {
 }
 
 std::string ProtectPassword(const std::string &clear) {
-    if (clear.empty() || !SodiumReady())
+    const SodiumLibrary *sodium = Sodium();
+    if (clear.empty() || !sodium)
         return "";
     PasswordKeyStore &store = CurrentPasswordKeyStore();
     KeyLookup k = Lookup(store);
     if (k.state == KeyState::Unreadable)
         return "";
     if (k.state != KeyState::Found) {
-        randombytes_buf(k.key.data(), k.key.size());
+        sodium->randombytes_buf(k.key.data(), k.key.size());
         bool kept = store.Save(k.key);
         if (!kept && &store != selected && &store != &DefaultFile()) {
             // The Secret Service could not keep it: the key file, where none is stored.
@@ -307,42 +392,45 @@ std::string ProtectPassword(const std::string &clear) {
                 fallback = &DefaultFile();
         }
         if (!kept) {
-            sodium_memzero(k.key.data(), k.key.size());
+            Wipe(k.key.data(), k.key.size());
             return "";
         }
     }
     std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
                                       clear.size());
     unsigned char *nonce = sealed.data();
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
-                          reinterpret_cast<const unsigned char *>(clear.data()), clear.size(),
-                          nonce, k.key.data());
-    sodium_memzero(k.key.data(), k.key.size());
+    sodium->randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    sodium->crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
+                                  reinterpret_cast<const unsigned char *>(clear.data()),
+                                  clear.size(), nonce, k.key.data());
+    Wipe(k.key.data(), k.key.size());
     return ToBase64(sealed.data(), sealed.size());
 }
 
+// Without libsodium a sealed value cannot be told from a clear one: every value is then kept as
+// stored and none is shown, as when the key cannot be read.
 bool IsSealedForm(const std::string &stored) {
+    if (!stored.empty() && !SodiumReady())
+        return true;
     return !stored.empty() && SealedBytes(stored).has_value();
 }
 
 std::string UnprotectPassword(const std::string &stored) {
-    if (stored.empty())
+    const SodiumLibrary *sodium = Sodium();
+    if (stored.empty() || !sodium)
         return "";
     auto bytes = SealedBytes(stored);
     if (!bytes)
         return stored;
-    if (!SodiumReady())
-        return "";
     KeyLookup k = Lookup(CurrentPasswordKeyStore());
     if (k.state != KeyState::Found)
         return "";
     size_t sealedLength = bytes->size() - crypto_secretbox_NONCEBYTES;
     std::string clear(sealedLength - crypto_secretbox_MACBYTES, '\0');
-    int failed = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(clear.data()),
-                                            bytes->data() + crypto_secretbox_NONCEBYTES,
-                                            sealedLength, bytes->data(), k.key.data());
-    sodium_memzero(k.key.data(), k.key.size());
+    int failed = sodium->crypto_secretbox_open_easy(
+        reinterpret_cast<unsigned char *>(clear.data()),
+        bytes->data() + crypto_secretbox_NONCEBYTES, sealedLength, bytes->data(), k.key.data());
+    Wipe(k.key.data(), k.key.size());
     return failed ? std::string() : clear;
 }
 

@@ -75,7 +75,9 @@ extern const char *const UnreadableKeyNote;
 // key cannot be read or none can be kept the result is "" (the password is not stored rather
 // than stored in the clear, and the stored key is never replaced).
 std::string ProtectPassword(const std::string &clear);
-// Whether a stored value has the sealed form (Base64 of at least a nonce and a tag).
+// Whether a stored value has the sealed form (Base64 of at least a nonce and a tag). Without
+// libsodium, which is opened at the first password, every value is taken as sealed: none is
+// shown and each is kept as stored.
 bool IsSealedForm(const std::string &stored);
 // The password of a stored value: a sealed value that opens with the key gives its password; a
 // sealed value that does not open (another key, no key, a key that cannot be read) gives "" and

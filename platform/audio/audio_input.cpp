@@ -1,5 +1,8 @@
 #include "platform/audio/audio_input.h"
 
+#include "common/library_binder.h"
+
+// For the types and constants only: ALSA is opened by the first capture.
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
@@ -12,22 +15,68 @@ namespace tarvo {
 
 namespace {
 
+// Linked, ALSA and what it brings were loaded at every start of the program.
+#define TARVO_ALSA_ENTRIES(X)                                                                      \
+    X(snd_pcm_open)                                                                                \
+    X(snd_pcm_close)                                                                               \
+    X(snd_pcm_drop)                                                                                \
+    X(snd_pcm_prepare)                                                                             \
+    X(snd_pcm_start)                                                                               \
+    X(snd_pcm_readi)                                                                               \
+    X(snd_pcm_recover)                                                                             \
+    X(snd_pcm_state)                                                                               \
+    X(snd_pcm_hw_params_sizeof)                                                                    \
+    X(snd_pcm_hw_params_any)                                                                       \
+    X(snd_pcm_hw_params_set_access)                                                                \
+    X(snd_pcm_hw_params_set_format)                                                                \
+    X(snd_pcm_hw_params_set_channels)                                                              \
+    X(snd_pcm_hw_params_set_rate)                                                                  \
+    X(snd_pcm_hw_params_set_buffer_size_near)                                                      \
+    X(snd_pcm_hw_params)                                                                           \
+    X(snd_device_name_hint)                                                                        \
+    X(snd_device_name_get_hint)                                                                    \
+    X(snd_device_name_free_hint)
+
+struct AlsaLibrary {
+#define TARVO_ALSA_POINTER(entry) decltype(&::entry) entry = nullptr;
+    TARVO_ALSA_ENTRIES(TARVO_ALSA_POINTER)
+#undef TARVO_ALSA_POINTER
+};
+
+// ALSA, opened at the first call; nullptr when it cannot be loaded.
+const AlsaLibrary *Alsa() {
+    static const SystemEntries<AlsaLibrary> opened = [] {
+        SystemEntries<AlsaLibrary> o;
+        const std::string what = "the sound library libasound.so.2";
+        void *handle = OpenSystemLibrary("libasound.so.2", what, o.error);
+        if (handle) {
+#define TARVO_ALSA_FIND(entry) FindSystemEntry(handle, #entry, o.entries.entry, what, o.error);
+            TARVO_ALSA_ENTRIES(TARVO_ALSA_FIND)
+#undef TARVO_ALSA_FIND
+        }
+        return o;
+    }();
+    return opened.Usable(nullptr);
+}
+
 constexpr snd_pcm_uframes_t kRingFrames = 2 * kAudioRate; // two seconds
 
 snd_pcm_t *Pcm(void *p) { return static_cast<snd_pcm_t *>(p); }
 
-bool Configure(snd_pcm_t *pcm) {
-    snd_pcm_hw_params_t *hw = nullptr;
-    snd_pcm_hw_params_alloca(&hw);
+bool Configure(const AlsaLibrary &a, snd_pcm_t *pcm) {
+    // What snd_pcm_hw_params_alloca does, through the table.
+    std::vector<unsigned char> space(a.snd_pcm_hw_params_sizeof());
+    auto *hw = reinterpret_cast<snd_pcm_hw_params_t *>(space.data());
     unsigned rate = kAudioRate;
     snd_pcm_uframes_t ring = kRingFrames;
-    return snd_pcm_hw_params_any(pcm, hw) >= 0 &&
-           snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
-           snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) >= 0 &&
-           snd_pcm_hw_params_set_channels(pcm, hw, kAudioChannels) >= 0 &&
-           snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) >= 0 &&
-           snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &ring) >= 0 &&
-           snd_pcm_hw_params(pcm, hw) >= 0 && snd_pcm_prepare(pcm) >= 0 && snd_pcm_start(pcm) >= 0;
+    return a.snd_pcm_hw_params_any(pcm, hw) >= 0 &&
+           a.snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED) >= 0 &&
+           a.snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE) >= 0 &&
+           a.snd_pcm_hw_params_set_channels(pcm, hw, kAudioChannels) >= 0 &&
+           a.snd_pcm_hw_params_set_rate(pcm, hw, rate, 0) >= 0 &&
+           a.snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &ring) >= 0 &&
+           a.snd_pcm_hw_params(pcm, hw) >= 0 && a.snd_pcm_prepare(pcm) >= 0 &&
+           a.snd_pcm_start(pcm) >= 0;
 }
 
 uint32_t Le32(const unsigned char *p) {
@@ -81,35 +130,41 @@ AudioInputOpener &Opener() {
 } // namespace
 
 AlsaAudioInput::~AlsaAudioInput() {
+    // A device is open only through the loaded library.
     if (pcm_) {
-        snd_pcm_drop(Pcm(pcm_));
-        snd_pcm_close(Pcm(pcm_));
+        const AlsaLibrary *alsa = Alsa();
+        alsa->snd_pcm_drop(Pcm(pcm_));
+        alsa->snd_pcm_close(Pcm(pcm_));
     }
 }
 
 std::unique_ptr<AlsaAudioInput> AlsaAudioInput::Open(const std::string &device) {
+    const AlsaLibrary *alsa = Alsa();
     snd_pcm_t *pcm = nullptr;
-    if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0)
+    if (!alsa ||
+        alsa->snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK) < 0)
         return nullptr;
     std::unique_ptr<AlsaAudioInput> input(new AlsaAudioInput);
     input->pcm_ = pcm;
-    if (!Configure(pcm))
+    if (!Configure(*alsa, pcm))
         return nullptr;
     return input;
 }
 
 int32_t AlsaAudioInput::Read(int16_t *frames, int32_t maxFrames) {
+    const AlsaLibrary *alsa = Alsa();
     for (int attempt = 0; attempt < 2; ++attempt) {
         const snd_pcm_sframes_t n =
-            snd_pcm_readi(Pcm(pcm_), frames, static_cast<snd_pcm_uframes_t>(maxFrames));
+            alsa->snd_pcm_readi(Pcm(pcm_), frames, static_cast<snd_pcm_uframes_t>(maxFrames));
         if (n >= 0)
             return static_cast<int32_t>(n);
         if (n == -EAGAIN)
             return 0;
         // An overrun (or a suspend): the lost sound stays lost, capture starts again.
-        if (snd_pcm_recover(Pcm(pcm_), static_cast<int>(n), 1) < 0)
+        if (alsa->snd_pcm_recover(Pcm(pcm_), static_cast<int>(n), 1) < 0)
             return -1;
-        if (snd_pcm_state(Pcm(pcm_)) == SND_PCM_STATE_PREPARED && snd_pcm_start(Pcm(pcm_)) < 0)
+        if (alsa->snd_pcm_state(Pcm(pcm_)) == SND_PCM_STATE_PREPARED &&
+            alsa->snd_pcm_start(Pcm(pcm_)) < 0)
             return -1;
     }
     return 0;
@@ -158,20 +213,21 @@ int32_t FileAudioInput::Read(int16_t *frames, int32_t maxFrames) {
 }
 
 std::string DefaultCaptureDevice() {
+    const AlsaLibrary *alsa = Alsa();
     void **hints = nullptr;
     std::string last;
-    if (snd_device_name_hint(-1, "pcm", &hints) < 0)
+    if (!alsa || alsa->snd_device_name_hint(-1, "pcm", &hints) < 0)
         return "default";
     for (void **hint = hints; *hint; ++hint) {
-        char *name = snd_device_name_get_hint(*hint, "NAME");
-        char *io = snd_device_name_get_hint(*hint, "IOID");
+        char *name = alsa->snd_device_name_get_hint(*hint, "NAME");
+        char *io = alsa->snd_device_name_get_hint(*hint, "IOID");
         // No IOID means the device both plays and captures.
         if (name && (!io || std::strcmp(io, "Input") == 0) && std::strcmp(name, "null") != 0)
             last = name;
         std::free(name);
         std::free(io);
     }
-    snd_device_name_free_hint(hints);
+    alsa->snd_device_name_free_hint(hints);
     return last.empty() ? "default" : last;
 }
 

@@ -1,20 +1,14 @@
 #include "platform/media/media_player.h"
 
-#include <QAudioOutput>
+#include "common/library_binder.h"
+#include "platform/media/media_module.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMediaDevices>
-#include <QMediaMetaData>
-#include <QAudioDevice>
-#include <QMediaPlayer>
 #include <QPainter>
 #include <QSlider>
 #include <QToolButton>
-#include <QUrl>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -29,7 +23,13 @@
 
 namespace tarvo {
 
+std::string MediaModule = "libTarvoMedia.so";
+
 namespace {
+
+template <class Function> Function *MediaEntry(const char *name) {
+    return reinterpret_cast<Function *>(ModuleEntry(MediaModule, name));
+}
 
 std::string TimeText(qint64 ms) {
     const qint64 s = std::max<qint64>(ms, 0) / 1000;
@@ -37,122 +37,6 @@ std::string TimeText(qint64 ms) {
     std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(s / 60),
                   static_cast<long long>(s % 60));
     return text;
-}
-
-QUrl MediaUrl(const std::string &name) {
-    const QString text = QString::fromStdString(name);
-    if (name.find("://") != std::string::npos)
-        return QUrl(text, QUrl::StrictMode);
-    return QUrl::fromLocalFile(text);
-}
-
-uint8_t Clamp8(int v) {
-    return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-}
-
-// One pixel of limited-range BT.601 YUV as 0xFFRRGGBB.
-QRgb YuvPixel(int y, int u, int v) {
-    const int c = (y - 16) * 298, d = u - 128, e = v - 128;
-    return qRgb(Clamp8((c + 409 * e + 128) >> 8), Clamp8((c - 100 * d - 208 * e + 128) >> 8),
-                Clamp8((c + 516 * d + 128) >> 8));
-}
-
-// Where red, green and blue sit in a pixel of a 32-bit RGB layout (the names give the byte
-// order in memory); false for other formats.
-bool RgbOffsets(QVideoFrameFormat::PixelFormat format, int &r, int &g, int &b) {
-    switch (format) {
-    case QVideoFrameFormat::Format_BGRA8888:
-    case QVideoFrameFormat::Format_BGRA8888_Premultiplied:
-    case QVideoFrameFormat::Format_BGRX8888: r = 2, g = 1, b = 0; return true;
-    case QVideoFrameFormat::Format_RGBA8888:
-    case QVideoFrameFormat::Format_RGBX8888: r = 0, g = 1, b = 2; return true;
-    case QVideoFrameFormat::Format_ARGB8888:
-    case QVideoFrameFormat::Format_ARGB8888_Premultiplied:
-    case QVideoFrameFormat::Format_XRGB8888: r = 1, g = 2, b = 3; return true;
-    case QVideoFrameFormat::Format_ABGR8888:
-    case QVideoFrameFormat::Format_XBGR8888: r = 3, g = 2, b = 1; return true;
-    default: return false;
-    }
-}
-
-// The frame's picture, converted here: Qt 6.4's own conversion of GStreamer frames corrupts the
-// heap. Planar YUV 4:2:0 and 4:2:2, semi-planar 4:2:0, packed 4:2:2, grey and the 32-bit RGB
-// layouts (the back end hands decoded RGB over in any of them); null for anything else.
-QImage FrameImage(const QVideoFrame &source) {
-    QVideoFrame f(source);
-    if (!f.map(QVideoFrame::ReadOnly))
-        return {};
-    const int w = f.width(), h = f.height();
-    QImage image;
-    const QVideoFrameFormat::PixelFormat format = f.pixelFormat();
-    int r = 0, g = 0, b = 0;
-    switch (format) {
-    case QVideoFrameFormat::Format_YUV420P:
-    case QVideoFrameFormat::Format_YUV422P:
-    case QVideoFrameFormat::Format_YV12:
-    case QVideoFrameFormat::Format_NV12:
-    case QVideoFrameFormat::Format_NV21: {
-        image = QImage(w, h, QImage::Format_RGB32);
-        const bool semi = format == QVideoFrameFormat::Format_NV12 ||
-                          format == QVideoFrameFormat::Format_NV21;
-        const bool swap = format == QVideoFrameFormat::Format_YV12 ||
-                          format == QVideoFrameFormat::Format_NV21;
-        const int rowStep = format == QVideoFrameFormat::Format_YUV422P ? 1 : 2;
-        for (int y = 0; y < h; ++y) {
-            const uchar *luma = f.bits(0) + y * f.bytesPerLine(0);
-            const uchar *p1 = f.bits(1) + (y / rowStep) * f.bytesPerLine(1);
-            const uchar *p2 = semi ? p1 + 1 : f.bits(2) + (y / rowStep) * f.bytesPerLine(2);
-            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const int i = semi ? (x / 2) * 2 : x / 2;
-                int u = p1[i], v = p2[i];
-                if (swap)
-                    std::swap(u, v);
-                out[x] = YuvPixel(luma[x], u, v);
-            }
-        }
-        break;
-    }
-    case QVideoFrameFormat::Format_UYVY:
-    case QVideoFrameFormat::Format_YUYV: {
-        // Two pixels in four bytes: U Y V Y or Y U Y V.
-        image = QImage(w, h, QImage::Format_RGB32);
-        const bool uyvy = format == QVideoFrameFormat::Format_UYVY;
-        for (int y = 0; y < h; ++y) {
-            const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
-            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < w; ++x) {
-                const uchar *pair = in + (x / 2) * 4;
-                const int luma = uyvy ? pair[1 + (x % 2) * 2] : pair[(x % 2) * 2];
-                out[x] = uyvy ? YuvPixel(luma, pair[0], pair[2]) : YuvPixel(luma, pair[1], pair[3]);
-            }
-        }
-        break;
-    }
-    case QVideoFrameFormat::Format_Y8: {
-        image = QImage(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y) {
-            const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
-            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                out[x] = qRgb(in[x], in[x], in[x]);
-        }
-        break;
-    }
-    default:
-        if (!RgbOffsets(format, r, g, b))
-            break;
-        image = QImage(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y) {
-            const uchar *in = f.bits(0) + y * f.bytesPerLine(0);
-            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-            for (int x = 0; x < w; ++x)
-                out[x] = qRgb(in[4 * x + r], in[4 * x + g], in[4 * x + b]);
-        }
-        break;
-    }
-    f.unmap();
-    return image;
 }
 
 // Whether a local socket path takes a connection.
@@ -186,16 +70,32 @@ bool SoundServerReachable() {
 
 bool MediaPlayer::SoundOn() {
     // Asked once: the device query fails with a warning of its own when no server runs.
-    static const bool on = SoundServerReachable() && !QMediaDevices::defaultAudioOutput().isNull();
+    static const bool on = [] {
+        if (!SoundServerReachable())
+            return false;
+        auto *output = MediaEntry<MediaSoundOutputFn>(kMediaSoundOutput);
+        return output && output();
+    }();
     return on;
 }
 
 MediaPlayer *MediaPlayer::Create(QWidget *parent, const std::string &name) {
+    auto *make = MediaEntry<MakeMediaBackendFn>(kMakeMediaBackend);
+    if (!make)
+        return nullptr;
     auto *p = new MediaPlayer(parent);
-    if (!p->player_->isAvailable()) {
+    MediaEvents events;
+    events.frame = [p](const QImage &picture, QSize size) { p->OnFrame(picture, size); };
+    events.resolution = [p](QSize size) { p->SetImageSize(size); };
+    events.status = [p] { p->OnStatus(); };
+    events.error = [p] { p->OnError(); };
+    events.progress = [p] { p->UpdateBars(); };
+    p->player_.reset(make(SoundOn(), events));
+    if (!p->player_->Available()) {
         delete p;
         return nullptr;
     }
+    p->LayoutBars();
     p->setObjectName(QString::fromStdString(name));
     return p;
 }
@@ -204,26 +104,6 @@ MediaPlayer::MediaPlayer(QWidget *parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    player_ = new QMediaPlayer(this);
-    sink_ = new QVideoSink(this);
-    // Without a sound device the back end fails the whole stream; play it silent then.
-    if (SoundOn()) {
-        audio_ = new QAudioOutput(this);
-        player_->setAudioOutput(audio_);
-    }
-    player_->setVideoSink(sink_);
-    player_->setLoops(1);
-    connect(sink_, &QVideoSink::videoFrameChanged, this,
-            [this](const QVideoFrame &f) { OnFrame(f); });
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this] { OnStatus(); });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] { OnError(); });
-    connect(player_, &QMediaPlayer::metaDataChanged, this, [this] {
-        const QVariant r = player_->metaData().value(QMediaMetaData::Resolution);
-        if (r.canConvert<QSize>())
-            SetImageSize(r.toSize());
-    });
-    connect(player_, &QMediaPlayer::positionChanged, this, [this] { UpdateBars(); });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { UpdateBars(); });
 
     controlsRow_ = new QWidget(this);
     auto *row = new QHBoxLayout(controlsRow_);
@@ -254,13 +134,12 @@ MediaPlayer::MediaPlayer(QWidget *parent) : QWidget(parent) {
         pal.setColor(QPalette::WindowText, Qt::white);
         w->setPalette(pal);
     }
-    LayoutBars();
-    UpdateBars();
 }
 
 MediaPlayer::~MediaPlayer() {
-    // A full-screen player is a window of its own; it goes with its owner.
-    player_->stop();
+    // A full-screen player is a window of its own; it goes with its owner. The back end goes
+    // first: it reports to this widget.
+    player_.reset();
 }
 
 bool MediaPlayer::SetProperty(const std::string &name, int32_t value) {
@@ -287,7 +166,7 @@ bool MediaPlayer::SetProperty(const std::string &name, int32_t value) {
     else if (name == "ShowStatusBar")
         SetShowStatusBar(on);
     else if (name == "PlayCount")
-        player_->setLoops(std::max(value, 1));
+        player_->SetLoops(std::max(value, 1));
     else if (name == "Visible")
         setVisible(on);
     // The player has no menu or click-to-play of its own: clicks and the right button always
@@ -309,7 +188,7 @@ bool MediaPlayer::SetProperty(const std::string &name, int32_t value) {
 void MediaPlayer::SetFileName(const std::string &name) {
     // A stop without media breaks the back end's next pipeline.
     if (!fileName_.empty())
-        player_->stop();
+        player_->Stop();
     fileName_ = name;
     frame_ = QImage();
     imageSize_ = QSize();
@@ -320,17 +199,17 @@ void MediaPlayer::SetFileName(const std::string &name) {
     std::error_code ec;
     const bool local = !name.empty() && name.find("://") == std::string::npos;
     if (local && std::filesystem::exists(name, ec) && !std::filesystem::is_regular_file(name, ec)) {
-        player_->setSource(QUrl());
-        errorCode_ = QMediaPlayer::ResourceError;
+        player_->SetSource("");
+        errorCode_ = MediaResourceError;
         errorText_ = "Not a file";
         UpdateBars();
         if (sendErrors_ && Error)
             Error();
         return;
     }
-    player_->setSource(name.empty() ? QUrl() : MediaUrl(name));
+    player_->SetSource(name);
     if (!name.empty() && autoStart_)
-        player_->play();
+        player_->Play();
     update();
     UpdateBars();
 }
@@ -338,21 +217,21 @@ void MediaPlayer::SetFileName(const std::string &name) {
 int32_t MediaPlayer::PlayState() const {
     if (fileName_.empty() || errorCode_ != 0)
         return PlayerClosed;
-    switch (player_->mediaStatus()) {
-    case QMediaPlayer::LoadingMedia:
-    case QMediaPlayer::StalledMedia:
+    switch (player_->Status()) {
+    case MediaStatus::Loading:
+    case MediaStatus::Stalled:
         return PlayerWaiting;
-    case QMediaPlayer::BufferingMedia:
-        if (player_->playbackState() == QMediaPlayer::PlayingState)
+    case MediaStatus::Buffering:
+        if (player_->Playback() == PlaybackState::Playing)
             return PlayerWaiting;
         break;
     default:
         break;
     }
-    switch (player_->playbackState()) {
-    case QMediaPlayer::PlayingState:
+    switch (player_->Playback()) {
+    case PlaybackState::Playing:
         return PlayerPlaying;
-    case QMediaPlayer::PausedState:
+    case PlaybackState::Paused:
         return PlayerPaused;
     default:
         return PlayerStopped;
@@ -360,11 +239,11 @@ int32_t MediaPlayer::PlayState() const {
 }
 
 double MediaPlayer::Duration() const {
-    return static_cast<double>(std::max<qint64>(player_->duration(), 0)) / 1000.0;
+    return static_cast<double>(std::max<int64_t>(player_->Duration(), 0)) / 1000.0;
 }
 
 double MediaPlayer::CurrentPosition() const {
-    return static_cast<double>(player_->position()) / 1000.0;
+    return static_cast<double>(player_->Position()) / 1000.0;
 }
 
 void MediaPlayer::SetCurrentPosition(double seconds) {
@@ -374,7 +253,7 @@ void MediaPlayer::SetCurrentPosition(double seconds) {
     seconds = std::max(seconds, 0.0);
     if (limit > 0)
         seconds = std::min(seconds, limit);
-    player_->setPosition(static_cast<qint64>(std::llround(seconds * 1000.0)));
+    player_->SetPosition(static_cast<int64_t>(std::llround(seconds * 1000.0)));
     UpdateBars();
 }
 
@@ -410,18 +289,18 @@ void MediaPlayer::SetShowStatusBar(bool on) {
 
 void MediaPlayer::Play() {
     if (!fileName_.empty())
-        player_->play();
+        player_->Play();
 }
 
 void MediaPlayer::Pause() {
     if (!fileName_.empty())
-        player_->pause();
+        player_->Pause();
 }
 
 void MediaPlayer::Stop() {
     // A stop without media breaks the back end's next pipeline.
     if (!fileName_.empty())
-        player_->stop();
+        player_->Stop();
 }
 
 QRect MediaPlayer::PictureArea() const {
@@ -430,11 +309,9 @@ QRect MediaPlayer::PictureArea() const {
     return QRect(0, 0, width(), std::max(height() - bars, 0));
 }
 
-void MediaPlayer::OnFrame(const QVideoFrame &f) {
-    if (!f.isValid())
-        return;
-    SetImageSize(f.size());
-    frame_ = FrameImage(f);
+void MediaPlayer::OnFrame(const QImage &picture, QSize size) {
+    SetImageSize(size);
+    frame_ = picture;
     update(PictureArea());
 }
 
@@ -444,17 +321,17 @@ void MediaPlayer::SetImageSize(QSize size) {
 }
 
 void MediaPlayer::OnStatus() {
-    const QMediaPlayer::MediaStatus s = player_->mediaStatus();
-    if (!opened_ && (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia ||
-                     s == QMediaPlayer::BufferingMedia)) {
+    const MediaStatus s = player_->Status();
+    if (!opened_ &&
+        (s == MediaStatus::Loaded || s == MediaStatus::Buffered || s == MediaStatus::Buffering)) {
         opened_ = true;
         if (sendOpenState_ && errorCode_ == 0 && NewStream)
             NewStream();
-    } else if (s == QMediaPlayer::InvalidMedia && errorCode_ == 0) {
+    } else if (s == MediaStatus::Invalid && errorCode_ == 0) {
         OnError();
-    } else if (s == QMediaPlayer::EndOfMedia && autoRewind_) {
-        player_->stop();
-        player_->setPosition(0);
+    } else if (s == MediaStatus::EndOfMedia && autoRewind_) {
+        player_->Stop();
+        player_->SetPosition(0);
     }
     UpdateBars();
 }
@@ -462,9 +339,8 @@ void MediaPlayer::OnStatus() {
 void MediaPlayer::OnError() {
     if (errorCode_ != 0)
         return;
-    errorCode_ = player_->error() != QMediaPlayer::NoError ? static_cast<int32_t>(player_->error())
-                                                           : QMediaPlayer::FormatError;
-    errorText_ = player_->errorString().toStdString();
+    errorCode_ = player_->Error() != MediaNoError ? player_->Error() : MediaFormatError;
+    errorText_ = player_->ErrorText();
     UpdateBars();
     if (sendErrors_ && Error)
         Error();
@@ -489,11 +365,12 @@ void MediaPlayer::LayoutBars() {
 void MediaPlayer::UpdateBars() {
     if (!showControls_ && !showStatusBar_)
         return;
-    const qint64 d = std::max<qint64>(player_->duration(), 0);
+    const int64_t d = std::max<int64_t>(player_->Duration(), 0);
+    const int64_t at = player_->Position();
     slider_->setRange(0, static_cast<int>(d / 100));
     if (!slider_->isSliderDown())
-        slider_->setValue(static_cast<int>(player_->position() / 100));
-    timeText_->setText(QString::fromStdString(TimeText(player_->position()) + " / " + TimeText(d)));
+        slider_->setValue(static_cast<int>(at / 100));
+    timeText_->setText(QString::fromStdString(TimeText(at) + " / " + TimeText(d)));
     static const char *const states[] = {"Stopped", "Paused", "Playing", "Waiting", "", "",
                                          "Ready"};
     const int32_t s = PlayState();

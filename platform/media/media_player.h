@@ -1,6 +1,7 @@
 // The media player control of the player windows: a widget that plays one local file or network
-// address (Qt Multimedia over GStreamer), draws its picture fitted to the widget, and shows an
-// optional row of its own controls and status text at the bottom.
+// address (Qt Multimedia over GStreamer, from a module the first player loads), draws its picture
+// fitted to the widget, and shows an optional row of its own controls and status text at the
+// bottom.
 //
 // States (PlayState): 0 stopped, 1 paused, 2 playing, 3 waiting (opening or buffering), 6 closed
 // (no media). Times are seconds. The picture size is 0 until the stream's metadata or its first
@@ -20,17 +21,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
-class QAudioOutput;
 class QLabel;
-class QMediaPlayer;
 class QSlider;
 class QToolButton;
-class QVideoFrame;
-class QVideoSink;
 
 namespace tarvo {
+
+class MediaBackend;
 
 constexpr int32_t PlayerStopped = 0, PlayerPaused = 1, PlayerPlaying = 2, PlayerWaiting = 3,
                   PlayerClosed = 6;
@@ -94,16 +94,15 @@ protected:
 
 private:
     explicit MediaPlayer(QWidget *parent);
-    void OnFrame(const QVideoFrame &frame);
+    void OnFrame(const QImage &picture, QSize size);
     void OnStatus();
     void OnError();
     void SetImageSize(QSize size);
     void LayoutBars();
     void UpdateBars();
 
-    QMediaPlayer *player_ = nullptr;
-    QAudioOutput *audio_ = nullptr;
-    QVideoSink *sink_ = nullptr;
+    // Qt Multimedia's side, from the module the first player loads.
+    std::unique_ptr<MediaBackend> player_;
     QWidget *controlsRow_ = nullptr;
     QSlider *slider_ = nullptr;
     QToolButton *playButton_ = nullptr, *pauseButton_ = nullptr, *stopButton_ = nullptr;

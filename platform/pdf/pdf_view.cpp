@@ -1,57 +1,48 @@
 #include "platform/pdf/pdf_view.h"
 
-#include <QVBoxLayout>
+#include "common/library_binder.h"
+#include "platform/pdf/pdf_module.h"
 
-#ifdef TARVO_HAVE_PDF
-#include <QPdfDocument>
-#include <QPdfView>
-#endif
+#include <QVBoxLayout>
+#include <memory>
 
 namespace tarvo {
 
-#ifdef TARVO_HAVE_PDF
+std::string PdfModule = "libTarvoPdf.so";
 
-bool PdfViewerBuiltIn() { return true; }
+namespace {
+
+MakePdfPagesFn *PagesMaker() {
+    return reinterpret_cast<MakePdfPagesFn *>(ModuleEntry(PdfModule, kMakePdfPages));
+}
+
+} // namespace
+
+bool PdfViewerBuiltIn() { return PagesMaker() != nullptr; }
 
 struct PdfView::Impl {
-    QPdfDocument *document = nullptr;
-    QPdfView *view = nullptr;
+    std::unique_ptr<PdfPages> pages;
 };
 
-PdfView *PdfView::Create(QWidget *parent) { return new PdfView(parent); }
+PdfView *PdfView::Create(QWidget *parent) {
+    MakePdfPagesFn *make = PagesMaker();
+    if (!make)
+        return nullptr;
+    auto *view = new PdfView(parent);
+    view->impl_->pages.reset(make(view));
+    return view;
+}
 
 PdfView::PdfView(QWidget *parent) : QWidget(parent), impl_(new Impl) {
     setObjectName("PDF");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    impl_->document = new QPdfDocument(this);
-    impl_->view = new QPdfView(this);
-    impl_->view->setPageMode(QPdfView::PageMode::MultiPage);
-    impl_->view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    impl_->view->setDocument(impl_->document);
-    layout->addWidget(impl_->view);
 }
 
 PdfView::~PdfView() { delete impl_; }
 
-bool PdfView::LoadFile(const std::string &path) {
-    return impl_->document->load(QString::fromStdString(path)) == QPdfDocument::Error::None &&
-           impl_->document->pageCount() > 0;
-}
+bool PdfView::LoadFile(const std::string &path) { return impl_->pages->Load(path); }
 
-int PdfView::PageCount() const { return impl_->document->pageCount(); }
-
-#else
-
-bool PdfViewerBuiltIn() { return false; }
-
-struct PdfView::Impl {};
-PdfView *PdfView::Create(QWidget *) { return nullptr; }
-PdfView::PdfView(QWidget *parent) : QWidget(parent) {}
-PdfView::~PdfView() = default;
-bool PdfView::LoadFile(const std::string &) { return false; }
-int PdfView::PageCount() const { return 0; }
-
-#endif
+int PdfView::PageCount() const { return impl_->pages->PageCount(); }
 
 } // namespace tarvo

@@ -3,6 +3,7 @@
 #include "startup/status_note.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -57,6 +58,24 @@ TEST_F(PasswordTest, WithoutAnyKeyNothingIsSavedInClear) {
     StoredPassword stored;
     EXPECT_EQ(stored.Read(""), "");
     EXPECT_EQ(stored.Write("typed"), "");
+}
+
+// The Secret Service through the library itself: without a bus, or with one that cannot be
+// reached, there is no service to ask and nothing is stored in it.
+TEST_F(PasswordTest, TheSecretServiceWithoutABusIsNoServiceAndKeepsNothing) {
+    const char *old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = old ? old : "";
+    for (const std::string &bus : {std::string(), "unix:path=" + (folder / "no-bus").string()}) {
+        SCOPED_TRACE(bus);
+        setenv("DBUS_SESSION_BUS_ADDRESS", bus.c_str(), 1);
+        SecretServiceKeyStore service;
+        EXPECT_EQ(service.Load().state, KeyState::NoService);
+        EXPECT_FALSE(service.Save(PasswordKey{}));
+    }
+    if (old)
+        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST_F(PasswordTest, KeyFileIsPrivateAndSurvivesARestart) {

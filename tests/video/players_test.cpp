@@ -2,6 +2,7 @@
 // seeks are exact), played by the real media back end under Xvfb.
 #include "common/calendar.h"
 #include "common/file_dialogs.h"
+#include "platform/media/media_module.h"
 #include "platform/media/media_player.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/picture_box.h"
@@ -314,6 +315,28 @@ TEST_F(PlayersTest, FailedOpensShowTheirErrors) {
         EXPECT_LT(Clock() - start, 10); // the player's own error, long before the bound
         EXPECT_EQ(v.OpenState, 2);
         EXPECT_EQ(note_.note.text, c.message);
+    }
+}
+
+// The player's module is found beside the running program (the cases above play through it);
+// without one that loads no player is made and the window stays closed, as when the back end
+// cannot run.
+TEST_F(PlayersTest, WithoutALoadableModuleNoPlayerIsMade) {
+    struct Restore {
+        std::string saved = MediaModule;
+        ~Restore() { MediaModule = saved; }
+    } restore;
+    const std::string damaged = TheClips().dir.Path() + "damaged.so";
+    std::ofstream(damaged) << "not a library";
+    for (const std::string &module : {TheClips().dir.Path() + "missing.so", damaged}) {
+        SCOPED_TRACE(module);
+        MediaModule = module;
+        EXPECT_EQ(MediaPlayer::Create(main_.get(), "Player"), nullptr);
+        answers_.files = {TheClips().big};
+        VideoWindow &v = Video();
+        v.Activate({});
+        EXPECT_FALSE(v.isVisible());
+        EXPECT_EQ(v.WMP, nullptr);
     }
 }
 

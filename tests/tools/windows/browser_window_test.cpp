@@ -334,7 +334,8 @@ TEST_F(BrowserWindowTest, WithoutALoadableModuleTheDesktopBrowserShowsThePage) {
     EXPECT_FALSE(WebEngineBuiltIn());
 }
 
-// The program starts without the engine's libraries: they come with the first web view.
+// The program starts without the engine's libraries: they come with the first web view. So do
+// those of the media player, the PDF viewer, the stored passwords and sound capture.
 TEST(WebEngineModule, TheProgramDoesNotLinkTheEngine) {
     const std::string program = std::string(TARVO_PROGRAM_DIR) + "/Tarvo";
     ASSERT_TRUE(fs::exists(program));
@@ -346,7 +347,9 @@ TEST(WebEngineModule, TheProgramDoesNotLinkTheEngine) {
         libraries += line;
     ASSERT_EQ(pclose(ldd), 0);
     EXPECT_NE(libraries.find("libQt6Widgets"), std::string::npos) << libraries;
-    EXPECT_EQ(libraries.find("WebEngine"), std::string::npos) << libraries;
+    for (const char *late : {"WebEngine", "libQt6Multimedia", "libQt6Pdf", "libsodium",
+                             "libsecret-1", "libasound", "libpulse"})
+        EXPECT_EQ(libraries.find(late), std::string::npos) << late << " in\n" << libraries;
 }
 
 } // namespace

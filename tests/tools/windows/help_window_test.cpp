@@ -2,6 +2,7 @@
 // window's monitor; the help document in the PDF view at 910 × 720; F1 and Escape hide it.
 #include "tools/windows/help_window.h"
 
+#include "platform/pdf/pdf_module.h"
 #include "platform/pdf/pdf_view.h"
 #include "platform/toolkit/application.h"
 #include "platform/toolkit/controls.h"
@@ -24,6 +25,7 @@
 #include <QTextLayout>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace tarvo {
@@ -155,6 +157,34 @@ TEST_F(HelpWindowTest, ADamagedDocumentFallsBackToTheText) {
     Open();
     EXPECT_EQ(help_->Viewer(), nullptr);
     EXPECT_TRUE(help_->Txt->isVisible());
+}
+
+// The viewer's module is found beside the running program; without one that loads, the help
+// is the built-in text, as in a build without the viewer.
+TEST_F(HelpWindowTest, TheViewerComesFromItsModuleAndWithoutItTheTextShows) {
+    {
+        QPdfWriter writer(QString::fromStdString(help_->Document));
+        QPainter p(&writer);
+        p.drawText(QPointF(100, 100), "Help");
+    }
+    if (fs::exists(fs::path(TARVO_PROGRAM_DIR) / "libTarvoPdf.so"))
+        EXPECT_TRUE(PdfViewerBuiltIn()) << "the module beside the tests does not load";
+    struct Restore {
+        std::string saved = PdfModule;
+        ~Restore() { PdfModule = saved; }
+    } restore;
+    const std::string damaged = (folder_ / "damaged.so").string();
+    std::ofstream(damaged) << "not a library";
+    for (const std::string &module : {(folder_ / "missing.so").string(), damaged}) {
+        SCOPED_TRACE(module);
+        PdfModule = module;
+        EXPECT_FALSE(PdfViewerBuiltIn());
+        EXPECT_EQ(PdfView::Create(main_.get()), nullptr);
+        Open();
+        EXPECT_EQ(help_->Viewer(), nullptr);
+        EXPECT_TRUE(help_->Txt->isVisible());
+        help_->hide();
+    }
 }
 
 TEST_F(HelpWindowTest, F1AndEscapeInTheWindowHideIt) {
