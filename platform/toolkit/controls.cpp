@@ -212,12 +212,12 @@ void TextBox::SetHideSelection(bool hide) {
     ShowSelectionColours();
 }
 
+namespace {
+
 // Qt paints a selection whether or not the box has the focus; hiding it is painting it in the
 // box's own colours.
-void TextBox::ShowSelectionColours() {
-    QPalette pal = Editor()->palette();
+void SetSelectionColours(QPalette &pal, bool shown) {
     const QPalette app = QApplication::palette();
-    const bool shown = focused_ || !hideSelection_;
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(group, QPalette::Highlight,
                      shown ? app.color(group, QPalette::Highlight) : pal.color(group, QPalette::Base));
@@ -225,6 +225,13 @@ void TextBox::ShowSelectionColours() {
                      shown ? app.color(group, QPalette::HighlightedText)
                            : pal.color(group, QPalette::Text));
     }
+}
+
+} // namespace
+
+void TextBox::ShowSelectionColours() {
+    QPalette pal = Editor()->palette();
+    SetSelectionColours(pal, focused_ || !hideSelection_);
     Editor()->setPalette(pal);
 }
 
@@ -365,8 +372,9 @@ void TextBox::SetColours(int32_t fore, int32_t back) {
     QPalette pal = Editor()->palette();
     pal.setColor(QPalette::Text, ToQColor(fore));
     pal.setColor(QPalette::Base, ToQColor(back));
+    // One palette change: each one resolves and sends its events again.
+    SetSelectionColours(pal, focused_ || !hideSelection_);
     Editor()->setPalette(pal);
-    ShowSelectionColours();
 }
 
 // ListBox ----------------------------------------------------------------------------------

@@ -145,6 +145,9 @@ void Tip(const std::string &text) {
 // A replacement icon from the Toolbar folder, at the given size; nullptr when there is none.
 IconHandle LoadIconFile(const std::string &base, int size) {
     const std::string path = ResolvePath(ToolbarFolder + base + ".ico");
+    // The folder is mostly empty, and an icon of a missing file still asks the image readers.
+    if (!FileExists(path))
+        return nullptr;
     const QIcon icon(QString::fromStdString(path));
     if (icon.isNull() || icon.availableSizes().isEmpty())
         return nullptr;
